@@ -1,0 +1,4 @@
+// The game's component classes register themselves with the engine from here.
+namespace game {
+void RegisterGameComponents() {}
+}  // namespace game
