@@ -1,0 +1,43 @@
+#include "engine/Scene.h"
+
+#include "engine/Entity.h"
+
+namespace engine {
+
+Scene::Scene(Engine& engine, std::string name, int buildIndex)
+    : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
+
+Scene::~Scene() = default;
+
+Entity& Scene::CreateEntity(std::string name, Entity* parent) {
+    entities_.push_back(std::make_unique<Entity>(*this, std::move(name)));
+    Entity& entity = *entities_.back();
+    if (parent) entity.SetParent(parent, false);
+    return entity;
+}
+
+std::vector<Entity*> Scene::RootEntities() const {
+    std::vector<Entity*> roots;
+    for (const auto& e : entities_)
+        if (!e->Parent() && !e->dead_) roots.push_back(e.get());
+    return roots;
+}
+
+Entity* Scene::FindEntity(std::string_view path) const {
+    const std::size_t slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    for (Entity* root : RootEntities()) {
+        if (root->Name() != head) continue;
+        Entity* current = root;
+        std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        while (current && !rest.empty()) {
+            const std::size_t next = rest.find('/');
+            current = current->FindChild(rest.substr(0, next));
+            rest = next == std::string_view::npos ? std::string_view{} : rest.substr(next + 1);
+        }
+        if (current) return current;
+    }
+    return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/SceneLoadOperation.h"
+#include "engine/SceneSource.h"
+
+namespace engine {
+
+class Engine;
+class Scene;
+
+/// How much the background reader yields to the game while it works.
+enum class LoadingPriority { Low, BelowNormal, Normal, High };
+
+/// Knows the build list, opens and closes scenes, and tells which scene is active.
+/// Every change takes effect at the end of the current frame; see ApplyPendingChanges for
+/// which request wins when several come in one frame.
+class SceneManager {
+public:
+    explicit SceneManager(Engine& engine);
+    ~SceneManager();
+    SceneManager(const SceneManager&) = delete;
+    SceneManager& operator=(const SceneManager&) = delete;
+
+    /// Replaces the build list. Indices must be unique, and so must names.
+    void SetBuildList(std::vector<BuildEntry> entries);
+    const std::vector<BuildEntry>& BuildList() const { return buildList_; }
+    /// The entry called `name` / at `index`, or null.
+    const BuildEntry* FindEntry(std::string_view name) const;
+    const BuildEntry* FindEntry(int index) const;
+    /// Where scene data is read from.
+    void SetSource(std::shared_ptr<const SceneSource> source) { source_ = std::move(source); }
+
+    /// Asks for a load at the end of this frame (the data is read then, on the main thread).
+    /// An unknown name or index logs a line and returns false.
+    bool LoadScene(std::string_view name, LoadMode mode = LoadMode::Single);
+    bool LoadScene(int buildIndex, LoadMode mode = LoadMode::Single);
+    /// Starts reading the scene on a worker thread; it opens at the end of the first frame in
+    /// which the data is ready and activation is allowed. Null for an unknown scene.
+    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name, LoadMode mode = LoadMode::Single);
+    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int buildIndex, LoadMode mode = LoadMode::Single);
+    /// Closes the open scene called `name` at the end of this frame. Null when none is open.
+    std::shared_ptr<SceneLoadOperation> UnloadSceneAsync(std::string_view name);
+
+    /// The scene opened by the latest single load (or the first one opened), or null.
+    Scene* ActiveScene() const;
+    /// The active scene's name, or "" when none is open.
+    std::string ActiveSceneName() const;
+    /// The active scene's build index, or -1.
+    int ActiveSceneBuildIndex() const;
+    /// The open scenes in the order they were opened.
+    const std::vector<std::unique_ptr<Scene>>& OpenScenes() const { return openScenes_; }
+    /// The open scene called `name`, or null.
+    Scene* FindOpenScene(std::string_view name) const;
+
+    void SetBackgroundLoadingPriority(LoadingPriority priority) { priority_ = priority; }
+    LoadingPriority BackgroundLoadingPriority() const { return priority_; }
+
+    /// Opens an empty scene at once (for tests and tools); it becomes active if none is.
+    Scene& CreateScene(std::string name, int buildIndex = -1);
+    /// Carries out the frame's scene changes. Called by the engine at the end of each frame.
+    void ApplyPendingChanges();
+    /// Closes every open scene at once (engine shutdown).
+    void CloseAll();
+
+private:
+    struct Request {
+        BuildEntry entry;
+        LoadMode mode;
+        bool unload;
+        std::shared_ptr<SceneLoadOperation> operation;  // null for a plain LoadScene
+    };
+
+    bool Queue(const BuildEntry* entry, std::string_view what, LoadMode mode);
+    std::shared_ptr<SceneLoadOperation> StartAsync(const BuildEntry* entry, std::string_view what, LoadMode mode);
+    std::vector<Request> TakeReadyRequests();
+    void Carry(Request& request);
+    void Open(const BuildEntry& entry, const SceneData& data, LoadMode mode);
+    void Close(Scene& scene);
+    void Finish(SceneLoadOperation& operation, const std::string& error);
+
+    Engine& engine_;
+    std::vector<BuildEntry> buildList_;
+    std::shared_ptr<const SceneSource> source_;
+    std::vector<std::unique_ptr<Scene>> openScenes_;
+    Scene* active_ = nullptr;
+    std::vector<Request> requests_;                                 // made this frame, in order
+    std::vector<std::shared_ptr<SceneLoadOperation>> backgroundLoads_;  // still reading or held
+    LoadingPriority priority_ = LoadingPriority::Normal;
+};
+
+}  // namespace engine
