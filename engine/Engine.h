@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Clock.h"
@@ -55,6 +57,20 @@ public:
     /// Every entity tagged `tag` that is active in the hierarchy.
     std::vector<Entity*> FindAllWithTag(std::string_view tag) const;
 
+    /// Makes `service` findable by its type (a physics world, the renderer, the settings store).
+    /// Not owned; null withdraws it. Components look services up once, in OnCreate or OnStart.
+    template <class T>
+    void Provide(T* service) {
+        if (service) services_[std::type_index(typeid(T))] = service;
+        else services_.erase(std::type_index(typeid(T)));
+    }
+    /// The service of type T, or null when none was provided.
+    template <class T>
+    T* Find() const {
+        auto it = services_.find(std::type_index(typeid(T)));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
     /// Groups lifecycle calls: components added inside a batch get OnCreate / OnEnable when the
     /// outermost batch ends, in the order added, so references between them are already set.
     void BeginBuild();
@@ -97,6 +113,7 @@ private:
     std::vector<std::pair<std::weak_ptr<const char>, Entity*>> removals_;
     std::vector<std::pair<std::weak_ptr<const char>, Component*>> componentRemovals_;
     bool sweepNeeded_ = false;
+    std::unordered_map<std::type_index, void*> services_;
 };
 
 }  // namespace engine
