@@ -1,0 +1,77 @@
+#include "game/CommandLine.h"
+
+#include <charconv>
+
+namespace game {
+namespace {
+
+template <class Number>
+bool ParseNumber(const std::string& text, Number& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "usage: tiderun [options]\n"
+           "  --headless          run with no window and no sound device\n"
+           "  --frames N          stop after N frames (N >= 0)\n"
+           "  --scene NAME        open the scene NAME of the build list instead of the first one\n"
+           "  --seed N            seed the random numbers\n"
+           "  --screenshot FILE   save the last frame as a PNG\n"
+           "  --prefs PATH        keep saved progress in the file PATH\n"
+           "  --input FILE        play a recorded input script (JSON)\n"
+           "  --help              show this text\n";
+}
+
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+    CommandLine line;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](const char* flag) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = std::string(flag) + " needs a value";
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (arg == "--headless") {
+            line.headless = true;
+        } else if (arg == "--help" || arg == "-h") {
+            line.help = true;
+        } else if (arg == "--frames") {
+            const std::string* v = value("--frames");
+            long frames = 0;
+            if (!v) return std::nullopt;
+            if (!ParseNumber(*v, frames) || frames < 0) {
+                error = "--frames takes a whole number >= 0, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            line.frames = frames;
+        } else if (arg == "--seed") {
+            const std::string* v = value("--seed");
+            std::uint64_t seed = 0;
+            if (!v) return std::nullopt;
+            if (!ParseNumber(*v, seed)) {
+                error = "--seed takes a whole number >= 0, not \"" + *v + "\"";
+                return std::nullopt;
+            }
+            line.seed = seed;
+        } else if (arg == "--scene" || arg == "--screenshot" || arg == "--prefs" || arg == "--input") {
+            const std::string* v = value(arg.c_str());
+            if (!v) return std::nullopt;
+            if (arg == "--scene") line.scene = *v;
+            if (arg == "--screenshot") line.screenshot = *v;
+            if (arg == "--prefs") line.prefs = *v;
+            if (arg == "--input") line.input = *v;
+        } else {
+            error = "unknown option \"" + arg + "\"";
+            return std::nullopt;
+        }
+    }
+    return line;
+}
+
+}  // namespace game

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace game {
+
+/// What the tiderun command line asked for.
+struct CommandLine {
+    bool headless = false;
+    std::optional<long> frames;  // stop after this many frames
+    std::optional<std::string> scene;
+    std::optional<std::uint64_t> seed;
+    std::optional<std::string> screenshot;  // PNG written after the last frame
+    std::optional<std::string> prefs;       // settings store file
+    std::optional<std::string> input;       // scripted input (JSON) for headless runs
+    bool help = false;
+};
+
+/// Parses the arguments after the program name. On a bad argument returns nothing and sets
+/// `error` to a one-line reason.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+
+/// The usage text printed for --help and after a bad argument.
+std::string Usage();
+
+}  // namespace game

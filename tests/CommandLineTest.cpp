@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+#include "game/CommandLine.h"
+
+namespace {
+
+struct ProcessResult {
+    int exitCode;
+    std::string output;
+};
+
+ProcessResult RunGame(const std::string& args) {
+    const std::string command = std::string(TIDERUN_GAME_BINARY) + " " + args + " 2>&1";
+    ProcessResult run{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 512> buffer{};
+    while (fgets(buffer.data(), buffer.size(), pipe)) run.output += buffer.data();
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+TEST(CommandLine, ParsesEveryOptionAndRejectsBadOnesWithAReason) {
+    std::string error;
+    auto line = game::ParseCommandLine({"--headless", "--frames", "30", "--seed", "7", "--scene", "Endless",
+                                        "--screenshot", "shot.png", "--prefs", "p.sqlite"},
+                                       error);
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->headless);
+    EXPECT_EQ(line->frames, 30);
+    EXPECT_EQ(line->seed, 7u);
+    EXPECT_EQ(line->scene, "Endless");
+    EXPECT_EQ(line->screenshot, "shot.png");
+    EXPECT_EQ(line->prefs, "p.sqlite");
+
+    struct Bad {
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    for (const Bad& bad : {Bad{{"--fast"}, "unknown option \"--fast\""},
+                           Bad{{"--frames"}, "--frames needs a value"},
+                           Bad{{"--frames", "-3"}, "--frames takes a whole number >= 0"},
+                           Bad{{"--frames", "ten"}, "--frames takes a whole number >= 0"},
+                           Bad{{"--seed", "1x"}, "--seed takes a whole number"}}) {
+        error.clear();
+        EXPECT_FALSE(game::ParseCommandLine(bad.args, error));
+        EXPECT_NE(error.find(bad.reason), std::string::npos) << error;
+    }
+}
+
+TEST(CommandLine, HeadlessRunExitsZeroAndAnUnknownFlagPrintsUsage) {
+    const ProcessResult ok = RunGame("--headless --frames 5");
+    EXPECT_EQ(ok.exitCode, 0) << ok.output;
+    const ProcessResult bad = RunGame("--bogus");
+    EXPECT_NE(bad.exitCode, 0);
+    EXPECT_NE(bad.output.find("unknown option \"--bogus\""), std::string::npos);
+    EXPECT_NE(bad.output.find("usage: tiderun"), std::string::npos);
+}
+
+}  // namespace
