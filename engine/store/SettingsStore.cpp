@@ -1,0 +1,475 @@
+#include "engine/store/SettingsStore.h"
+
+#include "engine/Log.h"
+
+#include <SDL.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <optional>
+#include <system_error>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using StoredValue = std::variant<int, float, std::string>;
+
+// "TDRS" in the file header tells our settings file from any other SQLite database.
+constexpr int kApplicationId = 0x54445253;
+constexpr int kSchemaVersion = 1;
+// A second copy of the game briefly holding the file should delay a write, not fail it.
+constexpr int kBusyTimeoutMs = 1000;
+// Indexed like StoredValue's alternatives; these names are also what the file stores.
+constexpr std::array<const char*, 3> kTypeNames = {"int", "float", "string"};
+// SQLite keeps these beside the database; they belong to it and travel with it.
+constexpr std::array<const char*, 3> kSideFileSuffixes = {"-wal", "-journal", "-shm"};
+
+struct DatabaseCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using DatabasePtr = std::unique_ptr<sqlite3, DatabaseCloser>;
+
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+struct Row {
+    std::string key;
+    StoredValue value;
+};
+
+// Why a file could not be used. A fault in its contents means the file is moved aside and
+// replaced; a fault in reaching it (permissions, locks, missing folders) leaves it alone.
+struct OpenProblem {
+    std::string reason;
+    bool fileIsBad = false;
+};
+
+struct OpenedFile {
+    DatabasePtr db;
+    StatementPtr write;
+    std::vector<Row> rows;
+    OpenProblem problem;  // Meaningful only when db is null.
+};
+
+template <typename T>
+constexpr std::size_t IndexOf() {
+    if constexpr (std::is_same_v<T, int>) return 0;
+    if constexpr (std::is_same_v<T, float>) return 1;
+    return 2;
+}
+
+template <typename T>
+constexpr const char* TypeName() {
+    static_assert(std::is_same_v<std::variant_alternative_t<IndexOf<T>(), StoredValue>, T>);
+    return kTypeNames[IndexOf<T>()];
+}
+
+std::string Quoted(std::string_view key) { return "'" + std::string(key) + "'"; }
+
+// Log lines are single lines; SQLite's check reports span several.
+std::string OneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+OpenProblem ProblemFrom(sqlite3* db, int rc) {
+    const int primary = rc & 0xff;
+    std::string reason = OneLine(db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    return {std::move(reason), primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT};
+}
+
+OpenedFile Failed(OpenProblem problem) {
+    OpenedFile failed;
+    failed.problem = std::move(problem);
+    return failed;
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    const int size = sqlite3_column_bytes(statement, column);
+    return text != nullptr ? std::string(text, static_cast<std::size_t>(size)) : std::string();
+}
+
+int Prepare(sqlite3* db, const char* sql, StatementPtr& statement) {
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    statement.reset(raw);
+    return rc;
+}
+
+// Runs a query whose answer is the first column of its first row.
+template <typename T>
+int QuerySingle(sqlite3* db, const char* sql, T& answer) {
+    StatementPtr statement;
+    int rc = Prepare(db, sql, statement);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(statement.get());
+    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    if constexpr (std::is_same_v<T, int>) {
+        answer = sqlite3_column_int(statement.get(), 0);
+    } else {
+        answer = ColumnText(statement.get(), 0);
+    }
+    return SQLITE_OK;
+}
+
+// Judges the header ourselves, so SQLite never opens a file that is not a database: it would
+// take a -journal beside it for its own and roll it back or delete it.
+std::optional<OpenProblem> CheckHeader(const fs::path& file) {
+    std::error_code error;
+    if (!fs::exists(file, error) || fs::file_size(file, error) == 0 || error) return std::nullopt;
+    constexpr std::string_view kMagic("SQLite format 3\0", 16);
+    std::ifstream in(file, std::ios::binary);
+    std::string header(kMagic.size(), '\0');
+    in.read(header.data(), static_cast<std::streamsize>(header.size()));
+    if (!in) return std::nullopt;  // Unreadable: SQLite will say why.
+    if (header != kMagic) return OpenProblem{"file is not a database", true};
+    return std::nullopt;
+}
+
+std::optional<OpenProblem> CheckIntegrity(sqlite3* db) {
+    std::string verdict;
+    const int rc = QuerySingle(db, "PRAGMA quick_check(1)", verdict);
+    if (rc != SQLITE_OK) return ProblemFrom(db, rc);
+    if (verdict != "ok") return OpenProblem{"it failed SQLite's quick check: " + OneLine(verdict), true};
+    return std::nullopt;
+}
+
+std::optional<OpenProblem> CreateSchema(sqlite3* db) {
+    // No CHECK constraints: quick_check enforces them, so one odd row would condemn the whole
+    // file. Rows are validated where they are loaded instead.
+    // One transaction, so a kill mid-way leaves an empty file, never a half-made one that
+    // would look foreign on the next start.
+    const std::string sql =
+        "BEGIN IMMEDIATE;"
+        "CREATE TABLE settings (key TEXT NOT NULL PRIMARY KEY, type TEXT NOT NULL, value NOT NULL)"
+        "  WITHOUT ROWID;"
+        "PRAGMA application_id = " + std::to_string(kApplicationId) + ";"
+        "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";"
+        "COMMIT;";
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return std::nullopt;
+    OpenProblem problem = ProblemFrom(db, rc);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return problem;
+}
+
+std::optional<OpenProblem> CheckColumns(sqlite3* db) {
+    StatementPtr statement;
+    int rc = Prepare(db, "SELECT name FROM pragma_table_info('settings') ORDER BY cid", statement);
+    if (rc != SQLITE_OK) return ProblemFrom(db, rc);
+    std::string columns;
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        columns += (columns.empty() ? "" : ", ") + ColumnText(statement.get(), 0);
+    }
+    if (rc != SQLITE_DONE) return ProblemFrom(db, rc);
+    if (columns == "key, type, value") return std::nullopt;
+    if (columns.empty()) return OpenProblem{"it has no settings table", true};
+    return OpenProblem{"its settings table has columns (" + columns + ") instead of (key, type, value)",
+                       true};
+}
+
+std::optional<OpenProblem> CheckOrCreateSchema(sqlite3* db) {
+    int objects = 0;
+    int applicationId = 0;
+    int version = 0;
+    for (auto [sql, answer] : {std::pair{"SELECT count(*) FROM sqlite_master", &objects},
+                               std::pair{"PRAGMA application_id", &applicationId},
+                               std::pair{"PRAGMA user_version", &version}}) {
+        if (const int rc = QuerySingle(db, sql, *answer); rc != SQLITE_OK) return ProblemFrom(db, rc);
+    }
+    if (objects == 0 && applicationId == 0 && version == 0) return CreateSchema(db);
+    if (applicationId != kApplicationId) {
+        return OpenProblem{"it is some other program's SQLite database, not Tiderun settings", true};
+    }
+    if (version != kSchemaVersion) {
+        return OpenProblem{"it has settings version " + std::to_string(version) +
+                               " but this build reads version " + std::to_string(kSchemaVersion),
+                           true};
+    }
+    return CheckColumns(db);
+}
+
+// A row's value, or what is wrong with the row.
+struct DecodedValue {
+    std::optional<StoredValue> value;
+    std::string fault;
+};
+
+DecodedValue Fault(std::string fault) { return {std::nullopt, std::move(fault)}; }
+
+DecodedValue DecodeValue(sqlite3_stmt* row, std::string_view type) {
+    const int storage = sqlite3_column_type(row, 2);
+    if (type == kTypeNames[0]) {
+        if (storage != SQLITE_INTEGER) return Fault("field 'value' is not an integer");
+        const sqlite3_int64 value = sqlite3_column_int64(row, 2);
+        if (value < INT_MIN || value > INT_MAX) return Fault("field 'value' is out of int range");
+        return {static_cast<int>(value), {}};
+    }
+    if (type == kTypeNames[1]) {
+        if (storage != SQLITE_FLOAT) return Fault("field 'value' is not a real number");
+        return {static_cast<float>(sqlite3_column_double(row, 2)), {}};
+    }
+    if (type == kTypeNames[2]) {
+        if (storage != SQLITE_TEXT) return Fault("field 'value' is not text");
+        return {ColumnText(row, 2), {}};
+    }
+    return Fault("field 'type' is '" + std::string(type) + "', not int, float or string");
+}
+
+std::optional<OpenProblem> LoadRows(sqlite3* db, const fs::path& file, std::vector<Row>& rows) {
+    StatementPtr statement;
+    int rc = Prepare(db, "SELECT key, type, value FROM settings", statement);
+    if (rc != SQLITE_OK) return ProblemFrom(db, rc);
+    while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        std::string key = ColumnText(statement.get(), 0);
+        DecodedValue decoded = DecodeValue(statement.get(), ColumnText(statement.get(), 1));
+        if (decoded.value) {
+            rows.push_back({std::move(key), std::move(*decoded.value)});
+        } else {
+            Log("SETTINGS FILE " + file.string() + ": ignored key " + Quoted(key) + ": " + decoded.fault);
+        }
+    }
+    if (rc != SQLITE_DONE) return ProblemFrom(db, rc);
+    return std::nullopt;
+}
+
+// A connection that waits out brief locks and syncs every commit; a problem if none opens.
+std::variant<DatabasePtr, OpenProblem> Connect(const fs::path& file) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(file.string().c_str(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    DatabasePtr db(raw);
+    if (rc != SQLITE_OK) return ProblemFrom(db.get(), rc);
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    if (sqlite3_db_readonly(db.get(), "main") == 1) return OpenProblem{"the file is read-only", false};
+    // WAL with synchronous=FULL: each commit is fsynced into the log before the write returns,
+    // so a kill or power cut keeps every key at its last written value, and recovery drops a
+    // torn commit whole.
+    sqlite3_exec(db.get(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+    return db;
+}
+
+// Runs only after the checks: switching a foreign file to WAL would rewrite its header.
+std::optional<OpenProblem> UseWriteAheadLog(sqlite3* db) {
+    if (const int rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+        return ProblemFrom(db, rc);
+    }
+    // Settings change a few times per level; checkpointing often keeps the -wal file small on
+    // a phone instead of letting it grow to SQLite's default of about 4 MB.
+    sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 64", nullptr, nullptr, nullptr);
+    return std::nullopt;
+}
+
+std::optional<OpenProblem> PrepareUpsert(sqlite3* db, StatementPtr& upsert) {
+    const int rc = Prepare(db,
+                           "INSERT INTO settings (key, type, value) VALUES (?1, ?2, ?3) "
+                           "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                           upsert);
+    if (rc != SQLITE_OK) return ProblemFrom(db, rc);
+    return std::nullopt;
+}
+
+OpenedFile OpenDatabase(const fs::path& file) {
+    if (auto problem = CheckHeader(file)) return Failed(std::move(*problem));
+    auto connected = Connect(file);
+    if (auto* problem = std::get_if<OpenProblem>(&connected)) return Failed(std::move(*problem));
+    DatabasePtr db = std::move(std::get<DatabasePtr>(connected));
+    for (auto step : {CheckIntegrity, CheckOrCreateSchema, UseWriteAheadLog}) {
+        if (auto problem = step(db.get())) return Failed(std::move(*problem));
+    }
+    OpenedFile opened;
+    if (auto problem = LoadRows(db.get(), file, opened.rows)) return Failed(std::move(*problem));
+    if (auto problem = PrepareUpsert(db.get(), opened.write)) return Failed(std::move(*problem));
+    opened.db = std::move(db);
+    return opened;
+}
+
+std::string Timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
+    return fs::path(file.string() + std::string(suffix));
+}
+
+bool NameTaken(const fs::path& candidate) {
+    std::error_code ignored;
+    if (fs::exists(candidate, ignored)) return true;
+    for (const char* suffix : kSideFileSuffixes) {
+        if (fs::exists(WithSuffix(candidate, suffix), ignored)) return true;
+    }
+    return false;
+}
+
+fs::path FreeCorruptName(const fs::path& file) {
+    const std::string base = file.string() + ".corrupt-" + Timestamp();
+    fs::path candidate = base;
+    for (int attempt = 2; NameTaken(candidate); ++attempt) {
+        candidate = base + "-" + std::to_string(attempt);
+    }
+    return candidate;
+}
+
+// Moves the file and its side files to one fresh name. Every side file must go too: a -wal
+// left behind would be replayed into the fresh store.
+std::error_code MoveAside(const fs::path& file, const fs::path& target) {
+    std::error_code error;
+    fs::rename(file, target, error);
+    if (error) return error;
+    for (const char* suffix : kSideFileSuffixes) {
+        const fs::path side = WithSuffix(file, suffix);
+        if (!fs::exists(side, error)) continue;
+        fs::rename(side, WithSuffix(target, suffix), error);
+        if (error) return error;
+    }
+    return {};
+}
+
+void LogInMemoryFallback(const fs::path& file, std::string_view reason) {
+    Log("SETTINGS FILE UNAVAILABLE " + file.string() + " (" + std::string(reason) +
+        "); keeping settings in memory for this run, nothing will be saved");
+}
+
+}  // namespace
+
+fs::path SettingsStore::DefaultPath() {
+    if (const char* fromEnvironment = std::getenv("TIDERUN_PREFS");
+        fromEnvironment != nullptr && *fromEnvironment != '\0') {
+        return fs::path(fromEnvironment);
+    }
+    char* folder = SDL_GetPrefPath("Tiderun", "Tiderun");
+    if (folder == nullptr) {
+        Log(std::string("SETTINGS no preference folder (") + SDL_GetError() +
+            "); using settings.sqlite in the working folder");
+        return fs::path("settings.sqlite");
+    }
+    fs::path path = fs::path(folder) / "settings.sqlite";
+    SDL_free(folder);
+    return path;
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file) {
+    auto inMemory = [&] { return std::unique_ptr<SettingsStore>(new SettingsStore(file, nullptr, nullptr)); };
+    std::error_code error;
+    if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
+    if (error) {
+        LogInMemoryFallback(file, "cannot create its folder: " + error.message());
+        return inMemory();
+    }
+    OpenedFile opened = OpenDatabase(file);
+    if (opened.db == nullptr && opened.problem.fileIsBad) {
+        const fs::path target = FreeCorruptName(file);
+        if (const std::error_code moveError = MoveAside(file, target)) {
+            LogInMemoryFallback(file, opened.problem.reason + "; moving it aside failed: " + moveError.message());
+            return inMemory();
+        }
+        Log("SETTINGS FILE CORRUPT " + file.string() + " (" + opened.problem.reason + "); moved it to " +
+            target.string() + " and started fresh settings");
+        opened = OpenDatabase(file);
+    }
+    if (opened.db == nullptr) {
+        LogInMemoryFallback(file, opened.problem.reason);
+        return inMemory();
+    }
+    std::unique_ptr<SettingsStore> store(new SettingsStore(file, opened.db.release(), opened.write.release()));
+    for (Row& row : opened.rows) store->values_.insert_or_assign(std::move(row.key), std::move(row.value));
+    return store;
+}
+
+SettingsStore::SettingsStore(fs::path file, sqlite3* db, sqlite3_stmt* write)
+    : file_(std::move(file)), db_(db), write_(write) {}
+
+SettingsStore::~SettingsStore() {
+    sqlite3_finalize(write_);
+    sqlite3_close_v2(db_);
+}
+
+template <typename T>
+const T* SettingsStore::Find(std::string_view key) const {
+    const auto found = values_.find(key);
+    if (found == values_.end()) return nullptr;
+    if (const T* value = std::get_if<T>(&found->second)) return value;
+    Log("SETTINGS TYPE MISMATCH key " + Quoted(key) + ": read as " + TypeName<T>() + " but stored as " +
+        kTypeNames[found->second.index()] + "; returning the fallback");
+    return nullptr;
+}
+
+int SettingsStore::GetInt(std::string_view key, int fallback) const {
+    const int* value = Find<int>(key);
+    return value != nullptr ? *value : fallback;
+}
+
+float SettingsStore::GetFloat(std::string_view key, float fallback) const {
+    const float* value = Find<float>(key);
+    return value != nullptr ? *value : fallback;
+}
+
+std::string SettingsStore::GetString(std::string_view key, std::string fallback) const {
+    const std::string* value = Find<std::string>(key);
+    return value != nullptr ? *value : std::move(fallback);
+}
+
+bool SettingsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void SettingsStore::SetInt(std::string_view key, int value) { Set(key, value); }
+
+void SettingsStore::SetFloat(std::string_view key, float value) {
+    assert(!std::isnan(value) && "SQLite turns NaN into NULL, so a NaN setting cannot be stored");
+    Set(key, value);
+}
+
+void SettingsStore::SetString(std::string_view key, std::string_view value) { Set(key, std::string(value)); }
+
+void SettingsStore::Set(std::string_view key, Value value) {
+    auto found = values_.find(key);
+    if (found == values_.end()) {
+        found = values_.emplace(std::string(key), std::move(value)).first;
+    } else {
+        found->second = std::move(value);
+    }
+    WriteThrough(found->first, found->second);
+}
+
+void SettingsStore::WriteThrough(std::string_view key, const Value& value) {
+    if (db_ == nullptr) return;
+    assert(key.size() <= INT_MAX);
+    sqlite3_bind_text(write_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(write_, 2, kTypeNames[value.index()], -1, SQLITE_STATIC);
+    if (const int* number = std::get_if<int>(&value)) {
+        sqlite3_bind_int(write_, 3, *number);
+    } else if (const float* real = std::get_if<float>(&value)) {
+        sqlite3_bind_double(write_, 3, static_cast<double>(*real));
+    } else {
+        const std::string& text = std::get<std::string>(value);
+        assert(text.size() <= INT_MAX);
+        sqlite3_bind_text(write_, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
+    if (sqlite3_step(write_) != SQLITE_DONE) {
+        Log("SETTINGS WRITE FAILED key " + Quoted(key) + " in " + file_.string() + ": " + sqlite3_errmsg(db_) +
+            "; keeping the new value in memory for this run");
+    }
+    sqlite3_reset(write_);
+    sqlite3_clear_bindings(write_);
+}
+
+}  // namespace engine

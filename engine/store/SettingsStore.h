@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+/// A small persistent key-value store backed by one SQLite file. Each key (case-sensitive)
+/// holds one int, float or string. Reads come from an in-memory copy loaded at Open, so they
+/// are cheap enough for every frame; each write goes straight through to the file and is
+/// durable when the call returns. Not thread-safe: use it from one thread.
+class SettingsStore {
+public:
+    /// Where the game keeps its settings: $TIDERUN_PREFS when set and non-empty, else
+    /// "settings.sqlite" in SDL's per-user preference folder for Tiderun. If SDL cannot name
+    /// that folder, logs why and returns "settings.sqlite" relative to the working directory.
+    static std::filesystem::path DefaultPath();
+
+    /// Opens `file`, creating its parent folders and the file itself as needed. Never returns
+    /// null. A file that is not a database, fails SQLite's quick check or holds some other
+    /// schema is moved aside under a new name beside it (logged) and a fresh store starts at
+    /// `file`. If no file can be used at all, logs why and returns a store that lives in memory
+    /// only (IsPersistent() is false).
+    static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& file);
+
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    /// The int stored under `key`; `fallback` when the key is absent, or (with a log line)
+    /// when it holds another type.
+    int GetInt(std::string_view key, int fallback = 0) const;
+    /// The float stored under `key`; `fallback` when absent or (logged) of another type.
+    float GetFloat(std::string_view key, float fallback = 0) const;
+    /// The string stored under `key`; `fallback` when absent or (logged) of another type.
+    std::string GetString(std::string_view key, std::string fallback = {}) const;
+
+    /// Stores `value` under `key`, replacing any earlier value of any type. Durable on return;
+    /// if the file cannot be written, logs the key and SQLite's message and keeps the value in
+    /// memory for this run.
+    void SetInt(std::string_view key, int value);
+    /// Like SetInt, for a float.
+    void SetFloat(std::string_view key, float value);
+    /// Like SetInt, for a string (any bytes, including quotes, semicolons and UTF-8).
+    void SetString(std::string_view key, std::string_view value);
+
+    /// Whether `key` holds a value of any type.
+    bool HasKey(std::string_view key) const;
+
+    /// Whether writes reach a file; false for a store that fell back to memory at Open.
+    bool IsPersistent() const { return db_ != nullptr; }
+
+private:
+    using Value = std::variant<int, float, std::string>;
+
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const noexcept {
+            return std::hash<std::string_view>{}(key);
+        }
+    };
+    using ValueMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+
+    // A null db makes a store that lives in memory only.
+    SettingsStore(std::filesystem::path file, sqlite3* db, sqlite3_stmt* write);
+
+    template <typename T>
+    const T* Find(std::string_view key) const;
+    void Set(std::string_view key, Value value);
+    void WriteThrough(std::string_view key, const Value& value);
+
+    std::filesystem::path file_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* write_ = nullptr;
+    ValueMap values_;
+};
+
+}  // namespace engine
