@@ -32,12 +32,14 @@ public:
     /// only (IsPersistent() is false).
     static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& file);
 
+    /// Closes the file; every write has already reached it.
     ~SettingsStore();
+    /// One store owns one connection to its file, so it cannot be copied.
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
-    /// The int stored under `key`; `fallback` when the key is absent, or (with a log line)
-    /// when it holds another type.
+    /// The int stored under `key`; `fallback` when the key is absent, or (with a log line on
+    /// every such read) when it holds another type.
     int GetInt(std::string_view key, int fallback = 0) const;
     /// The float stored under `key`; `fallback` when absent or (logged) of another type.
     float GetFloat(std::string_view key, float fallback = 0) const;
