@@ -38,6 +38,7 @@ std::size_t ToSamples(double seconds) {
 }
 
 double Interpolate(double from, double to, double progress, Recipe::Curve curve) {
+    if (from == to) return from;
     if (curve == Recipe::Curve::Linear) return from + (to - from) * progress;
     return from * std::pow(to / from, progress);
 }
@@ -64,7 +65,8 @@ double Oscillate(Recipe::Waveform waveform, double phase, double step) {
             return std::sin(kTwoPi * phase);
         case Recipe::Waveform::Square: {
             const double naive = phase < 0.5 ? 1.0 : -1.0;
-            return naive + PolyBlep(phase, step) - PolyBlep(std::fmod(phase + 0.5, 1.0), step);
+            const double half_turn = phase < 0.5 ? phase + 0.5 : phase - 0.5;
+            return naive + PolyBlep(phase, step) - PolyBlep(half_turn, step);
         }
         case Recipe::Waveform::Triangle:
             if (phase < 0.25) return 4.0 * phase;
@@ -119,16 +121,23 @@ class OnePoleFilter {
 public:
     explicit OnePoleFilter(const Recipe::Filter& filter) : filter_(filter) {}
 
-    double Process(double in, double progress) {
-        const double cutoff = Interpolate(filter_.cutoff_hz, filter_.cutoff_end_hz, progress,
-                                          Recipe::Curve::Exponential);
-        const double coefficient = 1.0 - std::exp(-kTwoPi * cutoff / kSampleRate);
-        low_ += coefficient * (in - low_);
+    // `sample` counts from the voice's start, `progress` runs 0..1 over the voice.
+    double Process(double in, std::size_t sample, double progress) {
+        // Updating the cutoff every 32 samples (under a millisecond) is inaudible, and the exp and
+        // pow behind each update are most of a filtered voice's cost.
+        if (sample % kSamplesPerCutoffUpdate == 0) {
+            const double cutoff = Interpolate(filter_.cutoff_hz, filter_.cutoff_end_hz, progress,
+                                              Recipe::Curve::Exponential);
+            coefficient_ = 1.0 - std::exp(-kTwoPi * cutoff / kSampleRate);
+        }
+        low_ += coefficient_ * (in - low_);
         return filter_.kind == Recipe::FilterKind::LowPass ? low_ : in - low_;
     }
 
 private:
+    static constexpr std::size_t kSamplesPerCutoffUpdate = 32;
     Recipe::Filter filter_;
+    double coefficient_ = 0.0;
     double low_ = 0.0;
 };
 
@@ -150,7 +159,7 @@ void RenderVoice(const Recipe::Voice& voice, NoiseGenerator noise, std::vector<f
             phase -= 1.0;
             if (is_noise) held_noise = noise.NextSigned();
         }
-        if (filter) sample = filter->Process(sample, t / voice.duration_seconds);
+        if (filter) sample = filter->Process(sample, i, t / voice.duration_seconds);
         const double level = voice.gain * EnvelopeLevel(voice.envelope, voice.duration_seconds, t);
         mix[first + i] += static_cast<float>(sample * level);
     }
