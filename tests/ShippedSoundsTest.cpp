@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <span>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,10 +33,10 @@ struct ShippedSound {
 
 // What the art direction asks of each effect's length; loops are the ambient layers.
 const ShippedSound kShippedSounds[] = {
-    {"jump", 0.08, 0.4, false},    {"gem", 0.2, 0.8, false},      {"trinket", 0.1, 0.5, false},
-    {"hit", 0.1, 0.5, false},      {"win", 1.0, 1.5, false},      {"splash", 0.4, 1.2, false},
-    {"shark", 0.5, 2.0, false},    {"explosion", 0.6, 2.0, false}, {"magnet", 0.8, 1.2, true},
-    {"wave", 1.5, 2.5, true},      {"click", 0.01, 0.1, false},   {"gameover", 1.0, 3.0, false},
+    {"jump", 0.08, 0.4, false}, {"gem", 0.2, 0.8, false},       {"trinket", 0.1, 0.5, false},
+    {"hit", 0.1, 0.5, false},   {"win", 1.0, 1.5, false},       {"splash", 0.4, 1.2, false},
+    {"shark", 0.5, 2.0, false}, {"explosion", 0.6, 2.0, false}, {"magnet", 0.8, 1.2, true},
+    {"wave", 1.5, 2.5, true},   {"click", 0.01, 0.1, false},    {"gameover", 1.0, 3.0, false},
 };
 
 TEST(ShippedSounds, FolderHoldsExactlyTheGamesEffects) {
@@ -44,6 +45,8 @@ TEST(ShippedSounds, FolderHoldsExactlyTheGamesEffects) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(Shipped().Names(), expected);
 }
+
+void PrintTo(const ShippedSound& sound, std::ostream* out) { *out << sound.name; }
 
 class ShippedSoundTest : public ::testing::TestWithParam<ShippedSound> {
 protected:
@@ -73,7 +76,8 @@ TEST_P(ShippedSoundTest, OneShotsEndInSilenceAndLoopsWrapSmoothly) {
     const auto samples = clip->Samples();
     const auto tail = samples.last(static_cast<std::size_t>(0.002 * kRate));
     int tail_peak = 0;
-    for (const std::int16_t s : tail) tail_peak = std::max(tail_peak, std::abs(static_cast<int>(s)));
+    for (const std::int16_t s : tail)
+        tail_peak = std::max(tail_peak, std::abs(static_cast<int>(s)));
     if (!GetParam().loops) {
         EXPECT_LT(tail_peak, 100) << "an effect that stops on a loud sample clicks";
         return;

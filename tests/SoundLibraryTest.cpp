@@ -76,8 +76,8 @@ TEST(SoundLibrary, UnknownClipLogsTheKnownNames) {
 TEST(SoundLibrary, BadRecipeStopsTheLoadNamingFileAndField) {
     const ScratchFolder folder("tiderun_library_bad");
     folder.Write("beep.json", kBeep);
-    const auto bad = folder.Write(
-        "thud.json", R"({"version": 1, "voices": [{"wave": "sine", "frequency": 60,
+    const auto bad =
+        folder.Write("thud.json", R"({"version": 1, "voices": [{"wave": "sine", "frequency": 60,
                         "duration": 0.2, "envelope": {"release": -1}}]})");
     try {
         SoundLibrary::LoadFolder(folder.Path());
@@ -100,7 +100,8 @@ TEST(SoundLibrary, MissingFolderIsReportedByName) {
 
 std::uint32_t LittleEndianAt(const std::vector<unsigned char>& bytes, std::size_t at, int size) {
     std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i) value = (value << 8) | bytes.at(at + static_cast<std::size_t>(i));
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | bytes.at(at + static_cast<std::size_t>(i));
     return value;
 }
 

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -89,6 +90,8 @@ struct BadRecipe {
     const char* expected_message;
 };
 
+void PrintTo(const BadRecipe& recipe, std::ostream* out) { *out << recipe.what; }
+
 class SoundRecipeRejects : public ::testing::TestWithParam<BadRecipe> {};
 
 TEST_P(SoundRecipeRejects, NamingTheFileAndTheField) {
@@ -100,11 +103,9 @@ TEST_P(SoundRecipeRejects, NamingTheFileAndTheField) {
 INSTANTIATE_TEST_SUITE_P(
     BadData, SoundRecipeRejects,
     ::testing::Values(
-        BadRecipe{"negative release",
-                  RecipeWith(R"("envelope": {"release": -1})"),
+        BadRecipe{"negative release", RecipeWith(R"("envelope": {"release": -1})"),
                   "gem.json: voices[0].envelope.release: expected a number in [0, 10], got -1"},
-        BadRecipe{"release longer than the voice",
-                  RecipeWith(R"("envelope": {"release": 0.6})"),
+        BadRecipe{"release longer than the voice", RecipeWith(R"("envelope": {"release": 0.6})"),
                   "voices[0].envelope.release: must not exceed the voice's duration (0.5)"},
         BadRecipe{"unknown voice field", RecipeWith(R"("atack": 1)"),
                   "voices[0].atack: unknown field (known fields: wave, delay"},
@@ -126,9 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecipe{"tone without a frequency",
                   R"({"version": 1, "voices": [{"wave": "square", "duration": 1}]})",
                   "voices[0].frequency: required field is missing"},
-        BadRecipe{"unknown waveform",
-                  R"({"version": 1, "voices": [{"wave": "sinus", "duration": 1}]})",
-                  "voices[0].wave: expected one of sine, square, triangle, saw, noise, got \"sinus\""},
+        BadRecipe{
+            "unknown waveform", R"({"version": 1, "voices": [{"wave": "sinus", "duration": 1}]})",
+            "voices[0].wave: expected one of sine, square, triangle, saw, noise, got \"sinus\""},
         BadRecipe{"frequency above what can be heard at 44.1 kHz",
                   RecipeWith(R"("frequency": {"start": 30000})"),
                   "voices[0].frequency.start: expected a number in [1, 22050], got 30000"},

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -51,7 +52,8 @@ int Peak(std::span<const std::int16_t> samples) {
 }
 
 TEST(Synthesizer, SameRecipeGivesIdenticalSamplesWhateverWasRenderedBefore) {
-    const SoundRecipe noisy = SteadyVoice(R"("wave": "noise", "filter": {"type": "lowpass", "cutoff": 900})");
+    const SoundRecipe noisy =
+        SteadyVoice(R"("wave": "noise", "filter": {"type": "lowpass", "cutoff": 900})");
     const SoundRecipe tone = SteadyVoice(R"("wave": "saw", "frequency": 220)");
     const Synthesizer synth;
     const Samples first = synth.Render(noisy);
@@ -78,7 +80,8 @@ TEST(Synthesizer, LayeredNoiseVoicesDoNotShareTheirNoise) {
 }
 
 TEST(Synthesizer, SineCrossesZeroTwicePerCycle) {
-    const Samples samples = Synthesizer().Render(SteadyVoice(R"("wave": "sine", "frequency": 440)"));
+    const Samples samples =
+        Synthesizer().Render(SteadyVoice(R"("wave": "sine", "frequency": 440)"));
     ASSERT_EQ(samples.size(), static_cast<std::size_t>(kRate));
     EXPECT_NEAR(ZeroCrossings(samples), 880, 2);
 }
@@ -88,12 +91,14 @@ struct PitchCase {
     double hz;
 };
 
+void PrintTo(const PitchCase& pitch, std::ostream* out) { *out << pitch.wave << " " << pitch.hz; }
+
 class SynthesizerWaveform : public ::testing::TestWithParam<PitchCase> {};
 
 TEST_P(SynthesizerWaveform, PlaysAtTheRequestedPitch) {
     const auto [wave, hz] = GetParam();
-    const Samples samples = Synthesizer().Render(
-        SteadyVoice(R"("wave": ")" + std::string(wave) + R"(", "frequency": )" + std::to_string(hz)));
+    const Samples samples = Synthesizer().Render(SteadyVoice(
+        R"("wave": ")" + std::string(wave) + R"(", "frequency": )" + std::to_string(hz)));
     EXPECT_NEAR(ZeroCrossings(samples), 2 * hz, 0.01 * 2 * hz + 2) << wave;
 }
 
@@ -133,8 +138,8 @@ TEST(Synthesizer, ArpeggioStepsBySemitonesAndHoldsTheLastNote) {
 }
 
 TEST(Synthesizer, VibratoWobblesThePitchAroundItsCentre) {
-    const Samples samples = Synthesizer().Render(SteadyVoice(
-        R"("wave": "sine", "frequency": 1000, "vibrato": {"rate": 2, "depth": 2})"));
+    const Samples samples = Synthesizer().Render(
+        SteadyVoice(R"("wave": "sine", "frequency": 1000, "vibrato": {"rate": 2, "depth": 2})"));
     // At 2 Hz the pitch is high over the first quarter second and low over the second.
     const double high = CrossingRate(samples, 0.0, 0.25) / 2;
     const double low = CrossingRate(samples, 0.25, 0.5) / 2;
@@ -156,7 +161,8 @@ TEST(Synthesizer, VoiceIsSilentBeforeItsDelayAndAfterItsRelease) {
     EXPECT_EQ(Peak(after), 0);
     // The release falls smoothly: its last 5 ms are far quieter than the sustain before it.
     const auto sustain = std::span(samples).subspan(static_cast<std::size_t>(0.2 * kRate), 2205);
-    const auto release_end = std::span(samples).subspan(static_cast<std::size_t>(0.395 * kRate), 220);
+    const auto release_end =
+        std::span(samples).subspan(static_cast<std::size_t>(0.395 * kRate), 220);
     EXPECT_LT(Peak(release_end) * 50, Peak(sustain));
 }
 
@@ -223,7 +229,8 @@ TEST(Synthesizer, CapsThePeakBelowTheCeilingInsteadOfClipping) {
 }
 
 TEST(Synthesizer, SilentRecipeStaysSilent) {
-    const Samples samples = Synthesizer().Render(SteadyVoice(R"("wave": "sine", "frequency": 100, "gain": 0)"));
+    const Samples samples =
+        Synthesizer().Render(SteadyVoice(R"("wave": "sine", "frequency": 100, "gain": 0)"));
     EXPECT_EQ(Peak(samples), 0);
 }
 
@@ -254,7 +261,9 @@ TEST(Synthesizer, ClipCarriesNameLengthAndLoopability) {
     EXPECT_EQ(clip->Name(), "surf");
     EXPECT_DOUBLE_EQ(clip->DurationSeconds(), 0.5);
     EXPECT_TRUE(clip->IsLoopable());
-    EXPECT_FALSE(Synthesizer().RenderClip("tick", SteadyVoice(R"("wave": "sine", "frequency": 1)"))->IsLoopable());
+    EXPECT_FALSE(Synthesizer()
+                     .RenderClip("tick", SteadyVoice(R"("wave": "sine", "frequency": 1)"))
+                     ->IsLoopable());
 }
 
 TEST(Loudness, MeasuresTheLoudestWindow) {
@@ -270,10 +279,12 @@ TEST(Loudness, MeasuresTheLoudestWindow) {
     EXPECT_NEAR(engine::ShortTermLoudnessDb(quiet_then_loud, kRate), 20 * std::log10(0.5), 0.01);
 
     // Shorter than the window: counted as padded with silence, so a quarter-window is 6 dB down.
-    const std::vector<float> short_burst(static_cast<std::size_t>(engine::kLoudnessWindowSeconds * kRate / 4), 1.0f);
+    const std::vector<float> short_burst(
+        static_cast<std::size_t>(engine::kLoudnessWindowSeconds * kRate / 4), 1.0f);
     EXPECT_NEAR(engine::ShortTermLoudnessDb(short_burst, kRate), -6.02, 0.05);
 
-    EXPECT_EQ(engine::ShortTermLoudnessDb(std::vector<float>(100, 0.0f), kRate), engine::kSilenceDb);
+    EXPECT_EQ(engine::ShortTermLoudnessDb(std::vector<float>(100, 0.0f), kRate),
+              engine::kSilenceDb);
     EXPECT_EQ(engine::PeakDb(std::vector<std::int16_t>{0, 0}), engine::kSilenceDb);
     EXPECT_NEAR(engine::PeakDb(std::vector<std::int16_t>{0, -16384, 100}), -6.02, 0.01);
 }

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <vector>
 
 namespace engine {
 namespace {
 
 constexpr double kFullScale16 = 32767.0;
 
-double ToDb(double level) { return level > 0.0 ? std::max(kSilenceDb, 20.0 * std::log10(level)) : kSilenceDb; }
+double ToDb(double level) {
+    return level > 0.0 ? std::max(kSilenceDb, 20.0 * std::log10(level)) : kSilenceDb;
+}
 
 // Slides the window one sample at a time with a running sum, so the cost stays linear.
 template <typename Sample>
@@ -43,7 +44,8 @@ double ShortTermLoudnessDb(std::span<const std::int16_t> samples, int sample_rat
 
 double PeakDb(std::span<const std::int16_t> samples) {
     int peak = 0;
-    for (const std::int16_t sample : samples) peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    for (const std::int16_t sample : samples)
+        peak = std::max(peak, std::abs(static_cast<int>(sample)));
     return ToDb(peak / kFullScale16);
 }
 

@@ -165,13 +165,15 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const std::shared_ptr<const SoundClip>& c
     std::memcpy(device_clip.pcm.data(), clip->Samples().data(), source_bytes);
     convert.buf = device_clip.pcm.data();
     if (convert.needed && SDL_ConvertAudio(&convert) != 0) {
-        Log("MixerAudioBackend: converting " + ClipLabel(*clip) + " failed (" + SDL_GetError() + ")");
+        Log("MixerAudioBackend: converting " + ClipLabel(*clip) + " failed (" + SDL_GetError() +
+            ")");
         return nullptr;
     }
     const auto device_bytes = static_cast<Uint32>(convert.needed ? convert.len_cvt : convert.len);
     device_clip.chunk = Mix_QuickLoad_RAW(device_clip.pcm.data(), device_bytes);
     if (!device_clip.chunk) {
-        Log("MixerAudioBackend: SDL_mixer refused " + ClipLabel(*clip) + " (" + Mix_GetError() + ")");
+        Log("MixerAudioBackend: SDL_mixer refused " + ClipLabel(*clip) + " (" + Mix_GetError() +
+            ")");
         return nullptr;
     }
     return device_clips_.emplace(clip.get(), std::move(device_clip)).first->second.chunk;
@@ -211,7 +213,8 @@ int MixerAudioBackend::OldestOneShotChannel() const {
     for (int i = 0; i < MixerChannelCount(); ++i) {
         const MixerChannel& channel = mixer_channels_[static_cast<std::size_t>(i)];
         if (channel.owner != 0) continue;
-        if (oldest < 0 || channel.started < mixer_channels_[static_cast<std::size_t>(oldest)].started) {
+        if (oldest < 0 ||
+            channel.started < mixer_channels_[static_cast<std::size_t>(oldest)].started) {
             oldest = i;
         }
     }
@@ -226,7 +229,8 @@ bool MixerAudioBackend::Start(int mixer_channel, std::uint32_t owner, Mix_Chunk*
             ")");
         return false;
     }
-    mixer_channels_[static_cast<std::size_t>(mixer_channel)] = MixerChannel{owner, ++plays_started_};
+    mixer_channels_[static_cast<std::size_t>(mixer_channel)] =
+        MixerChannel{owner, ++plays_started_};
     return true;
 }
 

@@ -69,7 +69,8 @@ private:
     int AcquireMixerChannel(std::uint32_t owner);
     int FindIdleMixerChannel() const;
     int OldestOneShotChannel() const;
-    bool Start(int mixer_channel, std::uint32_t owner, Mix_Chunk* chunk, bool looping, float volume);
+    bool Start(int mixer_channel, std::uint32_t owner, Mix_Chunk* chunk, bool looping,
+               float volume);
 
     ChannelTable<Channel> channels_;
     std::vector<MixerChannel> mixer_channels_;

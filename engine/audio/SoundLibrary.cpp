@@ -5,11 +5,13 @@
 
 namespace engine {
 
-SoundLibrary SoundLibrary::LoadFolder(const std::filesystem::path& folder, Synthesizer synthesizer) {
+SoundLibrary SoundLibrary::LoadFolder(const std::filesystem::path& folder,
+                                      Synthesizer synthesizer) {
     std::error_code error;
     std::filesystem::directory_iterator entries(folder, error);
     if (error) {
-        throw SoundRecipeError(folder.string() + ": cannot list the sound folder: " + error.message());
+        throw SoundRecipeError(folder.string() +
+                               ": cannot list the sound folder: " + error.message());
     }
     std::map<std::string, SoundRecipe, std::less<>> recipes;
     for (const auto& entry : entries) {
@@ -40,8 +42,9 @@ std::shared_ptr<const SoundClip> SoundLibrary::Clip(std::string_view name) const
     std::lock_guard lock(cache_mutex_);
     auto cached = cache_.find(name);
     if (cached == cache_.end()) {
-        cached = cache_.emplace(recipe->first, synthesizer_.RenderClip(recipe->first, recipe->second))
-                     .first;
+        cached =
+            cache_.emplace(recipe->first, synthesizer_.RenderClip(recipe->first, recipe->second))
+                .first;
     }
     return cached->second;
 }

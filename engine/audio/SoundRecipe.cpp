@@ -87,8 +87,8 @@ public:
 
     void RejectUnknownFields(std::initializer_list<const char*> known) const {
         for (const auto& [key, value] : object_.items()) {
-            const bool is_known = std::any_of(known.begin(), known.end(),
-                                              [&](const char* k) { return key == k; });
+            const bool is_known =
+                std::any_of(known.begin(), known.end(), [&](const char* k) { return key == k; });
             if (!is_known) Fail(key, "unknown field (known fields: " + Join(known) + ")");
         }
     }
@@ -205,8 +205,8 @@ SoundRecipe::Sweep ReadSweep(const ObjectReader& voice, SoundRecipe::Waveform wa
     sweep.start_hz = reader.Number("start", hz, std::nullopt);
     sweep.end_hz = reader.Number("end", hz, sweep.start_hz);
     sweep.curve = reader.Choice<SoundRecipe::Curve>(
-        "curve", {{"linear", SoundRecipe::Curve::Linear},
-                  {"exponential", SoundRecipe::Curve::Exponential}},
+        "curve",
+        {{"linear", SoundRecipe::Curve::Linear}, {"exponential", SoundRecipe::Curve::Exponential}},
         SoundRecipe::Curve::Exponential);
     return sweep;
 }
@@ -251,10 +251,11 @@ SoundRecipe::Filter ReadFilter(const ObjectReader& reader) {
     reader.RejectUnknownFields({"type", "cutoff", "cutoff_end"});
     const Range hz{1.0, kMaxToneHz};
     SoundRecipe::Filter filter;
-    filter.kind = reader.Choice<SoundRecipe::FilterKind>(
-        "type", {{"lowpass", SoundRecipe::FilterKind::LowPass},
-                 {"highpass", SoundRecipe::FilterKind::HighPass}},
-        std::nullopt);
+    filter.kind =
+        reader.Choice<SoundRecipe::FilterKind>("type",
+                                               {{"lowpass", SoundRecipe::FilterKind::LowPass},
+                                                {"highpass", SoundRecipe::FilterKind::HighPass}},
+                                               std::nullopt);
     filter.cutoff_hz = reader.Number("cutoff", hz, std::nullopt);
     filter.cutoff_end_hz = reader.Number("cutoff_end", hz, filter.cutoff_hz);
     return filter;
@@ -264,13 +265,14 @@ SoundRecipe::Voice ReadVoice(const ObjectReader& reader) {
     reader.RejectUnknownFields({"wave", "delay", "duration", "frequency", "arpeggio", "envelope",
                                 "gain", "vibrato", "filter"});
     SoundRecipe::Voice voice;
-    voice.waveform = reader.Choice<SoundRecipe::Waveform>(
-        "wave", {{"sine", SoundRecipe::Waveform::Sine},
-                 {"square", SoundRecipe::Waveform::Square},
-                 {"triangle", SoundRecipe::Waveform::Triangle},
-                 {"saw", SoundRecipe::Waveform::Saw},
-                 {"noise", SoundRecipe::Waveform::Noise}},
-        std::nullopt);
+    voice.waveform =
+        reader.Choice<SoundRecipe::Waveform>("wave",
+                                             {{"sine", SoundRecipe::Waveform::Sine},
+                                              {"square", SoundRecipe::Waveform::Square},
+                                              {"triangle", SoundRecipe::Waveform::Triangle},
+                                              {"saw", SoundRecipe::Waveform::Saw},
+                                              {"noise", SoundRecipe::Waveform::Noise}},
+                                             std::nullopt);
     voice.delay_seconds = reader.Number("delay", kNonNegativeSeconds, 0.0);
     voice.duration_seconds = reader.Number("duration", kPositiveSeconds, std::nullopt);
     if (voice.EndSeconds() > kMaxSeconds) {
@@ -292,8 +294,8 @@ SoundRecipe::Loop ReadLoop(const ObjectReader& reader) {
     reader.RejectUnknownFields({"length", "crossfade"});
     SoundRecipe::Loop loop;
     loop.length_seconds = reader.Number("length", kPositiveSeconds, std::nullopt);
-    loop.crossfade_seconds =
-        reader.Number("crossfade", Range{0.0, loop.length_seconds}, SoundRecipe::Loop{}.crossfade_seconds);
+    loop.crossfade_seconds = reader.Number("crossfade", Range{0.0, loop.length_seconds},
+                                           SoundRecipe::Loop{}.crossfade_seconds);
     return loop;
 }
 

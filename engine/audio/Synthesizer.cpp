@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -90,7 +91,8 @@ double Fall(double from, double to, double progress) {
 double HeldLevel(const Recipe::Envelope& envelope, double t) {
     if (t < envelope.attack) return t / envelope.attack;
     const double since_peak = t - envelope.attack;
-    if (since_peak < envelope.decay) return Fall(1.0, envelope.sustain, since_peak / envelope.decay);
+    if (since_peak < envelope.decay)
+        return Fall(1.0, envelope.sustain, since_peak / envelope.decay);
     return envelope.sustain;
 }
 
@@ -172,7 +174,8 @@ void FoldIntoLoop(const Recipe::Loop& loop, std::vector<float>& mix) {
     const std::size_t fade = std::min(ToSamples(loop.crossfade_seconds), length);
     mix.resize(std::max(mix.size(), length + fade), 0.0f);
     for (std::size_t i = 0; i < fade; ++i) {
-        const double angle = 0.5 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(fade);
+        const double angle =
+            0.5 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(fade);
         mix[i] = static_cast<float>(mix[i] * std::sin(angle) + mix[length + i] * std::cos(angle));
     }
     mix.resize(length);
