@@ -31,15 +31,12 @@ public:
 
     /// The channel's state, or null (after a log line naming `operation`) when it is not open.
     State* Find(ChannelHandle handle, std::string_view operation) {
-        const auto found = states_.find(handle.id);
-        if (found != states_.end()) return &found->second;
-        LogUnknown(handle, operation);
-        return nullptr;
+        return FindIn(*this, handle, operation);
     }
 
     /// Read-only Find.
     const State* Find(ChannelHandle handle, std::string_view operation) const {
-        return const_cast<ChannelTable*>(this)->Find(handle, operation);
+        return FindIn(*this, handle, operation);
     }
 
     /// Calls `visit(handle, state)` for every open channel, in no particular order.
@@ -49,6 +46,15 @@ public:
     }
 
 private:
+    template <typename Table>
+    static auto FindIn(Table& table, ChannelHandle handle, std::string_view operation)
+        -> decltype(&table.states_.begin()->second) {
+        const auto found = table.states_.find(handle.id);
+        if (found != table.states_.end()) return &found->second;
+        LogUnknown(handle, operation);
+        return nullptr;
+    }
+
     static void LogUnknown(ChannelHandle handle, std::string_view operation) {
         Log(std::string(operation) + ": channel " + std::to_string(handle.id) +
             " is not open; use a handle from OpenChannel() that has not been closed");

@@ -3,6 +3,7 @@
 #include "engine/audio/Loudness.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -145,6 +146,12 @@ private:
 
 // Plays one voice into `mix`, which already spans the voice's whole length.
 void RenderVoice(const Recipe::Voice& voice, NoiseGenerator noise, std::vector<float>& mix) {
+    // LoadSoundRecipe guarantees these; a recipe built in code must keep them too.
+    assert(voice.duration_seconds > 0.0 && voice.envelope.release <= voice.duration_seconds);
+    assert(voice.frequency.start_hz > 0.0 && voice.frequency.end_hz > 0.0);
+    assert(!voice.arpeggio ||
+           (!voice.arpeggio->semitones.empty() && voice.arpeggio->step_seconds > 0.0));
+    assert(!voice.filter || (voice.filter->cutoff_hz > 0.0 && voice.filter->cutoff_end_hz > 0.0));
     const std::size_t first = ToSamples(voice.delay_seconds);
     const std::size_t count = std::min(ToSamples(voice.duration_seconds), mix.size() - first);
     std::optional<OnePoleFilter> filter;
