@@ -1,0 +1,237 @@
+#include "engine/audio/MixerAudioBackend.h"
+
+#include "engine/Log.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+namespace engine {
+namespace {
+
+constexpr int kDeviceBufferFrames = 1024;
+constexpr int kFirstMixerChannels = 16;
+// Past this many overlapping sounds, a new one cuts off the oldest one-shot instead.
+constexpr int kMaxMixerChannels = 64;
+
+bool g_mixer_alive = false;
+
+int ToMixerVolume(float volume) { return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)); }
+
+std::string ClipLabel(const SoundClip& clip) { return "\"" + clip.Name() + "\""; }
+
+}  // namespace
+
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Create() {
+    if (g_mixer_alive) {
+        Log("MixerAudioBackend: one already exists; share it instead of creating another");
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log(std::string("MixerAudioBackend: SDL audio did not start (") + SDL_GetError() +
+            "); falling back to silence is up to the caller");
+        return nullptr;
+    }
+    if (Mix_OpenAudio(SoundClip::kSampleRate, AUDIO_S16SYS, 2, kDeviceBufferFrames) != 0) {
+        Log(std::string("MixerAudioBackend: SDL_mixer could not open an audio device (") +
+            Mix_GetError() + "); falling back to silence is up to the caller");
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return nullptr;
+    }
+    return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend());
+}
+
+MixerAudioBackend::MixerAudioBackend() {
+    g_mixer_alive = true;
+    Mix_QuerySpec(&device_rate_, &device_format_, &device_channels_);
+    mixer_channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(kFirstMixerChannels)));
+    Mix_MasterVolume(MIX_MAX_VOLUME);
+}
+
+MixerAudioBackend::~MixerAudioBackend() {
+    Mix_HaltChannel(-1);
+    for (auto& [unused, device_clip] : device_clips_) Mix_FreeChunk(device_clip.chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    g_mixer_alive = false;
+}
+
+ChannelHandle MixerAudioBackend::OpenChannel() { return channels_.Open(); }
+
+void MixerAudioBackend::CloseChannel(ChannelHandle channel) {
+    const Channel* state = channels_.Find(channel, "CloseChannel");
+    if (!state) return;
+    if (OwnsMixerChannel(channel, *state)) Mix_HaltChannel(state->mixer_channel);
+    channels_.Close(channel, "CloseChannel");
+}
+
+void MixerAudioBackend::Play(ChannelHandle channel, std::shared_ptr<const SoundClip> clip) {
+    Channel* state = channels_.Find(channel, "Play");
+    if (!state) return;
+    if (!clip) {
+        Log("Play: no clip given for channel " + std::to_string(channel.id) + "; pass a clip");
+        return;
+    }
+    if (OwnsMixerChannel(channel, *state)) Mix_HaltChannel(state->mixer_channel);
+    state->mixer_channel = -1;
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (!chunk) return;
+    const int mixer_channel = AcquireMixerChannel(channel.id);
+    if (mixer_channel < 0) {
+        Log("Play: every mixer channel is taken by a channel's clip; " + ClipLabel(*clip) +
+            " not played");
+        return;
+    }
+    if (Start(mixer_channel, channel.id, chunk, state->looping, state->volume)) {
+        state->mixer_channel = mixer_channel;
+    }
+}
+
+void MixerAudioBackend::PlayOneShot(ChannelHandle channel, std::shared_ptr<const SoundClip> clip,
+                                    float volume_scale) {
+    float volume = CheckedVolume(volume_scale, "PlayOneShot");
+    if (channel.IsValid()) {
+        const Channel* state = channels_.Find(channel, "PlayOneShot");
+        if (!state) return;
+        volume *= state->volume;
+    }
+    if (!clip) {
+        Log("PlayOneShot: no clip given; pass a clip");
+        return;
+    }
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (!chunk) return;
+    const int mixer_channel = AcquireMixerChannel(0);
+    if (mixer_channel < 0) {
+        Log("PlayOneShot: every mixer channel is taken by a channel's clip; " + ClipLabel(*clip) +
+            " not played");
+        return;
+    }
+    Start(mixer_channel, 0, chunk, false, volume);
+}
+
+void MixerAudioBackend::Stop(ChannelHandle channel) {
+    Channel* state = channels_.Find(channel, "Stop");
+    if (!state) return;
+    if (OwnsMixerChannel(channel, *state)) Mix_HaltChannel(state->mixer_channel);
+    state->mixer_channel = -1;
+}
+
+bool MixerAudioBackend::IsPlaying(ChannelHandle channel) const {
+    const Channel* state = channels_.Find(channel, "IsPlaying");
+    return state && OwnsMixerChannel(channel, *state) && Mix_Playing(state->mixer_channel) != 0;
+}
+
+void MixerAudioBackend::SetVolume(ChannelHandle channel, float volume) {
+    Channel* state = channels_.Find(channel, "SetVolume");
+    if (!state) return;
+    state->volume = CheckedVolume(volume, "SetVolume");
+    if (OwnsMixerChannel(channel, *state)) {
+        Mix_Volume(state->mixer_channel, ToMixerVolume(state->volume));
+    }
+}
+
+void MixerAudioBackend::SetLooping(ChannelHandle channel, bool looping) {
+    if (Channel* state = channels_.Find(channel, "SetLooping")) state->looping = looping;
+}
+
+void MixerAudioBackend::SetMasterVolume(float volume) {
+    master_volume_ = CheckedVolume(volume, "SetMasterVolume");
+    Mix_MasterVolume(ToMixerVolume(master_volume_));
+}
+
+Mix_Chunk* MixerAudioBackend::ChunkFor(const std::shared_ptr<const SoundClip>& clip) {
+    if (const auto found = device_clips_.find(clip.get()); found != device_clips_.end()) {
+        return found->second.chunk;
+    }
+    if (clip->Samples().empty()) {
+        Log("MixerAudioBackend: clip " + ClipLabel(*clip) + " has no samples; nothing to play");
+        return nullptr;
+    }
+    SDL_AudioCVT convert;
+    if (SDL_BuildAudioCVT(&convert, AUDIO_S16SYS, 1, SoundClip::kSampleRate, device_format_,
+                          static_cast<Uint8>(device_channels_), device_rate_) < 0) {
+        Log("MixerAudioBackend: cannot convert " + ClipLabel(*clip) + " for the device (" +
+            SDL_GetError() + ")");
+        return nullptr;
+    }
+    DeviceClip device_clip{clip, {}, nullptr};
+    const std::size_t source_bytes = clip->Samples().size_bytes();
+    convert.len = static_cast<int>(source_bytes);
+    device_clip.pcm.resize(source_bytes * static_cast<std::size_t>(convert.len_mult));
+    std::memcpy(device_clip.pcm.data(), clip->Samples().data(), source_bytes);
+    convert.buf = device_clip.pcm.data();
+    if (convert.needed && SDL_ConvertAudio(&convert) != 0) {
+        Log("MixerAudioBackend: converting " + ClipLabel(*clip) + " failed (" + SDL_GetError() +
+            ")");
+        return nullptr;
+    }
+    const auto device_bytes = static_cast<Uint32>(convert.needed ? convert.len_cvt : convert.len);
+    device_clip.chunk = Mix_QuickLoad_RAW(device_clip.pcm.data(), device_bytes);
+    if (!device_clip.chunk) {
+        Log("MixerAudioBackend: SDL_mixer refused " + ClipLabel(*clip) + " (" + Mix_GetError() +
+            ")");
+        return nullptr;
+    }
+    return device_clips_.emplace(clip.get(), std::move(device_clip)).first->second.chunk;
+}
+
+bool MixerAudioBackend::OwnsMixerChannel(ChannelHandle channel, const Channel& state) const {
+    return state.mixer_channel >= 0 &&
+           mixer_channels_[static_cast<std::size_t>(state.mixer_channel)].owner == channel.id;
+}
+
+int MixerAudioBackend::AcquireMixerChannel(std::uint32_t owner) {
+    if (const int idle = FindIdleMixerChannel(); idle >= 0) return idle;
+    const int count = MixerChannelCount();
+    if (count < kMaxMixerChannels) {
+        const int grown = Mix_AllocateChannels(std::min(kMaxMixerChannels, count * 2));
+        mixer_channels_.resize(static_cast<std::size_t>(grown));
+        return count;
+    }
+    const int oldest = OldestOneShotChannel();
+    if (oldest >= 0) {
+        Log("MixerAudioBackend: " + std::to_string(kMaxMixerChannels) +
+            " sounds at once; the oldest one-shot is cut off" +
+            (owner == 0 ? "" : " for channel " + std::to_string(owner)));
+    }
+    return oldest;
+}
+
+int MixerAudioBackend::FindIdleMixerChannel() const {
+    for (int i = 0; i < MixerChannelCount(); ++i) {
+        if (Mix_Playing(i) == 0) return i;
+    }
+    return -1;
+}
+
+int MixerAudioBackend::OldestOneShotChannel() const {
+    int oldest = -1;
+    for (int i = 0; i < MixerChannelCount(); ++i) {
+        const MixerChannel& channel = mixer_channels_[static_cast<std::size_t>(i)];
+        if (channel.owner != 0) continue;
+        if (oldest < 0 ||
+            channel.started < mixer_channels_[static_cast<std::size_t>(oldest)].started) {
+            oldest = i;
+        }
+    }
+    return oldest;
+}
+
+bool MixerAudioBackend::Start(int mixer_channel, std::uint32_t owner, Mix_Chunk* chunk,
+                              bool looping, float volume) {
+    Mix_Volume(mixer_channel, ToMixerVolume(volume));
+    if (Mix_PlayChannel(mixer_channel, chunk, looping ? -1 : 0) < 0) {
+        Log(std::string("MixerAudioBackend: SDL_mixer could not start a sound (") + Mix_GetError() +
+            ")");
+        return false;
+    }
+    mixer_channels_[static_cast<std::size_t>(mixer_channel)] =
+        MixerChannel{owner, ++plays_started_};
+    return true;
+}
+
+}  // namespace engine

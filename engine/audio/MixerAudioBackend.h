@@ -1,0 +1,85 @@
+#pragma once
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/ChannelTable.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace engine {
+
+/// Plays sound through SDL_mixer on the default audio device. Each clip is converted to the
+/// device's format once, on its first play, and kept until the back end is destroyed. Handle
+/// channels and one-shots share a pool of mixer channels that grows as sounds overlap.
+/// Only one may exist at a time, since SDL_mixer drives a single device.
+class MixerAudioBackend final : public AudioBackend {
+public:
+    /// Opens the audio device at SoundClip::kSampleRate. Returns null, after logging why, when
+    /// SDL audio or SDL_mixer cannot start (no device) or another MixerAudioBackend is alive,
+    /// so the caller can fall back to SilentAudioBackend.
+    static std::unique_ptr<MixerAudioBackend> Create();
+
+    ~MixerAudioBackend() override;
+    MixerAudioBackend(const MixerAudioBackend&) = delete;
+    MixerAudioBackend& operator=(const MixerAudioBackend&) = delete;
+
+    ChannelHandle OpenChannel() override;
+    void CloseChannel(ChannelHandle channel) override;
+    void Play(ChannelHandle channel, std::shared_ptr<const SoundClip> clip) override;
+    void PlayOneShot(ChannelHandle channel, std::shared_ptr<const SoundClip> clip,
+                     float volume_scale = 1.0f) override;
+    void Stop(ChannelHandle channel) override;
+    bool IsPlaying(ChannelHandle channel) const override;
+    void SetVolume(ChannelHandle channel, float volume) override;
+    void SetLooping(ChannelHandle channel, bool looping) override;
+    void SetMasterVolume(float volume) override;
+    float MasterVolume() const override { return master_volume_; }
+
+    /// How many mixer channels are allocated now.
+    int MixerChannelCount() const { return static_cast<int>(mixer_channels_.size()); }
+
+private:
+    struct Channel {
+        float volume = 1.0f;
+        bool looping = false;
+        int mixer_channel = -1;
+    };
+
+    // Who last started a sound on a mixer channel; owner 0 means a one-shot.
+    struct MixerChannel {
+        std::uint32_t owner = 0;
+        std::uint64_t started = 0;
+    };
+
+    // A clip in the device's format; SDL_mixer plays straight from `pcm`.
+    struct DeviceClip {
+        std::shared_ptr<const SoundClip> clip;
+        std::vector<std::uint8_t> pcm;
+        Mix_Chunk* chunk = nullptr;
+    };
+
+    MixerAudioBackend();
+
+    Mix_Chunk* ChunkFor(const std::shared_ptr<const SoundClip>& clip);
+    bool OwnsMixerChannel(ChannelHandle channel, const Channel& state) const;
+    int AcquireMixerChannel(std::uint32_t owner);
+    int FindIdleMixerChannel() const;
+    int OldestOneShotChannel() const;
+    bool Start(int mixer_channel, std::uint32_t owner, Mix_Chunk* chunk, bool looping,
+               float volume);
+
+    ChannelTable<Channel> channels_;
+    std::vector<MixerChannel> mixer_channels_;
+    std::map<const SoundClip*, DeviceClip> device_clips_;
+    std::uint64_t plays_started_ = 0;
+    float master_volume_ = 1.0f;
+    int device_rate_ = 0;
+    std::uint16_t device_format_ = 0;
+    int device_channels_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#include "engine/audio/SilentAudioBackend.h"
+
+#include "engine/Log.h"
+
+namespace engine {
+
+ChannelHandle SilentAudioBackend::OpenChannel() { return channels_.Open(); }
+
+void SilentAudioBackend::CloseChannel(ChannelHandle channel) {
+    channels_.Close(channel, "CloseChannel");
+}
+
+void SilentAudioBackend::Play(ChannelHandle channel, std::shared_ptr<const SoundClip> clip) {
+    Channel* state = channels_.Find(channel, "Play");
+    if (!state) return;
+    if (!clip) {
+        Log("Play: no clip given for channel " + std::to_string(channel.id) + "; pass a clip");
+        return;
+    }
+    Record(EventKind::Play, clip->Name(), channel);
+    state->clip = std::move(clip);
+    state->playing = true;
+    state->playing_looped = state->looping;
+    state->started_at = now_;
+}
+
+void SilentAudioBackend::PlayOneShot(ChannelHandle channel, std::shared_ptr<const SoundClip> clip,
+                                     float volume_scale) {
+    if (channel.IsValid() && !channels_.Find(channel, "PlayOneShot")) return;
+    if (!clip) {
+        Log("PlayOneShot: no clip given; pass a clip");
+        return;
+    }
+    CheckedVolume(volume_scale, "PlayOneShot");
+    Record(EventKind::OneShot, clip->Name(), channel);
+}
+
+void SilentAudioBackend::Stop(ChannelHandle channel) {
+    Channel* state = channels_.Find(channel, "Stop");
+    if (!state) return;
+    Record(EventKind::Stop, state->clip ? state->clip->Name() : std::string(), channel);
+    state->playing = false;
+}
+
+bool SilentAudioBackend::IsPlaying(ChannelHandle channel) const {
+    const Channel* state = channels_.Find(channel, "IsPlaying");
+    if (!state || !state->playing) return false;
+    return state->playing_looped || now_ - state->started_at < state->clip->DurationSeconds();
+}
+
+void SilentAudioBackend::SetVolume(ChannelHandle channel, float volume) {
+    if (Channel* state = channels_.Find(channel, "SetVolume")) {
+        state->volume = CheckedVolume(volume, "SetVolume");
+    }
+}
+
+void SilentAudioBackend::SetLooping(ChannelHandle channel, bool looping) {
+    if (Channel* state = channels_.Find(channel, "SetLooping")) state->looping = looping;
+}
+
+void SilentAudioBackend::SetMasterVolume(float volume) {
+    master_volume_ = CheckedVolume(volume, "SetMasterVolume");
+}
+
+void SilentAudioBackend::Advance(double seconds) {
+    if (!(seconds >= 0.0)) {
+        Log("SilentAudioBackend::Advance: " + std::to_string(seconds) +
+            " s ignored; the clock only moves forward");
+        return;
+    }
+    now_ += seconds;
+}
+
+std::shared_ptr<const SoundClip> SilentAudioBackend::CurrentClip(ChannelHandle channel) const {
+    const Channel* state = channels_.Find(channel, "CurrentClip");
+    return state ? state->clip : nullptr;
+}
+
+float SilentAudioBackend::Volume(ChannelHandle channel) const {
+    const Channel* state = channels_.Find(channel, "Volume");
+    return state ? state->volume : 0.0f;
+}
+
+bool SilentAudioBackend::IsLooping(ChannelHandle channel) const {
+    const Channel* state = channels_.Find(channel, "IsLooping");
+    return state && state->looping;
+}
+
+void SilentAudioBackend::Record(EventKind kind, std::string clip, ChannelHandle channel) {
+    events_.push_back(Event{kind, std::move(clip), channel, now_});
+}
+
+}  // namespace engine

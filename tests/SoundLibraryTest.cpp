@@ -1,0 +1,139 @@
+#include "engine/Log.h"
+#include "engine/audio/SoundLibrary.h"
+#include "engine/audio/SoundRecipeError.h"
+#include "engine/audio/WavFile.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::SoundLibrary;
+using ::testing::HasSubstr;
+
+// A scratch folder that is gone again when the test ends.
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const std::string& name)
+        : path_(std::filesystem::temp_directory_path() / name) {
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchFolder() { std::filesystem::remove_all(path_); }
+
+    std::filesystem::path Write(const std::string& file, const std::string& text) const {
+        std::ofstream(path_ / file) << text;
+        return path_ / file;
+    }
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+const char* const kBeep =
+    R"({"version": 1, "voices": [{"wave": "sine", "frequency": 880, "duration": 0.1}]})";
+
+TEST(SoundLibrary, NamesClipsAfterTheirFilesAndIgnoresOtherFiles) {
+    const ScratchFolder folder("tiderun_library_names");
+    folder.Write("beep.json", kBeep);
+    folder.Write("boop.json", kBeep);
+    folder.Write("notes.txt", "not a recipe");
+    const SoundLibrary library = SoundLibrary::LoadFolder(folder.Path());
+    EXPECT_EQ(library.Names(), (std::vector<std::string>{"beep", "boop"}));
+    EXPECT_TRUE(library.Contains("beep"));
+    EXPECT_FALSE(library.Contains("notes"));
+    EXPECT_EQ(library.Clip("boop")->Name(), "boop");
+}
+
+TEST(SoundLibrary, RendersEachClipOnceAndHandsOutTheSameOne) {
+    const ScratchFolder folder("tiderun_library_cache");
+    folder.Write("beep.json", kBeep);
+    const SoundLibrary library = SoundLibrary::LoadFolder(folder.Path());
+    const auto first = library.Clip("beep");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(library.Clip("beep"), first);
+    EXPECT_NEAR(first->DurationSeconds(), 0.1, 1e-9);
+}
+
+TEST(SoundLibrary, UnknownClipLogsTheKnownNames) {
+    const ScratchFolder folder("tiderun_library_unknown");
+    folder.Write("beep.json", kBeep);
+    const SoundLibrary library = SoundLibrary::LoadFolder(folder.Path());
+    engine::LogCapture log;
+    EXPECT_EQ(library.Clip("bep"), nullptr);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_THAT(log.Lines()[0], HasSubstr("\"bep\""));
+    EXPECT_THAT(log.Lines()[0], HasSubstr("beep"));
+}
+
+TEST(SoundLibrary, BadRecipeStopsTheLoadNamingFileAndField) {
+    const ScratchFolder folder("tiderun_library_bad");
+    folder.Write("beep.json", kBeep);
+    const auto bad =
+        folder.Write("thud.json", R"({"version": 1, "voices": [{"wave": "sine", "frequency": 60,
+                        "duration": 0.2, "envelope": {"release": -1}}]})");
+    try {
+        SoundLibrary::LoadFolder(folder.Path());
+        ADD_FAILURE() << "the bad recipe was accepted";
+    } catch (const engine::SoundRecipeError& error) {
+        EXPECT_THAT(error.what(), HasSubstr(bad.string() + ": voices[0].envelope.release"));
+    }
+}
+
+TEST(SoundLibrary, MissingFolderIsReportedByName) {
+    const auto missing = std::filesystem::temp_directory_path() / "tiderun_no_such_sounds";
+    std::filesystem::remove_all(missing);
+    try {
+        SoundLibrary::LoadFolder(missing);
+        ADD_FAILURE() << "a missing folder loaded";
+    } catch (const engine::SoundRecipeError& error) {
+        EXPECT_THAT(error.what(), HasSubstr(missing.string() + ": cannot list the sound folder"));
+    }
+}
+
+std::uint32_t LittleEndianAt(const std::vector<unsigned char>& bytes, std::size_t at, int size) {
+    std::uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = (value << 8) | bytes.at(at + static_cast<std::size_t>(i));
+    return value;
+}
+
+TEST(SaveWav, WritesAPlayableMonoPcmFile) {
+    const ScratchFolder folder("tiderun_wav");
+    const engine::SoundClip clip("blip", {0, 1000, -1000, 32767, -32768});
+    const auto path = folder.Path() / "blip.wav";
+    ASSERT_TRUE(engine::SaveWav(path, clip));
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file), {}};
+    ASSERT_EQ(bytes.size(), 44u + 10u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "RIFF");
+    EXPECT_EQ(LittleEndianAt(bytes, 4, 4), bytes.size() - 8);
+    EXPECT_EQ(std::string(bytes.begin() + 8, bytes.begin() + 16), "WAVEfmt ");
+    EXPECT_EQ(LittleEndianAt(bytes, 20, 2), 1u) << "integer PCM";
+    EXPECT_EQ(LittleEndianAt(bytes, 22, 2), 1u) << "mono";
+    EXPECT_EQ(LittleEndianAt(bytes, 24, 4), 44100u);
+    EXPECT_EQ(LittleEndianAt(bytes, 28, 4), 88200u) << "bytes per second";
+    EXPECT_EQ(LittleEndianAt(bytes, 34, 2), 16u) << "bits per sample";
+    EXPECT_EQ(LittleEndianAt(bytes, 40, 4), 10u) << "data size";
+    std::vector<std::int16_t> samples;
+    for (std::size_t at = 44; at < bytes.size(); at += 2) {
+        samples.push_back(static_cast<std::int16_t>(LittleEndianAt(bytes, at, 2)));
+    }
+    EXPECT_EQ(samples, (std::vector<std::int16_t>{0, 1000, -1000, 32767, -32768}));
+}
+
+TEST(SaveWav, UnwritablePathLogsAndFails) {
+    engine::LogCapture log;
+    const engine::SoundClip clip("blip", {0});
+    EXPECT_FALSE(engine::SaveWav("/nonexistent-dir/blip.wav", clip));
+    EXPECT_TRUE(log.Contains("/nonexistent-dir/blip.wav"));
+}
+
+}  // namespace
