@@ -1,0 +1,34 @@
+#include "engine/audio/AudioSystem.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/audio/MixerAudioBackend.h"
+
+namespace engine {
+
+AudioSystem::AudioSystem(Engine& engine, const std::filesystem::path& soundFolder, bool silent)
+    : engine_(engine), library_(SoundLibrary::LoadFolder(soundFolder)) {
+    if (!silent) {
+        backend_ = MixerAudioBackend::Create();
+        if (!backend_) Log("No sound device could be opened; the game plays silently");
+    }
+    if (!backend_) {
+        auto quiet = std::make_unique<SilentAudioBackend>();
+        silent_ = quiet.get();
+        backend_ = std::move(quiet);
+    }
+    engine_.Provide<AudioBackend>(backend_.get());
+    engine_.Provide<SoundLibrary>(&library_);
+}
+
+AudioSystem::~AudioSystem() {
+    engine_.Provide<AudioBackend>(nullptr);
+    engine_.Provide<SoundLibrary>(nullptr);
+}
+
+void AudioSystem::OnFrameBegin() {
+    if (silent_) silent_->Advance(engine_.GetClock().unscaledFrameDelta);
+}
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/Subsystem.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/SilentAudioBackend.h"
+#include "engine/audio/SoundLibrary.h"
+
+namespace engine {
+
+class Engine;
+
+/// The game's sound service: a back end chosen once at start-up (SDL_mixer, or silent when
+/// headless or when no device opens) and the library of synthesized clips. Provides both to the
+/// engine for SoundPlayer components.
+class AudioSystem : public Subsystem {
+public:
+    /// Loads the recipes under `soundFolder` (throws SoundRecipeError on bad data) and opens the
+    /// back end; `silent` forces the silent one.
+    AudioSystem(Engine& engine, const std::filesystem::path& soundFolder, bool silent);
+    ~AudioSystem() override;
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    AudioBackend& Backend() { return *backend_; }
+    /// The silent back end when that is the one in use, else null (tests read its event log).
+    SilentAudioBackend* Silent() { return silent_; }
+    SoundLibrary& Library() { return library_; }
+
+    /// Advances the silent back end's clock with real time, so clips end as they would aloud.
+    void OnFrameBegin() override;
+
+private:
+    Engine& engine_;
+    SoundLibrary library_;
+    std::unique_ptr<AudioBackend> backend_;
+    SilentAudioBackend* silent_ = nullptr;
+};
+
+}  // namespace engine
