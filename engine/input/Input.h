@@ -52,6 +52,7 @@ class Input : public Subsystem {
 public:
     /// Touches on the screen this frame, in the order they went down; ended touches stay one frame.
     const std::vector<Touch>& Touches() const { return touches_; }
+    /// The number of Touches() this frame.
     int TouchCount() const { return static_cast<int>(touches_.size()); }
     /// Touch `index` of Touches(); asserts that it exists.
     const Touch& GetTouch(int index) const;
@@ -60,19 +61,21 @@ public:
     /// The primary pointer button went down / up in this frame. Both in one frame means it came
     /// up from an earlier press and went down again.
     bool PrimaryButtonPressed() const { return primaryPressed_; }
-    bool PrimaryButtonReleased() const { return primaryReleased_; }
+    bool PrimaryButtonReleased() const { return primaryReleased_; }  ///< see PrimaryButtonPressed
     /// Where the primary button last went down / came up, window pixels.
     Vec2 PrimaryPressPosition() const { return pressPosition_; }
-    Vec2 PrimaryReleasePosition() const { return releasePosition_; }
+    Vec2 PrimaryReleasePosition() const { return releasePosition_; }  ///< see PrimaryPressPosition
     /// The last pointer position, window pixels: the mouse, or the first finger still down.
     Vec2 PointerPosition() const { return pointer_; }
     /// `key` went down in this frame.
     bool KeyPressed(Key key) const;
+    /// `key` is down now (from the frame it went down to the frame before it came up).
     bool KeyHeld(Key key) const;
 
     /// Whether a window point lies over a user-interface element that takes pointer input.
     /// The UI installs the test; without one the answer is false.
     bool IsOverUi(Vec2 windowPoint) const;
+    /// Installs the UI's hit test; an empty function removes it.
     void SetUiHitTest(std::function<bool(Vec2)> test) { uiHitTest_ = std::move(test); }
 
     /// Where the events come from; not owned, null for none.

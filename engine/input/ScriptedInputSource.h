@@ -38,6 +38,7 @@ public:
 
     /// The last frame that has an event, or 0 for an empty script.
     std::uint64_t LastFrame() const;
+    /// The events recorded for `frame`, in the order added; they stay in the script.
     std::vector<InputEvent> Poll(std::uint64_t frame) override;
 
 private:

@@ -18,12 +18,13 @@ class Button : public Component {
 public:
     /// Off: clicks are ignored and the disabled look is shown.
     bool Interactable = true;
-    engine::Color NormalColor = engine::Color::White();
-    engine::Color PressedColor{0.78f, 0.78f, 0.78f, 1.0f};
-    engine::Color DisabledColor{0.78f, 0.78f, 0.78f, 0.5f};
-    AssetRef<UiSpriteKind> PressedSprite;
-    AssetRef<UiSpriteKind> DisabledSprite;
+    engine::Color NormalColor = engine::Color::White();        ///< tint when idle
+    engine::Color PressedColor{0.78f, 0.78f, 0.78f, 1.0f};     ///< tint while a pointer holds it
+    engine::Color DisabledColor{0.78f, 0.78f, 0.78f, 0.5f};    ///< tint when not interactable
+    AssetRef<UiSpriteKind> PressedSprite;   ///< shown while pressed instead of the image's; empty: none
+    AssetRef<UiSpriteKind> DisabledSprite;  ///< shown while disabled instead of the image's; empty: none
 
+    /// The settings scene files fill.
     static constexpr auto Settings() {
         return Fields(Field("Interactable", &Button::Interactable), Field("NormalColor", &Button::NormalColor),
                       Field("PressedColor", &Button::PressedColor), Field("DisabledColor", &Button::DisabledColor),
@@ -31,11 +32,13 @@ public:
                       Field("DisabledSprite", &Button::DisabledSprite));
     }
 
+    /// The look a button can show.
     enum class State { Normal, Pressed, Disabled };
 
     /// Adds a listener; listeners run in the order added, each on its own (a failing one is
-    /// logged and the next still runs).
+    /// logged and the next still runs). An empty function is refused with a log line.
     void AddListener(std::function<void()> listener);
+    /// Removes every listener.
     void RemoveAllListeners();
     /// Clicks from code: calls the listeners when the button is live and interactable, and
     /// tells whether it did.
@@ -50,6 +53,7 @@ public:
     /// The tint for the current state.
     engine::Color CurrentColor() const;
 
+    /// A button that stops being live lets go of its press.
     void OnDisable() override { pressed_ = false; }
 
 private:

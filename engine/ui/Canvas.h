@@ -14,10 +14,13 @@ namespace engine {
 /// canvas inside another canvas is only a part of the outer one.
 class Canvas : public Component {
 public:
+    /// Canvases with a higher order draw later, on top, and take pointer input first.
     int SortOrder = 0;
 
+    /// The settings scene files fill.
     static constexpr auto Settings() { return Fields(Field("SortOrder", &Canvas::SortOrder)); }
 
+    /// Leaves the list of canvases.
     ~Canvas() override;
 
     /// Every canvas that has been created and not removed, in creation order.
@@ -30,7 +33,9 @@ public:
     /// Whether this canvas sits below another canvas.
     bool IsNested() const;
 
+    /// Joins the list of canvases (All()).
     void OnCreate() override;
+    /// Leaves the list of canvases.
     void OnRemove() override;
 
 private:

@@ -23,6 +23,7 @@ struct EnumNames<CanvasScaleMode> {
 /// Sits on a Canvas entity and sets how big one canvas unit is in reference pixels.
 class CanvasScaler : public Component {
 public:
+    /// Which rule sets the scale.
     CanvasScaleMode ScaleMode = CanvasScaleMode::Constant;
     /// Reference pixels per canvas unit in constant mode.
     float ConstantScale = 1.0f;
@@ -31,6 +32,7 @@ public:
     /// 0 follows the width ratio, 1 the height ratio, between: a blend in log space.
     float MatchWidthOrHeight = 0.0f;
 
+    /// The settings scene files fill.
     static constexpr auto Settings() {
         return Fields(Field("ScaleMode", &CanvasScaler::ScaleMode), Field("ConstantScale", &CanvasScaler::ConstantScale),
                       Field("ReferenceResolution", &CanvasScaler::ReferenceResolution),

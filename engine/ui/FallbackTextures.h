@@ -17,7 +17,9 @@ namespace engine {
 /// multiple of 64 pixels) and keeps them until the renderer changes or the cache is cleared.
 class FallbackTextures : public TextureSource {
 public:
+    /// Reads sprite paths relative to `contentFolder`.
     explicit FallbackTextures(std::filesystem::path contentFolder);
+    /// Destroys every texture; the renderer must still exist.
     ~FallbackTextures() override;
     FallbackTextures(const FallbackTextures&) = delete;
     FallbackTextures& operator=(const FallbackTextures&) = delete;
@@ -31,6 +33,7 @@ public:
 
     /// Null without a renderer, or (with one log line per file) when the file cannot be loaded.
     SDL_Texture* GetTexture(const std::string& contentPath, int pixelWidth, int pixelHeight) override;
+    /// Width / height of the file's own image; 1 when it cannot be read.
     float AspectRatio(const std::string& contentPath) override;
 
 private:

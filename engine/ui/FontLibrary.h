@@ -20,7 +20,9 @@ public:
     /// The folder named by TIDERUN_FONT_DIR (when set), then Debian's fonts-dejavu-core folder.
     static std::vector<std::filesystem::path> DefaultFolders();
 
+    /// Searches `folders`, in order, the first time a face is needed.
     explicit FontLibrary(std::vector<std::filesystem::path> folders = DefaultFolders());
+    /// Closes every face.
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;

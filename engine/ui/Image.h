@@ -13,6 +13,7 @@ namespace engine {
 /// A sprite (or, without one, a plain rectangle of colour) filling its entity's rect.
 class Image : public Component, public AnimationTarget {
 public:
+    /// The picture; empty: a plain rectangle of Color.
     AssetRef<UiSpriteKind> Sprite;
     /// Tint of the sprite, or the colour of the rectangle; straight alpha.
     engine::Color Color = engine::Color::White();
@@ -21,6 +22,7 @@ public:
     /// Takes pointer input: blocks what lies below it and counts for IsOverUi.
     bool RaycastTarget = true;
 
+    /// The settings scene files fill.
     static constexpr auto Settings() {
         return Fields(Field("Sprite", &Image::Sprite), Field("Color", &Image::Color),
                       Field("FillAmount", &Image::FillAmount), Field("RaycastTarget", &Image::RaycastTarget));
@@ -35,10 +37,12 @@ public:
     /// Whether a cross-fade is still under way.
     bool IsFading() const { return fading_; }
 
+    /// Animation keys set Sprite, Color and Color's alpha.
     void SetAnimatedSprite(const std::string& contentPath) override { Sprite.path = contentPath; }
-    void SetAnimatedColor(engine::Color color) override { Color = color; }
-    void SetAnimatedAlpha(float alpha) override { Color.a = alpha; }
+    void SetAnimatedColor(engine::Color color) override { Color = color; }  ///< sets Color
+    void SetAnimatedAlpha(float alpha) override { Color.a = alpha; }        ///< sets Color's alpha
 
+    /// Moves the cross-fade on.
     void OnFrame() override;
 
 private:

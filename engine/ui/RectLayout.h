@@ -20,12 +20,13 @@ class Entity;
 /// Offset away from the point that same Pivot picks between the two anchors.
 class RectLayout : public Component {
 public:
-    Vec2 AnchorMin{0.5f, 0.5f};
-    Vec2 AnchorMax{0.5f, 0.5f};
-    Vec2 Pivot{0.5f, 0.5f};
-    Vec2 Size{100.0f, 100.0f};
-    Vec2 Offset{0.0f, 0.0f};
+    Vec2 AnchorMin{0.5f, 0.5f};  ///< first anchor, a fraction of the parent rect
+    Vec2 AnchorMax{0.5f, 0.5f};  ///< second anchor, a fraction of the parent rect
+    Vec2 Pivot{0.5f, 0.5f};      ///< the point of this rect that Offset places, a fraction of it
+    Vec2 Size{100.0f, 100.0f};   ///< the size beyond the span between the anchors, canvas units
+    Vec2 Offset{0.0f, 0.0f};     ///< the pivot's distance from its anchor point, canvas units
 
+    /// The settings scene files fill.
     static constexpr auto Settings() {
         return Fields(Field("AnchorMin", &RectLayout::AnchorMin), Field("AnchorMax", &RectLayout::AnchorMax),
                       Field("Pivot", &RectLayout::Pivot), Field("Size", &RectLayout::Size),

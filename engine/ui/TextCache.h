@@ -21,12 +21,14 @@ class TextCache {
 public:
     /// A label's texture and its size in pixels.
     struct Texture {
-        SDL_Texture* texture = nullptr;
-        int width = 0;
-        int height = 0;
+        SDL_Texture* texture = nullptr;  ///< owned by the cache; null when there is nothing to draw
+        int width = 0;                   ///< pixels
+        int height = 0;                  ///< pixels
     };
 
+    /// Renders with faces from `fonts`, which must outlive the cache.
     explicit TextCache(FontLibrary& fonts) : fonts_(fonts) {}
+    /// Destroys every texture; the renderer must still exist.
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;

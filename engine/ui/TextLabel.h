@@ -24,21 +24,24 @@ struct EnumNames<TextAlignment> {
 /// vertically. Drawn with the DejaVu Sans faces; without a font it draws nothing.
 class TextLabel : public Component, public AnimationTarget {
 public:
+    /// What it says, UTF-8; line breaks start new lines.
     std::string Text;
     /// The font's size in canvas units.
     float FontSize = 32.0f;
-    engine::Color Color = engine::Color::White();
-    TextAlignment Alignment = TextAlignment::Center;
-    bool Bold = false;
+    engine::Color Color = engine::Color::White();     ///< straight alpha
+    TextAlignment Alignment = TextAlignment::Center;  ///< across the rect; lines align the same way
+    bool Bold = false;                                ///< DejaVu Sans Bold instead of the regular face
     /// Takes pointer input like an image does; off by default so labels never block buttons.
     bool RaycastTarget = false;
 
+    /// The settings scene files fill.
     static constexpr auto Settings() {
         return Fields(Field("Text", &TextLabel::Text), Field("FontSize", &TextLabel::FontSize),
                       Field("Color", &TextLabel::Color), Field("Alignment", &TextLabel::Alignment),
                       Field("Bold", &TextLabel::Bold), Field("RaycastTarget", &TextLabel::RaycastTarget));
     }
 
+    /// Takes the next serial.
     TextLabel();
 
     /// Replaces the text; the drawn texture is made again at the next draw.
@@ -47,8 +50,8 @@ public:
     /// Identifies this label among all labels ever made, for the UI's texture cache.
     std::uint64_t Serial() const { return serial_; }
 
-    void SetAnimatedColor(engine::Color color) override { Color = color; }
-    void SetAnimatedAlpha(float alpha) override { Color.a = alpha; }
+    void SetAnimatedColor(engine::Color color) override { Color = color; }  ///< sets Color
+    void SetAnimatedAlpha(float alpha) override { Color.a = alpha; }        ///< sets Color's alpha
 
 private:
     std::uint64_t serial_;

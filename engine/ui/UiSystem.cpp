@@ -232,6 +232,9 @@ void UiSystem::DrawImage(SDL_Renderer* renderer, TextureSource& textures, const 
     SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
     SDL_SetTextureAlphaMod(texture, ToByte(shownAlpha));
     SDL_RenderCopyF(renderer, texture, &source, &target);
+    // The texture source shares its textures with the world: leave them untinted.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
 }
 
 void UiSystem::DrawLabel(SDL_Renderer* renderer, const TextLabel& label, const UiRect& rect, float scale,

@@ -41,13 +41,17 @@ class TextLabel;
 /// long as it lives; it must go before the Input, the engine and the SDL renderer it drew with.
 class UiSystem : public Subsystem, public ScreenLayer {
 public:
+    /// Installs the hit test in `input` and provides itself to `engine`; add it to the engine's
+    /// subsystems after the Input.
     UiSystem(Engine& engine, Input& input);
+    /// Withdraws the hit test and the service, and destroys the UI's textures.
     ~UiSystem() override;
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
 
     /// The window's size in the pixels pointer positions use; 720 × 1200 until told.
     void SetWindowSize(int width, int height);
+    /// Where the reference frame sits in the window.
     const Letterbox& WindowLetterbox() const { return letterbox_; }
 
     /// Whether a window point lies over an element that takes pointer input.
