@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/Math.h"
@@ -41,31 +44,92 @@ public:
 
 /// The per-frame input state: read at the start of each frame (before the physics steps) and
 /// stable for the rest of it.
+///
+/// Something that goes down and comes up again within one frame (a quick tap, a click, a key
+/// stroke) is seen as down in that frame and up in the next, so every press is held for at
+/// least one frame and its release is never lost.
 class Input : public Subsystem {
 public:
     /// Touches on the screen this frame, in the order they went down; ended touches stay one frame.
-    const std::vector<Touch>& Touches() const;
-    int TouchCount() const;
+    const std::vector<Touch>& Touches() const { return touches_; }
+    /// The number of Touches() this frame.
+    int TouchCount() const { return static_cast<int>(touches_.size()); }
     /// Touch `index` of Touches(); asserts that it exists.
     const Touch& GetTouch(int index) const;
     /// The primary pointer button is held: the left mouse button, or any finger on a touch screen.
     bool PrimaryButtonHeld() const;
-    /// The primary pointer button went down / up in this frame.
-    bool PrimaryButtonPressed() const;
-    bool PrimaryButtonReleased() const;
-    /// The last pointer position, window pixels.
-    Vec2 PointerPosition() const;
+    /// The primary pointer button went down / up in this frame. Both in one frame means it came
+    /// up from an earlier press and went down again.
+    bool PrimaryButtonPressed() const { return primaryPressed_; }
+    bool PrimaryButtonReleased() const { return primaryReleased_; }  ///< see PrimaryButtonPressed
+    /// Where the primary button last went down / came up, window pixels.
+    Vec2 PrimaryPressPosition() const { return pressPosition_; }
+    Vec2 PrimaryReleasePosition() const { return releasePosition_; }  ///< see PrimaryPressPosition
+    /// The last pointer position, window pixels: the mouse, or the first finger still down.
+    Vec2 PointerPosition() const { return pointer_; }
     /// `key` went down in this frame.
     bool KeyPressed(Key key) const;
+    /// `key` is down now (from the frame it went down to the frame before it came up).
     bool KeyHeld(Key key) const;
 
     /// Whether a window point lies over a user-interface element that takes pointer input.
     /// The UI installs the test; without one the answer is false.
     bool IsOverUi(Vec2 windowPoint) const;
-    void SetUiHitTest(std::function<bool(Vec2)> test);
+    /// Installs the UI's hit test; an empty function removes it.
+    void SetUiHitTest(std::function<bool(Vec2)> test) { uiHitTest_ = std::move(test); }
 
-    void SetSource(InputSource* source);
+    /// Where the events come from; not owned, null for none.
+    void SetSource(InputSource* source) { source_ = source; }
+    /// The engine frame whose events were read last (0 before the first).
+    std::uint64_t PolledFrame() const { return polledFrame_; }
+    /// Reads the frame's events: ends last frame's releases, then applies the new events in order.
     void OnFrameBegin() override;
+
+private:
+    struct PendingTouchUp {
+        std::int64_t fingerId;
+        Vec2 position;
+    };
+
+    void StartFrame();
+    void Apply(const InputEvent& event);
+    void FingerDown(std::int64_t fingerId, Vec2 position);
+    void FingerMove(std::int64_t fingerId, Vec2 position);
+    void FingerUp(std::int64_t fingerId, Vec2 position);
+    void EndTouch(Touch& touch, Vec2 position);
+    void MouseDown(Vec2 position);
+    void MouseUp(Vec2 position);
+    void KeyDown(Key key);
+    void KeyUp(Key key);
+    Touch* FindDownTouch(std::int64_t fingerId);
+    bool UpIsPending(std::int64_t fingerId) const;
+    bool PrimaryDown() const { return mouseDown_ || fingersDown_ > 0; }
+    /// Records a press or release when a change of the button state at `position` made one.
+    void NoteButtonChange(bool wasDown, Vec2 position);
+
+    InputSource* source_ = nullptr;
+    std::function<bool(Vec2)> uiHitTest_;
+    std::uint64_t polledFrame_ = 0;
+
+    std::vector<Touch> touches_;
+    std::vector<PendingTouchUp> pendingTouchUps_;
+    std::optional<std::int64_t> pointerFinger_;  // the finger the pointer follows
+    int fingersDown_ = 0;
+
+    bool mouseDown_ = false;
+    bool mouseWentDownThisFrame_ = false;
+    std::optional<Vec2> pendingMouseUp_;
+
+    bool primaryPressed_ = false;
+    bool primaryReleased_ = false;
+    Vec2 pressPosition_{0.0f, 0.0f};
+    Vec2 releasePosition_{0.0f, 0.0f};
+    Vec2 pointer_{0.0f, 0.0f};
+
+    static constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::Count);
+    std::array<bool, kKeyCount> keyHeld_{};
+    std::array<bool, kKeyCount> keyPressed_{};
+    std::array<bool, kKeyCount> keyUpPending_{};
 };
 
 }  // namespace engine

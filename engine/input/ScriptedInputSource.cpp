@@ -1,0 +1,189 @@
+#include "engine/input/ScriptedInputSource.h"
+
+#include <array>
+#include <cassert>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+using Json = nlohmann::json;
+
+struct TypeName {
+    std::string_view name;
+    InputEvent::Type type;
+};
+constexpr std::array<TypeName, 8> kTypeNames{{
+    {"finger_down", InputEvent::Type::FingerDown},
+    {"finger_move", InputEvent::Type::FingerMove},
+    {"finger_up", InputEvent::Type::FingerUp},
+    {"mouse_down", InputEvent::Type::MouseDown},
+    {"mouse_up", InputEvent::Type::MouseUp},
+    {"mouse_move", InputEvent::Type::MouseMove},
+    {"key_down", InputEvent::Type::KeyDown},
+    {"key_up", InputEvent::Type::KeyUp},
+}};
+
+constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKeyNames{"space", "f", "r", "escape",
+                                                                                      "f11"};
+
+bool IsFingerEvent(InputEvent::Type type) {
+    return type == InputEvent::Type::FingerDown || type == InputEvent::Type::FingerMove ||
+           type == InputEvent::Type::FingerUp;
+}
+
+bool IsKeyEvent(InputEvent::Type type) { return type == InputEvent::Type::KeyDown || type == InputEvent::Type::KeyUp; }
+
+// Thrown inside the parser only; Parse turns it into the one log line.
+struct ScriptError {
+    std::string field;
+    std::string problem;
+};
+
+const Json& Require(const Json& object, const char* key, const std::string& field) {
+    auto it = object.find(key);
+    if (it == object.end()) throw ScriptError{field, "missing"};
+    return *it;
+}
+
+float ReadNumber(const Json& object, const char* key, const std::string& where) {
+    const std::string field = where + "." + key;
+    const Json& value = Require(object, key, field);
+    if (!value.is_number()) throw ScriptError{field, "must be a number"};
+    return value.get<float>();
+}
+
+InputEvent::Type ReadType(const Json& object, const std::string& where) {
+    const std::string field = where + ".type";
+    const Json& value = Require(object, "type", field);
+    if (value.is_string())
+        for (const TypeName& entry : kTypeNames)
+            if (value.get<std::string>() == entry.name) return entry.type;
+    throw ScriptError{field, "must be one of finger_down, finger_move, finger_up, mouse_down, mouse_up, "
+                             "mouse_move, key_down, key_up"};
+}
+
+Key ReadKey(const Json& object, const std::string& where) {
+    const std::string field = where + ".key";
+    const Json& value = Require(object, "key", field);
+    if (value.is_string())
+        for (std::size_t k = 0; k < kKeyNames.size(); ++k)
+            if (value.get<std::string>() == kKeyNames[k]) return static_cast<Key>(k);
+    throw ScriptError{field, "must be one of space, f, r, escape, f11"};
+}
+
+std::uint64_t ReadFrame(const Json& object, const std::string& where) {
+    const std::string field = where + ".frame";
+    const Json& value = Require(object, "frame", field);
+    if (!value.is_number_integer() || value.get<std::int64_t>() < 1)
+        throw ScriptError{field, "must be a whole number of at least 1"};
+    return value.get<std::uint64_t>();
+}
+
+std::pair<std::uint64_t, InputEvent> ReadEvent(const Json& object, const std::string& where) {
+    if (!object.is_object()) throw ScriptError{where, "must be an object"};
+    const std::uint64_t frame = ReadFrame(object, where);
+    InputEvent event;
+    event.type = ReadType(object, where);
+    if (IsKeyEvent(event.type)) {
+        event.key = ReadKey(object, where);
+        return {frame, event};
+    }
+    if (IsFingerEvent(event.type)) {
+        const std::string field = where + ".finger";
+        const Json& finger = Require(object, "finger", field);
+        if (!finger.is_number_integer()) throw ScriptError{field, "must be a whole number"};
+        event.fingerId = finger.get<std::int64_t>();
+    }
+    event.position = Vec2(ReadNumber(object, "x", where), ReadNumber(object, "y", where));
+    return {frame, event};
+}
+
+ScriptedInputSource ReadScript(const Json& root) {
+    if (!root.is_object()) throw ScriptError{"(top level)", "must be an object"};
+    const Json& format = Require(root, "format", "format");
+    if (format != 1) throw ScriptError{"format", "must be 1"};
+    const Json& events = Require(root, "events", "events");
+    if (!events.is_array()) throw ScriptError{"events", "must be a list"};
+    ScriptedInputSource script;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        auto [frame, event] = ReadEvent(events[i], "events[" + std::to_string(i) + "]");
+        script.Add(frame, event);
+    }
+    return script;
+}
+
+}  // namespace
+
+std::optional<ScriptedInputSource> ScriptedInputSource::Load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        Log(file.string() + ": cannot open the input script");
+        return std::nullopt;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), file.string());
+}
+
+std::optional<ScriptedInputSource> ScriptedInputSource::Parse(std::string_view json, std::string_view sourceName) {
+    const Json root = Json::parse(json, nullptr, /*allow_exceptions=*/false);
+    if (root.is_discarded()) {
+        Log(std::string(sourceName) + ": not valid JSON");
+        return std::nullopt;
+    }
+    try {
+        return ReadScript(root);
+    } catch (const ScriptError& error) {
+        Log(std::string(sourceName) + ": " + error.field + ": " + error.problem);
+        return std::nullopt;
+    }
+}
+
+void ScriptedInputSource::Add(std::uint64_t frame, const InputEvent& event) {
+    assert(frame >= 1 && "frames count from 1");
+    events_[frame].push_back(event);
+    if (IsFingerEvent(event.type) && event.fingerId >= nextFinger_) nextFinger_ = event.fingerId + 1;
+}
+
+std::int64_t ScriptedInputSource::ChooseFinger(std::int64_t fingerId) {
+    return fingerId != 0 ? fingerId : nextFinger_++;
+}
+
+void ScriptedInputSource::Tap(std::uint64_t frame, Vec2 point, std::int64_t fingerId) {
+    Hold(frame, frame + 1, point, fingerId);
+}
+
+void ScriptedInputSource::Hold(std::uint64_t fromFrame, std::uint64_t toFrame, Vec2 point, std::int64_t fingerId) {
+    assert(toFrame > fromFrame && "a hold ends after it starts");
+    const std::int64_t finger = ChooseFinger(fingerId);
+    Add(fromFrame, {InputEvent::Type::FingerDown, finger, point, engine::Key::Space});
+    Add(toFrame, {InputEvent::Type::FingerUp, finger, point, engine::Key::Space});
+}
+
+void ScriptedInputSource::MouseHold(std::uint64_t fromFrame, std::uint64_t toFrame, Vec2 point) {
+    assert(toFrame > fromFrame && "a hold ends after it starts");
+    Add(fromFrame, {InputEvent::Type::MouseDown, 0, point, engine::Key::Space});
+    Add(toFrame, {InputEvent::Type::MouseUp, 0, point, engine::Key::Space});
+}
+
+void ScriptedInputSource::Key(std::uint64_t frame, engine::Key key) {
+    Add(frame, {InputEvent::Type::KeyDown, 0, {}, key});
+    Add(frame + 1, {InputEvent::Type::KeyUp, 0, {}, key});
+}
+
+std::uint64_t ScriptedInputSource::LastFrame() const { return events_.empty() ? 0 : events_.rbegin()->first; }
+
+std::vector<InputEvent> ScriptedInputSource::Poll(std::uint64_t frame) {
+    auto it = events_.find(frame);
+    return it == events_.end() ? std::vector<InputEvent>{} : it->second;
+}
+
+}  // namespace engine

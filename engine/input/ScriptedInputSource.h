@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/Input.h"
+
+namespace engine {
+
+/// A recorded list of (frame, event) pairs played back by frame number, for tests and
+/// headless runs. Events of one frame come out in the order they were added.
+///
+/// Script files are JSON:
+///     {"format": 1, "events": [{"frame": 10, "type": "finger_down", "finger": 1, "x": 300, "y": 600}, ...]}
+/// with types finger_down / finger_move / finger_up (finger, x, y), mouse_down / mouse_up /
+/// mouse_move (x, y) and key_down / key_up (key: "space", "f", "r", "escape", "f11").
+class ScriptedInputSource : public InputSource {
+public:
+    /// Reads a script file. Bad data logs one line naming the file and the field, and gives nothing.
+    static std::optional<ScriptedInputSource> Load(const std::filesystem::path& file);
+    /// Reads a script from JSON text; `sourceName` stands for the file in messages.
+    static std::optional<ScriptedInputSource> Parse(std::string_view json, std::string_view sourceName);
+
+    /// Adds one event in `frame` (frames count from 1), after the ones already there.
+    void Add(std::uint64_t frame, const InputEvent& event);
+    /// A finger down at `frame` and up at the next frame. `fingerId` 0 picks a new id.
+    void Tap(std::uint64_t frame, Vec2 point, std::int64_t fingerId = 0);
+    /// A finger down at `fromFrame` and up at `toFrame` (which must come later), not moving.
+    void Hold(std::uint64_t fromFrame, std::uint64_t toFrame, Vec2 point, std::int64_t fingerId = 0);
+    /// The left mouse button down at `fromFrame` and up at `toFrame` (later), at `point`.
+    void MouseHold(std::uint64_t fromFrame, std::uint64_t toFrame, Vec2 point = Vec2(360.0f, 600.0f));
+    /// `key` down at `frame` and up at the next frame.
+    void Key(std::uint64_t frame, engine::Key key);
+
+    /// The last frame that has an event, or 0 for an empty script.
+    std::uint64_t LastFrame() const;
+    /// The events recorded for `frame`, in the order added; they stay in the script.
+    std::vector<InputEvent> Poll(std::uint64_t frame) override;
+
+private:
+    std::int64_t ChooseFinger(std::int64_t fingerId);
+
+    std::map<std::uint64_t, std::vector<InputEvent>> events_;
+    std::int64_t nextFinger_ = 1;
+};
+
+}  // namespace engine

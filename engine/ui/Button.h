@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/Color.h"
+#include "engine/Component.h"
+#include "engine/scene/Settings.h"
+#include "engine/ui/UiSpriteKind.h"
+
+namespace engine {
+
+/// Something to tap. Pressing it and letting go over it clicks it (the UiSystem turns pointer
+/// input into clicks). Its look follows its state through the Image on the same entity: the
+/// state's colour multiplies the image colour and the state's sprite, when set, replaces the
+/// image's sprite. A label is a TextLabel on a child entity.
+class Button : public Component {
+public:
+    /// Off: clicks are ignored and the disabled look is shown.
+    bool Interactable = true;
+    engine::Color NormalColor = engine::Color::White();        ///< tint when idle
+    engine::Color PressedColor{0.78f, 0.78f, 0.78f, 1.0f};     ///< tint while a pointer holds it
+    engine::Color DisabledColor{0.78f, 0.78f, 0.78f, 0.5f};    ///< tint when not interactable
+    AssetRef<UiSpriteKind> PressedSprite;   ///< shown while pressed instead of the image's; empty: none
+    AssetRef<UiSpriteKind> DisabledSprite;  ///< shown while disabled instead of the image's; empty: none
+
+    /// The settings scene files fill.
+    static constexpr auto Settings() {
+        return Fields(Field("Interactable", &Button::Interactable), Field("NormalColor", &Button::NormalColor),
+                      Field("PressedColor", &Button::PressedColor), Field("DisabledColor", &Button::DisabledColor),
+                      Field("PressedSprite", &Button::PressedSprite),
+                      Field("DisabledSprite", &Button::DisabledSprite));
+    }
+
+    /// The look a button can show.
+    enum class State { Normal, Pressed, Disabled };
+
+    /// Adds a listener; listeners run in the order added, each on its own (a failing one is
+    /// logged and the next still runs). An empty function is refused with a log line.
+    void AddListener(std::function<void()> listener);
+    /// Removes every listener.
+    void RemoveAllListeners();
+    /// Clicks from code: calls the listeners when the button is live and interactable, and
+    /// tells whether it did.
+    bool Click();
+
+    /// Interactable, and no live FadingGroup above (or on) this entity turns interaction off.
+    bool IsInteractable() const;
+    /// A pointer went down on this button and is still held.
+    bool IsPressed() const { return pressed_; }
+    /// The look the button shows now.
+    State CurrentState() const;
+    /// The tint for the current state.
+    engine::Color CurrentColor() const;
+
+    /// A button that stops being live lets go of its press.
+    void OnDisable() override { pressed_ = false; }
+
+private:
+    friend class UiSystem;
+
+    std::vector<std::function<void()>> listeners_;
+    bool pressed_ = false;
+};
+
+}  // namespace engine

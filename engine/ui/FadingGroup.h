@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/scene/Settings.h"
+
+namespace engine {
+
+/// Controls a whole UI subtree at once: its Alpha multiplies the alpha of everything on this
+/// entity and below (nested groups multiply); with Interactable off no button below clicks;
+/// with BlocksRaycasts off nothing below takes pointer input. A disabled group has no effect.
+class FadingGroup : public Component {
+public:
+    float Alpha = 1.0f;          ///< 0..1, multiplies the subtree's alpha
+    bool Interactable = true;    ///< off: buttons in the subtree show disabled and do not click
+    bool BlocksRaycasts = true;  ///< off: the subtree takes no pointer input; what lies below gets it
+
+    /// The settings scene files fill.
+    static constexpr auto Settings() {
+        return Fields(Field("Alpha", &FadingGroup::Alpha), Field("Interactable", &FadingGroup::Interactable),
+                      Field("BlocksRaycasts", &FadingGroup::BlocksRaycasts));
+    }
+};
+
+}  // namespace engine

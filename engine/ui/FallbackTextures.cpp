@@ -1,0 +1,98 @@
+#include "engine/ui/FallbackTextures.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr int kBucket = 64;
+
+int RoundUpToBucket(int pixels) { return std::max(1, (pixels + kBucket - 1) / kBucket) * kBucket; }
+
+bool IsSvg(const std::string& path) { return path.size() >= 4 && path.compare(path.size() - 4, 4, ".svg") == 0; }
+
+float AspectOf(const SDL_Surface& surface) {
+    return surface.h > 0 ? static_cast<float>(surface.w) / static_cast<float>(surface.h) : 1.0f;
+}
+
+}  // namespace
+
+FallbackTextures::FallbackTextures(std::filesystem::path contentFolder) : contentFolder_(std::move(contentFolder)) {}
+
+FallbackTextures::~FallbackTextures() { Clear(); }
+
+void FallbackTextures::SetRenderer(SDL_Renderer* renderer) {
+    if (renderer == renderer_) return;
+    Clear();
+    renderer_ = renderer;
+}
+
+void FallbackTextures::SetContentFolder(std::filesystem::path contentFolder) {
+    Clear();
+    contentFolder_ = std::move(contentFolder);
+    aspects_.clear();
+    failed_.clear();
+}
+
+void FallbackTextures::Clear() {
+    for (auto& [key, texture] : textures_) SDL_DestroyTexture(texture);
+    textures_.clear();
+}
+
+SDL_Texture* FallbackTextures::GetTexture(const std::string& contentPath, int pixelWidth, int pixelHeight) {
+    if (!renderer_ || contentPath.empty() || failed_.contains(contentPath)) return nullptr;
+    // PNGs come in one size; only SVGs are worth keeping at several.
+    const bool svg = IsSvg(contentPath);
+    const Key key{contentPath, svg ? RoundUpToBucket(pixelWidth) : 0, svg ? RoundUpToBucket(pixelHeight) : 0};
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+    SDL_Texture* texture = Load(contentPath, std::get<1>(key), std::get<2>(key));
+    if (texture) textures_[key] = texture;
+    return texture;
+}
+
+SDL_Texture* FallbackTextures::Load(const std::string& contentPath, int width, int height) {
+    const std::string file = (contentFolder_ / contentPath).string();
+    SDL_Surface* surface = nullptr;
+    if (IsSvg(contentPath)) {
+        if (SDL_RWops* data = SDL_RWFromFile(file.c_str(), "rb")) {
+            surface = IMG_LoadSizedSVG_RW(data, width, height);
+            SDL_RWclose(data);
+        }
+    } else {
+        surface = IMG_Load(file.c_str());
+    }
+    if (!surface) {
+        Log("UI image: cannot load " + file + ": " + IMG_GetError());
+        failed_.insert(contentPath);
+        return nullptr;
+    }
+    if (!IsSvg(contentPath)) aspects_[contentPath] = AspectOf(*surface);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (!texture) {
+        Log("UI image: cannot make a texture of " + file + ": " + SDL_GetError());
+        failed_.insert(contentPath);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return texture;
+}
+
+float FallbackTextures::AspectRatio(const std::string& contentPath) {
+    if (auto it = aspects_.find(contentPath); it != aspects_.end()) return it->second;
+    if (contentPath.empty() || failed_.contains(contentPath)) return 1.0f;
+    // An SVG's own size only shows when it is loaded unscaled.
+    SDL_Surface* natural = IMG_Load((contentFolder_ / contentPath).string().c_str());
+    if (!natural) return 1.0f;
+    const float aspect = AspectOf(*natural);
+    SDL_FreeSurface(natural);
+    aspects_[contentPath] = aspect;
+    return aspect;
+}
+
+}  // namespace engine

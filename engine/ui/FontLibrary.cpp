@@ -1,0 +1,108 @@
+#include "engine/ui/FontLibrary.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <system_error>
+
+#include "engine/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kRegularFile = "DejaVuSans.ttf";
+constexpr const char* kBoldFile = "DejaVuSans-Bold.ttf";
+constexpr const char* kSystemFolder = "/usr/share/fonts/truetype/dejavu";
+
+std::string Joined(const std::vector<std::string>& items) {
+    std::string text;
+    for (const auto& item : items) text += (text.empty() ? "" : ", ") + item;
+    return text;
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> FontLibrary::DefaultFolders() {
+    std::vector<std::filesystem::path> folders;
+    if (const char* own = std::getenv("TIDERUN_FONT_DIR"); own && *own) folders.emplace_back(own);
+    folders.emplace_back(kSystemFolder);
+    return folders;
+}
+
+FontLibrary::FontLibrary(std::vector<std::filesystem::path> folders) : folders_(std::move(folders)) {}
+
+FontLibrary::~FontLibrary() {
+    CloseAll();
+    if (startedTtf_) TTF_Quit();
+}
+
+void FontLibrary::CloseAll() {
+    for (auto& [key, font] : open_) TTF_CloseFont(font);
+    open_.clear();
+}
+
+void FontLibrary::SetFolders(std::vector<std::filesystem::path> folders) {
+    CloseAll();
+    folders_ = std::move(folders);
+    searched_ = false;
+    regular_.reset();
+    bold_.reset();
+}
+
+std::optional<std::filesystem::path> FontLibrary::FindFile(const char* fileName, std::vector<std::string>& tried) const {
+    for (const auto& folder : folders_) {
+        const std::filesystem::path candidate = folder / fileName;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+        tried.push_back(candidate.string());
+    }
+    return std::nullopt;
+}
+
+void FontLibrary::Search() {
+    searched_ = true;
+    std::vector<std::string> tried;
+    regular_ = FindFile(kRegularFile, tried);
+    bold_ = FindFile(kBoldFile, tried);
+    if (!regular_ && !bold_) {
+        Log("UI text: no font found, so text is not drawn; tried " + Joined(tried) +
+            " (install fonts-dejavu-core or point TIDERUN_FONT_DIR at a folder holding " + kRegularFile + ")");
+        return;
+    }
+    if (!regular_) regular_ = bold_;
+    if (!bold_) bold_ = regular_;
+}
+
+std::optional<std::filesystem::path> FontLibrary::FileFor(bool bold) {
+    if (!searched_) Search();
+    return bold ? bold_ : regular_;
+}
+
+TTF_Font* FontLibrary::Get(bool bold, int pixelSize) {
+    const auto file = FileFor(bold);
+    if (!file) return nullptr;
+    pixelSize = std::max(pixelSize, 1);
+    const auto key = std::make_pair(bold, pixelSize);
+    if (auto it = open_.find(key); it != open_.end()) return it->second;
+    if (!startedTtf_) {
+        if (TTF_Init() != 0) {
+            Log(std::string("UI text: SDL_ttf did not start: ") + TTF_GetError());
+            regular_.reset();
+            bold_.reset();
+            return nullptr;
+        }
+        startedTtf_ = true;
+    }
+    TTF_Font* font = TTF_OpenFont(file->string().c_str(), pixelSize);
+    if (!font) {
+        Log("UI text: cannot open " + file->string() + ": " + TTF_GetError());
+        (bold ? bold_ : regular_).reset();
+        return nullptr;
+    }
+    open_[key] = font;
+    return font;
+}
+
+}  // namespace engine

@@ -1,0 +1,260 @@
+#include "engine/ui/UiSystem.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/Entity.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/FadingGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/TextLabel.h"
+
+namespace engine {
+namespace {
+
+Uint8 ToByte(float channel) { return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
+
+int ToPixels(float length) { return static_cast<int>(std::lround(std::max(length, 0.0f))); }
+
+Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+bool TakesPointer(const Entity& entity) {
+    for (const auto& component : entity.Components()) {
+        if (!component->IsLive()) continue;
+        if (const auto* image = dynamic_cast<const Image*>(component.get()); image && image->RaycastTarget) return true;
+        if (const auto* label = dynamic_cast<const TextLabel*>(component.get()); label && label->RaycastTarget)
+            return true;
+        if (dynamic_cast<const Button*>(component.get())) return true;
+    }
+    return false;
+}
+
+const std::string& SpriteFor(const Image& image, const Button* button) {
+    if (button) {
+        const Button::State state = button->CurrentState();
+        if (state == Button::State::Pressed && !button->PressedSprite.Empty()) return button->PressedSprite.path;
+        if (state == Button::State::Disabled && !button->DisabledSprite.Empty()) return button->DisabledSprite.path;
+    }
+    return image.Sprite.path;
+}
+
+}  // namespace
+
+UiSystem::UiSystem(Engine& engine, Input& input)
+    : engine_(engine), input_(input), letterbox_(Letterbox::Fit(kReferenceWidth, kReferenceHeight)),
+      fallback_(TIDERUN_CONTENT_DIR) {
+    input_.SetUiHitTest([this](Vec2 windowPoint) { return IsOverUi(windowPoint); });
+    engine_.Provide<UiSystem>(this);
+}
+
+UiSystem::~UiSystem() {
+    ClearPress();
+    input_.SetUiHitTest({});
+    if (engine_.Find<UiSystem>() == this) engine_.Provide<UiSystem>(nullptr);
+}
+
+void UiSystem::SetWindowSize(int width, int height) { letterbox_ = Letterbox::Fit(width, height); }
+
+void UiSystem::SetContentFolder(std::filesystem::path folder) { fallback_.SetContentFolder(std::move(folder)); }
+
+void UiSystem::SetFontFolders(std::vector<std::filesystem::path> folders) {
+    text_.Clear();
+    fonts_.SetFolders(std::move(folders));
+}
+
+void UiSystem::ReleaseTextures() {
+    text_.Clear();
+    fallback_.Clear();
+}
+
+// --- walking the canvases --------------------------------------------------------------------
+
+std::vector<Canvas*> UiSystem::CanvasesInOrder() const {
+    std::vector<Canvas*> canvases;
+    for (Canvas* canvas : Canvas::All())
+        if (&canvas->GetEngine() == &engine_ && canvas->IsLive() && !canvas->IsNested()) canvases.push_back(canvas);
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->SortOrder < b->SortOrder; });
+    return canvases;
+}
+
+template <class Visit>
+void UiSystem::WalkCanvas(const Canvas& canvas, Visit& visit) const {
+    Walk(canvas.GetEntity(), Node{canvas.UnitRect()}, true, visit);
+}
+
+// `visit(entity, node)` sees each active entity before its children and returns whether to
+// go below it.
+template <class Visit>
+void UiSystem::Walk(Entity& entity, const Node& parent, bool isCanvasRoot, Visit& visit) const {
+    if (!entity.ActiveInHierarchy()) return;
+    Node node = parent;
+    if (!isCanvasRoot)
+        if (const auto* layout = entity.GetComponent<RectLayout>()) node.rect = layout->Place(parent.rect);
+    for (const FadingGroup* group : entity.GetComponents<FadingGroup>()) {
+        if (!group->IsLive()) continue;
+        node.alpha *= std::clamp(group->Alpha, 0.0f, 1.0f);
+        node.blocksRaycasts = node.blocksRaycasts && group->BlocksRaycasts;
+    }
+    if (!visit(entity, node)) return;
+    for (Entity* child : entity.Children()) Walk(*child, node, false, visit);
+}
+
+Entity* UiSystem::RaycastAt(Vec2 referencePoint) const {
+    Entity* hit = nullptr;
+    for (const Canvas* canvas : CanvasesInOrder()) {
+        const Vec2 point = referencePoint / canvas->ScaleFactor();
+        auto visit = [&](Entity& entity, const Node& node) {
+            if (!node.blocksRaycasts) return false;
+            if (node.rect.Contains(point) && TakesPointer(entity)) hit = &entity;  // later ones lie on top
+            return true;
+        };
+        WalkCanvas(*canvas, visit);
+    }
+    return hit;
+}
+
+bool UiSystem::IsOverUi(Vec2 windowPoint) const {
+    return RaycastAt(letterbox_.WindowToReference(windowPoint)) != nullptr;
+}
+
+// --- clicks ----------------------------------------------------------------------------------
+
+void UiSystem::OnFrameBegin() {
+    if (input_.PolledFrame() != Time::FrameCount() && !warnedAboutOrder_) {
+        warnedAboutOrder_ = true;
+        Log("UiSystem: the Input subsystem has not read this frame yet; add Input to the engine before the UiSystem");
+    }
+    const bool pressed = input_.PrimaryButtonPressed();
+    const bool released = input_.PrimaryButtonReleased();
+    // Both in one frame: if the button is down now, the release came first.
+    if (pressed && released && input_.PrimaryButtonHeld()) {
+        Release();
+        Press();
+        return;
+    }
+    if (pressed) Press();
+    if (released) Release();
+}
+
+Button* UiSystem::ButtonAt(Vec2 windowPoint) const {
+    for (Entity* e = RaycastAt(letterbox_.WindowToReference(windowPoint)); e; e = e->Parent())
+        if (Button* button = e->GetComponent<Button>(); button && button->IsLive()) return button;
+    return nullptr;
+}
+
+void UiSystem::Press() {
+    ClearPress();
+    Button* button = ButtonAt(input_.PrimaryPressPosition());
+    if (!button || !button->IsInteractable()) return;
+    button->pressed_ = true;
+    pressed_ = button;
+}
+
+void UiSystem::Release() {
+    Button* pressed = pressed_.Get();
+    ClearPress();
+    if (pressed && ButtonAt(input_.PrimaryReleasePosition()) == pressed) pressed->Click();
+}
+
+void UiSystem::ClearPress() {
+    if (Button* button = pressed_.Get()) button->pressed_ = false;
+    pressed_ = nullptr;
+}
+
+// --- drawing ---------------------------------------------------------------------------------
+
+void UiSystem::DrawScreen(SDL_Renderer* renderer) {
+    if (!renderer) return;
+    if (renderer != renderer_) {
+        text_.Clear();
+        renderer_ = renderer;
+    }
+    fallback_.SetRenderer(renderer);
+    TextureSource* provided = engine_.Find<TextureSource>();
+    TextureSource& textures = provided ? *provided : fallback_;
+
+    for (const Canvas* canvas : CanvasesInOrder()) {
+        const float scale = canvas->ScaleFactor();
+        auto visit = [&](Entity& entity, const Node& node) {
+            if (node.alpha <= 0.0f) return false;
+            const UiRect rect = node.rect.Scaled(scale);
+            for (const auto& component : entity.Components()) {
+                if (!component->IsLive()) continue;
+                if (const auto* image = dynamic_cast<const Image*>(component.get()))
+                    DrawImage(renderer, textures, *image, rect, node.alpha);
+            }
+            for (const auto& component : entity.Components()) {
+                if (!component->IsLive()) continue;
+                if (const auto* label = dynamic_cast<const TextLabel*>(component.get()))
+                    DrawLabel(renderer, *label, rect, scale, node.alpha);
+            }
+            return true;
+        };
+        WalkCanvas(*canvas, visit);
+    }
+    text_.Sweep();
+}
+
+void UiSystem::DrawImage(SDL_Renderer* renderer, TextureSource& textures, const Image& image, const UiRect& rect,
+                         float alpha) {
+    const Button* button = image.GetEntity().GetComponent<Button>();
+    const Color tint = button && button->IsLive() ? button->CurrentColor() : Color::White();
+    const Color color = Multiply(image.Color, tint);
+    const float shownAlpha = color.a * image.FadeAlpha() * alpha;
+    const float fill = std::clamp(image.FillAmount, 0.0f, 1.0f);
+    if (shownAlpha <= 0.0f || fill <= 0.0f || rect.size.x <= 0.0f || rect.size.y <= 0.0f) return;
+
+    const SDL_FRect target{rect.min.x, rect.min.y, rect.size.x * fill, rect.size.y};
+    const std::string& sprite = SpriteFor(image, button && button->IsLive() ? button : nullptr);
+    if (sprite.empty()) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(shownAlpha));
+        SDL_RenderFillRectF(renderer, &target);
+        return;
+    }
+    SDL_Texture* texture = textures.GetTexture(sprite, ToPixels(rect.size.x), ToPixels(rect.size.y));
+    if (!texture) return;  // the texture source has said why
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+    // The fill cuts the picture; it does not squeeze it.
+    const SDL_Rect source{0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * fill))), height};
+    SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
+    SDL_SetTextureAlphaMod(texture, ToByte(shownAlpha));
+    SDL_RenderCopyF(renderer, texture, &source, &target);
+    // The texture source shares its textures with the world: leave them untinted.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+}
+
+void UiSystem::DrawLabel(SDL_Renderer* renderer, const TextLabel& label, const UiRect& rect, float scale,
+                         float alpha) {
+    const float shownAlpha = label.Color.a * alpha;
+    if (shownAlpha <= 0.0f || label.Text.empty()) return;
+    const int pixelSize = std::max(1, ToPixels(label.FontSize * scale));
+    const TextCache::Texture text = text_.Get(label, renderer, pixelSize, ToPixels(rect.size.x));
+    if (!text.texture) return;
+
+    const float width = static_cast<float>(text.width);
+    const float height = static_cast<float>(text.height);
+    float x = rect.min.x + (rect.size.x - width) * 0.5f;
+    if (label.Alignment == TextAlignment::Left) x = rect.min.x;
+    if (label.Alignment == TextAlignment::Right) x = rect.min.x + rect.size.x - width;
+    // Whole pixels keep the glyphs sharp.
+    const SDL_FRect target{std::round(x), std::round(rect.min.y + (rect.size.y - height) * 0.5f), width, height};
+    SDL_SetTextureColorMod(text.texture, ToByte(label.Color.r), ToByte(label.Color.g), ToByte(label.Color.b));
+    SDL_SetTextureAlphaMod(text.texture, ToByte(shownAlpha));
+    SDL_RenderCopyF(renderer, text.texture, nullptr, &target);
+}
+
+}  // namespace engine

@@ -1,0 +1,340 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputSource.h"
+
+namespace {
+
+using engine::InputEvent;
+using engine::Key;
+using engine::ScriptedInputSource;
+using engine::TouchPhase;
+using engine::Vec2;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+InputEvent Finger(InputEvent::Type type, std::int64_t id, Vec2 at) { return {type, id, at, Key::Space}; }
+InputEvent Mouse(InputEvent::Type type, Vec2 at) { return {type, 0, at, Key::Space}; }
+InputEvent KeyEvent(InputEvent::Type type, Key key) { return {type, 0, {}, key}; }
+
+struct InputTest : ::testing::Test {
+    engine::Input input;
+    ScriptedInputSource script;
+    engine::Engine engine;
+
+    InputTest() {
+        engine.AddSubsystem(input);
+        input.SetSource(&script);
+    }
+    // Runs frames up to and including `frame`.
+    void RunTo(std::uint64_t frame) {
+        while (engine.GetClock().frameCount < frame) engine.RunFrame(kFrame);
+    }
+};
+
+// --- touches -----------------------------------------------------------------------------------
+
+TEST_F(InputTest, TouchGoesThroughItsPhasesAndVanishesAFrameAfterEnding) {
+    script.Add(1, Finger(InputEvent::Type::FingerDown, 7, {100, 200}));
+    script.Add(3, Finger(InputEvent::Type::FingerMove, 7, {110, 230}));
+    script.Add(5, Finger(InputEvent::Type::FingerUp, 7, {120, 240}));
+
+    struct Expected {
+        std::uint64_t frame;
+        TouchPhase phase;
+        Vec2 position;
+    };
+    const std::vector<Expected> expected{
+        {1, TouchPhase::Began, {100, 200}},      {2, TouchPhase::Stationary, {100, 200}},
+        {3, TouchPhase::Moved, {110, 230}},      {4, TouchPhase::Stationary, {110, 230}},
+        {5, TouchPhase::Ended, {120, 240}},
+    };
+    for (const auto& step : expected) {
+        RunTo(step.frame);
+        SCOPED_TRACE("frame " + std::to_string(step.frame));
+        ASSERT_EQ(input.TouchCount(), 1);
+        EXPECT_EQ(input.GetTouch(0).fingerId, 7);
+        EXPECT_EQ(input.GetTouch(0).phase, step.phase);
+        EXPECT_EQ(input.GetTouch(0).position, step.position);
+    }
+    RunTo(6);
+    EXPECT_EQ(input.TouchCount(), 0);
+    EXPECT_TRUE(input.Touches().empty());
+}
+
+TEST_F(InputTest, TouchesKeepTheOrderTheyWentDownAndThePointerFollowsTheFirst) {
+    script.Add(1, Finger(InputEvent::Type::FingerDown, 1, {10, 10}));
+    script.Add(2, Finger(InputEvent::Type::FingerDown, 2, {50, 50}));
+    script.Add(3, Finger(InputEvent::Type::FingerMove, 2, {60, 60}));
+    script.Add(3, Finger(InputEvent::Type::FingerMove, 1, {20, 20}));
+    script.Add(4, Finger(InputEvent::Type::FingerUp, 1, {25, 25}));
+    script.Add(5, Finger(InputEvent::Type::FingerMove, 2, {70, 70}));
+
+    RunTo(2);
+    ASSERT_EQ(input.TouchCount(), 2);
+    EXPECT_EQ(input.GetTouch(0).fingerId, 1);
+    EXPECT_EQ(input.GetTouch(1).fingerId, 2);
+    EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Began);
+    EXPECT_EQ(input.PointerPosition(), Vec2(10, 10)) << "a second finger does not move the pointer";
+    RunTo(3);
+    EXPECT_EQ(input.PointerPosition(), Vec2(20, 20));
+    RunTo(4);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Stationary);
+    RunTo(5);
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).fingerId, 2);
+    EXPECT_EQ(input.PointerPosition(), Vec2(70, 70)) << "the pointer passes to the finger still down";
+}
+
+TEST_F(InputTest, ATapWithinOneFrameBeginsThenEndsInTheNextFrame) {
+    script.Add(2, Finger(InputEvent::Type::FingerDown, 3, {40, 40}));
+    script.Add(2, Finger(InputEvent::Type::FingerUp, 3, {42, 41}));
+    RunTo(2);
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_TRUE(input.PrimaryButtonPressed());
+    EXPECT_TRUE(input.PrimaryButtonHeld());
+    EXPECT_FALSE(input.PrimaryButtonReleased());
+    RunTo(3);
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(input.GetTouch(0).position, Vec2(42, 41));
+    EXPECT_TRUE(input.PrimaryButtonReleased());
+    EXPECT_EQ(input.PrimaryReleasePosition(), Vec2(42, 41));
+    EXPECT_FALSE(input.PrimaryButtonHeld());
+    RunTo(4);
+    EXPECT_EQ(input.TouchCount(), 0);
+}
+
+// --- the primary button ------------------------------------------------------------------------
+
+struct ButtonFrame {
+    std::uint64_t frame;
+    bool pressed;
+    bool held;
+    bool released;
+};
+
+void ExpectButtonFrames(InputTest& test, const std::vector<ButtonFrame>& frames) {
+    for (const auto& f : frames) {
+        test.RunTo(f.frame);
+        SCOPED_TRACE("frame " + std::to_string(f.frame));
+        EXPECT_EQ(test.input.PrimaryButtonPressed(), f.pressed);
+        EXPECT_EQ(test.input.PrimaryButtonHeld(), f.held);
+        EXPECT_EQ(test.input.PrimaryButtonReleased(), f.released);
+    }
+}
+
+TEST_F(InputTest, AFingerHeldOnTheScreenIsThePrimaryButtonHeld) {
+    script.Hold(2, 5, {300, 600});
+    ExpectButtonFrames(*this, {{1, false, false, false},
+                               {2, true, true, false},
+                               {3, false, true, false},
+                               {4, false, true, false},
+                               {5, false, false, true},
+                               {6, false, false, false}});
+    EXPECT_EQ(input.PrimaryPressPosition(), Vec2(300, 600));
+}
+
+TEST_F(InputTest, SeveralFingersMakeOnePressUntilTheLastLifts) {
+    script.Hold(1, 4, {10, 10});
+    script.Hold(2, 6, {90, 90});
+    ExpectButtonFrames(*this, {{1, true, true, false},
+                               {2, false, true, false},
+                               {4, false, true, false},
+                               {5, false, true, false},
+                               {6, false, false, true}});
+    EXPECT_EQ(input.PrimaryReleasePosition(), Vec2(90, 90));
+}
+
+TEST_F(InputTest, LiftingOneFingerAndPuttingAnotherDownInOneFrameIsAReleaseThenAPress) {
+    script.Hold(1, 3, {10, 10}, 1);
+    script.Hold(3, 5, {80, 80}, 2);
+    ExpectButtonFrames(*this, {{2, false, true, false}, {3, true, true, true}, {4, false, true, false}});
+    EXPECT_EQ(input.PrimaryReleasePosition(), Vec2(10, 10));
+    EXPECT_EQ(input.PrimaryPressPosition(), Vec2(80, 80));
+}
+
+TEST_F(InputTest, TheLeftMouseButtonIsThePrimaryButtonToo) {
+    script.MouseHold(2, 4, {200, 300});
+    script.Add(3, Mouse(InputEvent::Type::MouseMove, {220, 310}));
+    script.Add(6, Mouse(InputEvent::Type::MouseDown, {5, 5}));
+    script.Add(6, Mouse(InputEvent::Type::MouseUp, {6, 6}));
+    ExpectButtonFrames(*this, {{2, true, true, false},
+                               {3, false, true, false},
+                               {4, false, false, true},
+                               {5, false, false, false},
+                               {6, true, true, false},
+                               {7, false, false, true}});
+    EXPECT_EQ(input.PointerPosition(), Vec2(6, 6));
+    EXPECT_EQ(input.TouchCount(), 0) << "the mouse makes no touches";
+}
+
+// --- keys --------------------------------------------------------------------------------------
+
+TEST_F(InputTest, AKeyIsPressedOnlyInTheFrameItWentDown) {
+    script.Add(2, KeyEvent(InputEvent::Type::KeyDown, Key::Space));
+    script.Add(3, KeyEvent(InputEvent::Type::KeyDown, Key::Space));  // auto-repeat is no new press
+    script.Add(4, KeyEvent(InputEvent::Type::KeyUp, Key::Space));
+    script.Key(6, Key::Escape);
+
+    struct KeyFrame {
+        std::uint64_t frame;
+        Key key;
+        bool pressed;
+        bool held;
+    };
+    const std::vector<KeyFrame> frames{
+        {2, Key::Space, true, true},   {3, Key::Space, false, true},  {4, Key::Space, false, false},
+        {6, Key::Escape, true, true},  {6, Key::Space, false, false}, {6, Key::F11, false, false},
+        {7, Key::Escape, false, false},
+    };
+    for (const auto& f : frames) {
+        RunTo(f.frame);
+        SCOPED_TRACE("frame " + std::to_string(f.frame) + " key " + std::to_string(static_cast<int>(f.key)));
+        EXPECT_EQ(input.KeyPressed(f.key), f.pressed);
+        EXPECT_EQ(input.KeyHeld(f.key), f.held);
+    }
+}
+
+// --- the UI hit test ---------------------------------------------------------------------------
+
+TEST_F(InputTest, IsOverUiAsksTheInstalledHitTest) {
+    EXPECT_FALSE(input.IsOverUi({1, 1})) << "no test installed";
+    std::vector<Vec2> asked;
+    input.SetUiHitTest([&](Vec2 p) {
+        asked.push_back(p);
+        return p.x < 100;
+    });
+    EXPECT_TRUE(input.IsOverUi({50, 5}));
+    EXPECT_FALSE(input.IsOverUi({150, 5}));
+    EXPECT_EQ(asked, (std::vector<Vec2>{{50, 5}, {150, 5}}));
+    input.SetUiHitTest({});
+    EXPECT_FALSE(input.IsOverUi({50, 5}));
+}
+
+// --- scripts -----------------------------------------------------------------------------------
+
+TEST(ScriptedInput, HelpersPickDistinctFingersAndPlayEventsByFrameInOrder) {
+    ScriptedInputSource script;
+    script.Tap(3, {1, 2});
+    script.Hold(3, 6, {5, 6});
+    script.Key(4, Key::R);
+    const auto frame3 = script.Poll(3);
+    ASSERT_EQ(frame3.size(), 2u);
+    EXPECT_EQ(frame3[0].type, InputEvent::Type::FingerDown);
+    EXPECT_EQ(frame3[1].type, InputEvent::Type::FingerDown);
+    EXPECT_NE(frame3[0].fingerId, frame3[1].fingerId);
+    const auto frame4 = script.Poll(4);
+    ASSERT_EQ(frame4.size(), 2u);
+    EXPECT_EQ(frame4[0].type, InputEvent::Type::FingerUp);
+    EXPECT_EQ(frame4[0].fingerId, frame3[0].fingerId);
+    EXPECT_EQ(frame4[1].type, InputEvent::Type::KeyDown);
+    EXPECT_EQ(frame4[1].key, Key::R);
+    EXPECT_TRUE(script.Poll(2).empty());
+    EXPECT_EQ(script.LastFrame(), 6u);
+}
+
+TEST(ScriptedInput, ParsesEveryEventTypeFromJson) {
+    const auto script = ScriptedInputSource::Parse(R"({"format": 1, "events": [
+        {"frame": 2, "type": "finger_down", "finger": 4, "x": 300, "y": 600.5},
+        {"frame": 2, "type": "key_down", "key": "f11"},
+        {"frame": 3, "type": "finger_move", "finger": 4, "x": 310, "y": 610},
+        {"frame": 4, "type": "finger_up", "finger": 4, "x": 320, "y": 620},
+        {"frame": 5, "type": "mouse_move", "x": 1, "y": 2},
+        {"frame": 5, "type": "mouse_down", "x": 3, "y": 4},
+        {"frame": 6, "type": "mouse_up", "x": 5, "y": 6},
+        {"frame": 6, "type": "key_up", "key": "space"}
+    ]})",
+                                                   "inline.json");
+    ASSERT_TRUE(script.has_value());
+    auto copy = *script;
+    const auto frame2 = copy.Poll(2);
+    ASSERT_EQ(frame2.size(), 2u);
+    EXPECT_EQ(frame2[0].type, InputEvent::Type::FingerDown);
+    EXPECT_EQ(frame2[0].fingerId, 4);
+    EXPECT_EQ(frame2[0].position, Vec2(300, 600.5f));
+    EXPECT_EQ(frame2[1].type, InputEvent::Type::KeyDown);
+    EXPECT_EQ(frame2[1].key, Key::F11);
+    EXPECT_EQ(copy.Poll(3).at(0).type, InputEvent::Type::FingerMove);
+    EXPECT_EQ(copy.Poll(4).at(0).type, InputEvent::Type::FingerUp);
+    const auto frame5 = copy.Poll(5);
+    ASSERT_EQ(frame5.size(), 2u);
+    EXPECT_EQ(frame5[0].type, InputEvent::Type::MouseMove);
+    EXPECT_EQ(frame5[1].type, InputEvent::Type::MouseDown);
+    EXPECT_EQ(frame5[1].position, Vec2(3, 4));
+    const auto frame6 = copy.Poll(6);
+    ASSERT_EQ(frame6.size(), 2u);
+    EXPECT_EQ(frame6[0].type, InputEvent::Type::MouseUp);
+    EXPECT_EQ(frame6[1].type, InputEvent::Type::KeyUp);
+    EXPECT_EQ(frame6[1].key, Key::Space);
+}
+
+TEST(ScriptedInput, BadScriptsAreRejectedNamingTheFileAndTheField) {
+    struct Case {
+        const char* json;
+        const char* message;
+    };
+    const std::vector<Case> cases{
+        {R"({"format": 1, "events": [)", "bad.json: not valid JSON"},
+        {R"([1, 2])", "bad.json: (top level): must be an object"},
+        {R"({"events": []})", "bad.json: format: missing"},
+        {R"({"format": 2, "events": []})", "bad.json: format: must be 1"},
+        {R"({"format": 1})", "bad.json: events: missing"},
+        {R"({"format": 1, "events": {}})", "bad.json: events: must be a list"},
+        {R"({"format": 1, "events": [5]})", "bad.json: events[0]: must be an object"},
+        {R"({"format": 1, "events": [{"type": "mouse_down", "x": 1, "y": 1}]})", "bad.json: events[0].frame: missing"},
+        {R"({"format": 1, "events": [{"frame": 0, "type": "mouse_down", "x": 1, "y": 1}]})",
+         "bad.json: events[0].frame: must be a whole number of at least 1"},
+        {R"({"format": 1, "events": [{"frame": 1.5, "type": "mouse_down", "x": 1, "y": 1}]})",
+         "bad.json: events[0].frame: must be a whole number of at least 1"},
+        {R"({"format": 1, "events": [{"frame": 1, "type": "mouse_down", "x": 1, "y": 1},
+                                     {"frame": 2, "type": "tap", "x": 1, "y": 1}]})",
+         "bad.json: events[1].type: must be one of"},
+        {R"({"format": 1, "events": [{"frame": 1, "type": "finger_down", "x": 1, "y": 1}]})",
+         "bad.json: events[0].finger: missing"},
+        {R"({"format": 1, "events": [{"frame": 1, "type": "finger_down", "finger": "a", "x": 1, "y": 1}]})",
+         "bad.json: events[0].finger: must be a whole number"},
+        {R"({"format": 1, "events": [{"frame": 1, "type": "mouse_up", "x": "1", "y": 1}]})",
+         "bad.json: events[0].x: must be a number"},
+        {R"({"format": 1, "events": [{"frame": 1, "type": "mouse_up", "x": 1}]})", "bad.json: events[0].y: missing"},
+        {R"({"format": 1, "events": [{"frame": 1, "type": "key_down", "key": "q"}]})",
+         "bad.json: events[0].key: must be one of space, f, r, escape, f11"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        engine::LogCapture log;
+        EXPECT_FALSE(ScriptedInputSource::Parse(c.json, "bad.json").has_value());
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].rfind(c.message, 0), 0u) << log.Lines()[0];
+    }
+}
+
+TEST(ScriptedInput, LoadsAFileAndNamesAMissingOne) {
+    const auto folder = std::filesystem::temp_directory_path() / ("tiderun_input_script_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "taps.json";
+    std::ofstream(file) << R"({"format": 1, "events": [{"frame": 9, "type": "mouse_down", "x": 4, "y": 5}]})";
+
+    auto script = ScriptedInputSource::Load(file);
+    ASSERT_TRUE(script.has_value());
+    EXPECT_EQ(script->LastFrame(), 9u);
+    EXPECT_EQ(script->Poll(9).at(0).position, Vec2(4, 5));
+
+    engine::LogCapture log;
+    EXPECT_FALSE(ScriptedInputSource::Load(folder / "missing.json").has_value());
+    EXPECT_TRUE(log.Contains((folder / "missing.json").string() + ": cannot open"));
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
