@@ -279,6 +279,25 @@ TEST_F(AnimationPlaybackTest, TheStartFrameShowsTheDefaultStatesFirstPoseEvenWit
     EXPECT_EQ(child.LocalScale(), Vec3(1));
 }
 
+// Starts after the controller and notes what the first pose has already set.
+struct PageWatcher : engine::Component {
+    explicit PageWatcher(bool& seenActive) : seenActive_(seenActive) {}
+    void OnStart() override { seenActive_ = GetEntity().FindChild("Child")->ActiveSelf(); }
+    bool& seenActive_;
+};
+
+TEST_F(AnimationPlaybackTest, TheFirstPoseIsInPlaceBeforeComponentsThatStartLaterReadIt) {
+    bool seenActive = false;
+    child.SetActive(false);
+    Animate(R"({
+      "format": 1, "defaultState": "S", "states": [{"name": "S", "clip": "show"}],
+      "clips": {"show": {"duration": 1, "tracks": [{"path": "Child", "property": "active", "keys": [{"t": 0, "v": true}]}]}}
+    })");
+    root.AddComponent<PageWatcher>(seenActive);
+    Frames(1);
+    EXPECT_TRUE(seenActive);
+}
+
 TEST_F(AnimationPlaybackTest, SpeedZeroHoldsThePoseAndTheClockUntilSpeedReturns) {
     root.AddComponent<EventJournal>(events);
     auto& mover = Animate(R"({
@@ -466,7 +485,7 @@ TEST_F(AnimationPlaybackTest, FloatParametersDriveGreaterAndLessConditions) {
       "clips": {"c": {"duration": 1, "loop": true}}
     })");
     EXPECT_FLOAT_EQ(diver.GetFloat("depth"), 1.0f);
-    const std::pair<float, const char*> steps[] = {{5.0f, "Shallow"}, {5.5f, "Deep"}, {3.0f, "Deep"}, {1.5f, "Shallow"}};
+    const std::pair<float, const char*> steps[] = {{5.0f, "Shallow"}, {5.5f, "Deep"}, {2.0f, "Deep"}, {1.5f, "Shallow"}};
     for (const auto& [depth, state] : steps) {
         diver.SetFloat("depth", depth);
         Frames(1);
