@@ -16,6 +16,7 @@ struct AnimationClip {
         std::string call;
     };
 
+    /// The clip's key in the file's "clips" object.
     std::string name;
     /// Length of one pass in seconds; always above 0.
     float duration = 1.0f;

@@ -37,6 +37,7 @@ public:
     /// Off: by scaled game time.
     bool UnscaledTime = false;
 
+    /// The settings scene files fill: "Controller" and "UnscaledTime".
     static constexpr auto Settings() {
         return Fields(Field("Controller", &AnimationController::Controller),
                       Field("UnscaledTime", &AnimationController::UnscaledTime));
@@ -72,8 +73,11 @@ public:
     /// name logs one line and is ignored.
     void Play(std::string_view stateName);
 
+    /// Loads the file `Controller` names, unless SetController came first.
     void OnCreate() override;
+    /// Applies the first pose of the playing state.
     void OnStart() override;
+    /// Plays on, applies the pose, calls the events, takes a transition (see the class comment).
     void OnFrame() override;
 
 private:

@@ -16,6 +16,7 @@ struct AnimationControllerData {
     /// A named value that game code sets and transitions test. Values are held as floats:
     /// bools and triggers as 0 or 1.
     struct Parameter {
+        /// A trigger is a bool that the transition that tests it clears.
         enum class Kind { Bool, Trigger, Float };
         std::string name;
         Kind kind = Kind::Bool;
@@ -24,7 +25,9 @@ struct AnimationControllerData {
 
     /// One test of a transition.
     struct Condition {
+        /// IsTrue / IsFalse test a bool, TriggerSet a trigger, Greater / Less a float.
         enum class Test { IsTrue, IsFalse, TriggerSet, Greater, Less };
+        /// Index into `parameters`.
         int parameter = 0;
         Test test = Test::IsTrue;
         /// For Greater and Less.
@@ -36,6 +39,7 @@ struct AnimationControllerData {
         /// A `from` that stands for every state. An any-state transition never re-enters the
         /// state it leads to while that state is playing.
         static constexpr int kAnyState = -1;
+        /// Indices into `states`.
         int from = kAnyState;
         int to = 0;
         std::vector<Condition> conditions;
@@ -46,8 +50,10 @@ struct AnimationControllerData {
 
     /// A clip played at a speed, optionally followed by another state when it ends.
     struct State {
+        /// A `next` for a state that stays when its clip ends.
         static constexpr int kNoNext = -1;
         std::string name;
+        /// Index into `clips`.
         int clip = 0;
         /// Multiplies the controller's playback speed; 0 or more.
         float speed = 1.0f;
@@ -62,6 +68,7 @@ struct AnimationControllerData {
     /// In file order; the first one that may fire wins.
     std::vector<Transition> transitions;
     std::vector<AnimationClip> clips;
+    /// The state a controller starts in.
     int defaultState = 0;
 
     /// The index of the parameter called `name`, or -1.

@@ -16,7 +16,9 @@ public:
     /// Starts in the data's default state, at time 0, with every parameter at its default.
     explicit AnimationStateMachine(std::shared_ptr<const AnimationControllerData> data);
 
+    /// The controller being played.
     const AnimationControllerData& Data() const { return *data_; }
+    /// The same, shared: holding it keeps the data (and the events it reached) alive.
     const std::shared_ptr<const AnimationControllerData>& SharedData() const { return data_; }
 
     /// The value of parameter `index` (bools and triggers read 0 or 1).
@@ -24,7 +26,9 @@ public:
     /// Sets parameter `index`; bools and triggers store any non-zero value as 1.
     void SetValue(int index, float value);
 
+    /// The index of the playing state.
     int CurrentState() const { return state_; }
+    /// The clip the playing state plays.
     const AnimationClip& CurrentClip() const;
     /// Seconds into the current pass of the current state's clip.
     float ClipTime() const { return clipTime_; }
