@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class ComponentType;
+class Template;
+
+/// What a setting codec may ask of the file being read. Implemented by the scene file reader;
+/// every call is safe on a worker thread and none touches entities.
+class SettingReader {
+public:
+    virtual ~SettingReader() = default;
+
+    /// The folder asset paths are relative to.
+    virtual const std::filesystem::path& ContentRoot() const = 0;
+    /// The index (within the file) of the entity named by `path`: a string from the file's top
+    /// level ("HUD/Hearts/Heart1") or from the entity being read ("./Mouth"). -1 for "" or null.
+    /// Throws SettingError when the value is not a path or names no entity.
+    virtual int ResolveEntity(const nlohmann::json& path) const = 0;
+    /// The path of entity `index` from the file's top level, for messages.
+    virtual std::string EntityPath(int index) const = 0;
+    /// Whether entity `index` has a component whose type passes `test`.
+    virtual bool EntityHasComponent(int index, const std::function<bool(const ComponentType&)>& test) const = 0;
+    /// The name under which the component class `type` is registered, or its C++ name.
+    virtual std::string ComponentName(std::type_index type) const = 0;
+    /// The template called `name`. Throws SettingError when there is none, SceneLoadError when
+    /// its file is bad.
+    virtual std::shared_ptr<const Template> FindTemplate(std::string_view name) const = 0;
+};
+
+}  // namespace engine
