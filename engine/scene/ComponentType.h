@@ -4,6 +4,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -40,7 +41,9 @@ public:
     /// The answer is found once, with a throwaway instance, and kept; safe on any thread.
     template <class C>
     bool CastsTo() const {
-        return CachedCast(typeid(C), [](const Component& probe) { return dynamic_cast<const C*>(&probe) != nullptr; });
+        if constexpr (std::is_base_of_v<C, Component>) return true;
+        else
+            return CachedCast(typeid(C), [](const Component& probe) { return dynamic_cast<const C*>(&probe) != nullptr; });
     }
 
 private:

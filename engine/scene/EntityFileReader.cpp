@@ -86,14 +86,14 @@ void EntityFileReader::ReadEntity(const Json& entry, int parent, std::size_t pos
         ReadTemplateCopy(entry, parent, label);
         return;
     }
-    CheckKnownKeys(entry,
-                   {"name", "tag", "active", "static", "position", "rotation", "scale", "components", "children",
-                    "template"},
-                   Where(label));
     StoredEntity entity;
     entity.name = ReadName(entry, label);
     entity.parent = parent;
     const std::string path = JoinPath(parentPath, entity.name);
+    CheckKnownKeys(entry,
+                   {"name", "tag", "active", "static", "position", "rotation", "scale", "components", "children",
+                    "template"},
+                   Where(path));
     ReadEntityKeys(entry, entity, path);
     const int index = Place(parent, entity.name, path);
     tree_.Add(std::move(entity));

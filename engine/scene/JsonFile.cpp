@@ -96,8 +96,13 @@ void CheckKnownKeys(const nlohmann::json& object, std::initializer_list<std::str
 std::string DescribeJson(const nlohmann::json& value) {
     constexpr std::size_t kLongest = 40;
     switch (value.type()) {
-        case nlohmann::json::value_t::array: return "a list";
-        case nlohmann::json::value_t::object: return "an object";
+        case nlohmann::json::value_t::array:
+        case nlohmann::json::value_t::object: {
+            const std::string text = value.dump();
+            if (text.size() <= kLongest) return text;
+            const std::string count = std::to_string(value.size());
+            return value.is_array() ? "a list of " + count + " items" : "an object with " + count + " keys";
+        }
         case nlohmann::json::value_t::string: {
             const auto& text = value.get_ref<const std::string&>();
             if (text.size() <= kLongest) return value.dump();

@@ -22,8 +22,8 @@ void CheckFormatVersion(const nlohmann::json& document, std::string_view display
 void CheckKnownKeys(const nlohmann::json& object, std::initializer_list<std::string_view> allowed,
                     std::string_view where);
 
-/// A short description of a value for error messages: "fast" (quoted), 12, true, null,
-/// a list, an object.
+/// A short description of a value for error messages: the value itself ("fast", 12, [1, 2])
+/// when short, else its kind and size.
 std::string DescribeJson(const nlohmann::json& value);
 
 }  // namespace engine
