@@ -64,6 +64,7 @@ SettingField MakeSettingField(const FieldSpec<Owner, Member>& spec) {
 /// while no one registers. Tests may make registries of their own.
 class ComponentRegistry {
 public:
+    /// An empty registry, for tests; the game uses Global().
     ComponentRegistry() = default;
     ComponentRegistry(const ComponentRegistry&) = delete;
     ComponentRegistry& operator=(const ComponentRegistry&) = delete;
@@ -74,7 +75,8 @@ public:
     /// Makes `T` known to scene files as `name`, with the settings of T::Settings() (none when
     /// T has no Settings()). A class may be registered under more names (old names kept as
     /// aliases); registering the same name again for the same class does nothing, and for
-    /// another class is a programmer error.
+    /// another class is a programmer error. T's default constructor must not reach the engine:
+    /// the loader may make throwaway instances on a worker thread to check references.
     template <class T>
     const ComponentType& Register(std::string name) {
         static_assert(std::is_base_of_v<Component, T>, "only components can be registered");

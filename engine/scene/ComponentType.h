@@ -20,6 +20,7 @@ class ComponentType {
 public:
     using Factory = std::unique_ptr<Component> (*)();
 
+    /// Made by ComponentRegistry::Register from the class and its Settings().
     ComponentType(std::string name, std::type_index type, Factory factory, std::vector<SettingField> fields);
     ComponentType(const ComponentType&) = delete;
     ComponentType& operator=(const ComponentType&) = delete;

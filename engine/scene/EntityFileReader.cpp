@@ -312,12 +312,13 @@ bool EntityFileReader::EntityHasComponent(int index, const std::function<bool(co
 
 std::string EntityFileReader::ComponentName(std::type_index type) const { return templates_.Registry().NameOf(type); }
 
-std::shared_ptr<const Template> EntityFileReader::FindTemplate(std::string_view name) const {
+TemplateHandle EntityFileReader::FindTemplate(std::string_view name) const {
     auto found = templates_.Find(name, TemplateLibrary::Use::Setting);
     if (!found)
         throw SettingError("no template \"" + std::string(name) + "\" (no file " +
                            ContentDisplayPath(templates_.ContentRoot(), templates_.FileOf(name)) + ")");
-    return found;
+    if (templates_.IsBeingRead(name)) return {nullptr, found};
+    return {found, {}};
 }
 
 // --- messages -------------------------------------------------------------------------------

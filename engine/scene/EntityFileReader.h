@@ -39,7 +39,7 @@ public:
     std::string EntityPath(int index) const override;
     bool EntityHasComponent(int index, const std::function<bool(const ComponentType&)>& test) const override;
     std::string ComponentName(std::type_index type) const override;
-    std::shared_ptr<const Template> FindTemplate(std::string_view name) const override;
+    TemplateHandle FindTemplate(std::string_view name) const override;
 
 private:
     // A component whose settings are read once the whole tree is known, so that references

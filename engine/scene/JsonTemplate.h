@@ -11,6 +11,7 @@ namespace engine {
 /// components. Made and kept by TemplateLibrary; a copy's references point inside the copy.
 class JsonTemplate final : public Template {
 public:
+    /// An empty template called `name`; the library fills it once its file is read.
     explicit JsonTemplate(std::string name) : name_(std::move(name)) {}
 
     const std::string& Name() const override { return name_; }

@@ -142,12 +142,11 @@ Color SettingCodec<Color>::Read(const nlohmann::json& value, SettingReader&) {
     return {rgba[0], rgba[1], rgba[2], rgba[3]};
 }
 
-std::shared_ptr<const Template> SettingCodec<std::shared_ptr<const Template>>::Read(const nlohmann::json& value,
-                                                                                     SettingReader& reader) {
-    if (value.is_null()) return nullptr;
+TemplateHandle SettingCodec<std::shared_ptr<const Template>>::Read(const nlohmann::json& value, SettingReader& reader) {
+    if (value.is_null()) return {};
     if (!value.is_string()) ThrowExpected("a template name", value);
     const auto& name = value.get_ref<const std::string&>();
-    return name.empty() ? nullptr : reader.FindTemplate(name);
+    return name.empty() ? TemplateHandle{} : reader.FindTemplate(name);
 }
 
 }  // namespace engine

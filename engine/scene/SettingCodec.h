@@ -86,8 +86,11 @@ struct SettingCodec<Color> : PlainSettingCodec<Color> {
 };
 /// A template name; "" or null for none.
 template <>
-struct SettingCodec<std::shared_ptr<const Template>> : PlainSettingCodec<std::shared_ptr<const Template>> {
+struct SettingCodec<std::shared_ptr<const Template>> {
+    using Stored = TemplateHandle;
+    static constexpr bool kReference = false;
     static Stored Read(const nlohmann::json& value, SettingReader& reader);
+    static std::shared_ptr<const Template> Make(const Stored& stored, const BuiltEntities&) { return stored.Get(); }
 };
 
 /// One of EnumNames<E>::kNames, as a string.

@@ -14,6 +14,17 @@ namespace engine {
 class ComponentType;
 class Template;
 
+/// A template as a stored setting holds it. A setting naming a template that is still being
+/// read (the very template that holds the setting, say: a spawner of its own kind) only
+/// watches it, so that the template does not keep itself alive for ever; the template library
+/// keeps it. Every other template is owned.
+struct TemplateHandle {
+    std::shared_ptr<const Template> owned;
+    std::weak_ptr<const Template> watched;
+    /// The template, or null for none.
+    std::shared_ptr<const Template> Get() const { return owned ? owned : watched.lock(); }
+};
+
 /// What a setting codec may ask of the file being read. Implemented by the scene file reader;
 /// every call is safe on a worker thread and none touches entities.
 class SettingReader {
@@ -34,7 +45,7 @@ public:
     virtual std::string ComponentName(std::type_index type) const = 0;
     /// The template called `name`. Throws SettingError when there is none, SceneLoadError when
     /// its file is bad.
-    virtual std::shared_ptr<const Template> FindTemplate(std::string_view name) const = 0;
+    virtual TemplateHandle FindTemplate(std::string_view name) const = 0;
 };
 
 }  // namespace engine

@@ -29,6 +29,11 @@ TemplateLibrary::TemplateLibrary(std::filesystem::path contentRoot, const Compon
                                  std::string folder)
     : contentRoot_(std::move(contentRoot)), registry_(registry), folder_(std::move(folder)) {}
 
+bool TemplateLibrary::IsBeingRead(std::string_view name) {
+    std::lock_guard lock(mutex_);
+    return beingRead_.contains(name);
+}
+
 std::string TemplateLibrary::FileOf(std::string_view name) const {
     return folder_ + "/" + std::string(name) + ".json";
 }

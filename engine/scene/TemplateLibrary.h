@@ -17,6 +17,8 @@ namespace engine {
 
 /// Reads template files by name (content/templates/<Name>.json by default), checks them like
 /// scene files and keeps them. Safe to use from several threads at once: reads are serialised.
+/// Keep the library for as long as copies may be placed: a template that names itself in a
+/// setting relies on it to stay alive.
 class TemplateLibrary {
 public:
     /// What a template is wanted for.
@@ -37,6 +39,9 @@ public:
     /// The same, but null when there is no such file (or `name` cannot name one). A bad file
     /// throws SceneLoadError; a copy of a template inside itself throws SettingError.
     std::shared_ptr<const JsonTemplate> Find(std::string_view name, Use use = Use::Setting);
+    /// Whether this thread is in the middle of reading the template called `name` (it holds a
+    /// setting naming itself, or one of the templates it uses does).
+    bool IsBeingRead(std::string_view name);
     /// Where the template called `name` lives, relative to the content folder.
     std::string FileOf(std::string_view name) const;
     /// Forgets every template read so far, so that changed files are read again. Copies
