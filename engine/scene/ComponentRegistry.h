@@ -21,33 +21,33 @@ namespace engine {
 namespace settings_detail {
 
 template <class Tuple>
-constexpr bool HasUniqueNames(const Tuple& specs) {
+constexpr bool HasUniqueNames(const Tuple& declared) {
     return std::apply(
-        [](const auto&... spec) {
-            const std::array<std::string_view, sizeof...(spec)> names{spec.name...};
+        [](const auto&... setting) {
+            const std::array<std::string_view, sizeof...(setting)> names{setting.name...};
             for (std::size_t i = 0; i < names.size(); ++i)
                 for (std::size_t j = i + 1; j < names.size(); ++j)
                     if (names[i] == names[j]) return false;
             return true;
         },
-        specs);
+        declared);
 }
 
 template <class Tuple>
-constexpr bool UsesReservedName(const Tuple& specs) {
-    return std::apply([](const auto&... spec) { return ((spec.name == "type" || spec.name == "enabled") || ...); },
-                      specs);
+constexpr bool UsesReservedName(const Tuple& declared) {
+    return std::apply([](const auto&... setting) { return ((setting.name == "type" || setting.name == "enabled") || ...); },
+                      declared);
 }
 
 // One Settings() entry made into a reader that checks a JSON value and keeps it for the build.
 template <class T, class Owner, class Member>
-SettingField MakeSettingField(const FieldSpec<Owner, Member>& spec) {
+SettingField MakeSettingField(const FieldSpec<Owner, Member>& setting) {
     static_assert(std::is_base_of_v<Owner, T>, "a setting must be a member of the class or of one of its bases");
     static_assert(HasSettingCodec<Member>,
                   "scene files cannot fill this member type; SettingCodec.h lists the types they can");
     using Codec = SettingCodec<Member>;
-    Member Owner::*member = spec.member;
-    return {std::string(spec.name), [member](const nlohmann::json& value, SettingReader& reader) {
+    Member Owner::*member = setting.member;
+    return {std::string(setting.name), [member](const nlohmann::json& value, SettingReader& reader) {
                 auto stored = Codec::Read(value, reader);
                 return StoredSetting{Codec::kReference,
                                      [member, stored = std::move(stored)](Component& component, const BuiltEntities& built) {
@@ -83,12 +83,12 @@ public:
         static_assert(std::is_default_constructible_v<T>, "scene files make components with their default constructor");
         std::vector<SettingField> fields;
         if constexpr (requires { T::Settings(); }) {
-            constexpr auto specs = T::Settings();
-            static_assert(settings_detail::HasUniqueNames(specs), "two settings of one class share a name");
-            static_assert(!settings_detail::UsesReservedName(specs),
+            constexpr auto declared = T::Settings();
+            static_assert(settings_detail::HasUniqueNames(declared), "two settings of one class share a name");
+            static_assert(!settings_detail::UsesReservedName(declared),
                           "\"type\" and \"enabled\" are keys of the scene file's component entry, not settings");
-            std::apply([&](const auto&... spec) { (fields.push_back(settings_detail::MakeSettingField<T>(spec)), ...); },
-                       specs);
+            std::apply([&](const auto&... setting) { (fields.push_back(settings_detail::MakeSettingField<T>(setting)), ...); },
+                       declared);
         }
         return Add(std::make_unique<ComponentType>(
             std::move(name), typeid(T), []() -> std::unique_ptr<Component> { return std::make_unique<T>(); },
