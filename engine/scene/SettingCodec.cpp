@@ -1,0 +1,152 @@
+#include "engine/scene/SettingCodec.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <limits>
+
+#include "engine/scene/JsonFile.h"
+
+namespace engine {
+namespace {
+
+float ReadNumber(const nlohmann::json& value, std::string_view what) {
+    if (!value.is_number()) ThrowExpected(what, value);
+    return value.get<float>();
+}
+
+// A list of exactly `count` numbers ([x, y] or [x, y, z]).
+template <std::size_t count>
+std::array<float, count> ReadNumbers(const nlohmann::json& value, std::string_view what) {
+    if (!value.is_array() || value.size() != count) ThrowExpected(what, value);
+    std::array<float, count> numbers{};
+    for (std::size_t i = 0; i < count; ++i) numbers[i] = ReadNumber(value[i], what);
+    return numbers;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (lower >= 'a' && lower <= 'f') return lower - 'a' + 10;
+    return -1;
+}
+
+Color ReadHexColor(const std::string& text, const nlohmann::json& value) {
+    constexpr std::string_view kWhat = "a colour: \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] from 0 to 1";
+    if (text.size() != 7 && text.size() != 9) ThrowExpected(kWhat, value);
+    if (text[0] != '#') ThrowExpected(kWhat, value);
+    std::uint32_t rgba = 0;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        const int digit = HexDigit(text[i]);
+        if (digit < 0) ThrowExpected(kWhat, value);
+        rgba = rgba * 16 + static_cast<std::uint32_t>(digit);
+    }
+    if (text.size() == 7) rgba = rgba * 256 + 0xFF;
+    return Color::Hex(rgba);
+}
+
+std::string Lowercase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+std::string JoinQuoted(std::span<const std::string_view> names, std::string_view last) {
+    std::string joined;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) joined += i + 1 == names.size() ? std::string(last) : std::string(", ");
+        joined += "\"" + std::string(names[i]) + "\"";
+    }
+    return joined;
+}
+
+}  // namespace
+
+void ThrowExpected(std::string_view what, const nlohmann::json& got) {
+    throw SettingError("expected " + std::string(what) + ", got " + DescribeJson(got));
+}
+
+std::size_t FindEnumName(const nlohmann::json& value, std::span<const std::string_view> names) {
+    if (value.is_string()) {
+        const auto& name = value.get_ref<const std::string&>();
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name) return i;
+    }
+    ThrowExpected("one of " + JoinQuoted(names, " or "), value);
+}
+
+void CheckAssetPath(const std::string& path, std::string_view kind, std::span<const std::string_view> extensions,
+                    const std::filesystem::path& contentRoot) {
+    const std::filesystem::path relative(path);
+    if (relative.is_absolute() || path.find('\\') != std::string::npos)
+        throw SettingError("\"" + path + "\" must be a path inside the content folder, written with '/'");
+    const std::string extension = Lowercase(relative.extension().string());
+    const bool fits = std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
+    if (!fits)
+        throw SettingError("\"" + path + "\" is not a " + std::string(kind) + " file (expected " +
+                           JoinQuoted(extensions, " or ") + ")");
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(contentRoot / relative, ignored))
+        throw SettingError("no file \"" + path + "\" in the content folder");
+}
+
+bool SettingCodec<bool>::Read(const nlohmann::json& value, SettingReader&) {
+    if (!value.is_boolean()) ThrowExpected("true or false", value);
+    return value.get<bool>();
+}
+
+int SettingCodec<int>::Read(const nlohmann::json& value, SettingReader&) {
+    if (!value.is_number_integer()) ThrowExpected("a whole number", value);
+    if (value.is_number_unsigned()) {
+        if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+            ThrowExpected("a whole number that fits an int", value);
+        return static_cast<int>(value.get<std::uint64_t>());
+    }
+    const auto number = value.get<std::int64_t>();
+    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+        ThrowExpected("a whole number that fits an int", value);
+    return static_cast<int>(number);
+}
+
+float SettingCodec<float>::Read(const nlohmann::json& value, SettingReader&) {
+    const float number = ReadNumber(value, "a number");
+    if (!std::isfinite(number)) ThrowExpected("a number that fits a float", value);
+    return number;
+}
+
+std::string SettingCodec<std::string>::Read(const nlohmann::json& value, SettingReader&) {
+    if (!value.is_string()) ThrowExpected("a string", value);
+    return value.get<std::string>();
+}
+
+Vec2 SettingCodec<Vec2>::Read(const nlohmann::json& value, SettingReader&) {
+    const auto xy = ReadNumbers<2>(value, "[x, y]");
+    return {xy[0], xy[1]};
+}
+
+Vec3 SettingCodec<Vec3>::Read(const nlohmann::json& value, SettingReader&) {
+    const auto xyz = ReadNumbers<3>(value, "[x, y, z]");
+    return {xyz[0], xyz[1], xyz[2]};
+}
+
+Color SettingCodec<Color>::Read(const nlohmann::json& value, SettingReader&) {
+    constexpr std::string_view kWhat = "a colour: \"#RRGGBB\", \"#RRGGBBAA\" or [r, g, b, a] from 0 to 1";
+    if (value.is_string()) return ReadHexColor(value.get_ref<const std::string&>(), value);
+    if (!value.is_array() || (value.size() != 3 && value.size() != 4)) ThrowExpected(kWhat, value);
+    std::array<float, 4> rgba{1.0f, 1.0f, 1.0f, 1.0f};
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        rgba[i] = ReadNumber(value[i], kWhat);
+        if (rgba[i] < 0.0f || rgba[i] > 1.0f)
+            throw SettingError("colour channel " + value[i].dump() + " is outside 0 to 1");
+    }
+    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+TemplateHandle SettingCodec<std::shared_ptr<const Template>>::Read(const nlohmann::json& value, SettingReader& reader) {
+    if (value.is_null()) return {};
+    if (!value.is_string()) ThrowExpected("a template name", value);
+    const auto& name = value.get_ref<const std::string&>();
+    return name.empty() ? TemplateHandle{} : reader.FindTemplate(name);
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+#include "engine/scene/TemplateLibrary.h"
+
+#include <algorithm>
+
+#include "engine/SceneSource.h"
+#include "engine/scene/EntityFileReader.h"
+#include "engine/scene/JsonFile.h"
+#include "engine/scene/SettingError.h"
+
+namespace engine {
+namespace {
+
+// A name stays inside the templates folder; "Enemies/Shark" may use a subfolder.
+bool CanNameAFile(std::string_view name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos) return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t slash = std::min(name.find('/', start), name.size());
+        const std::string_view part = name.substr(start, slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = slash + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+TemplateLibrary::TemplateLibrary(std::filesystem::path contentRoot, const ComponentRegistry& registry,
+                                 std::string folder)
+    : contentRoot_(std::move(contentRoot)), registry_(registry), folder_(std::move(folder)) {}
+
+bool TemplateLibrary::IsBeingRead(std::string_view name) {
+    std::lock_guard lock(mutex_);
+    return beingRead_.contains(name);
+}
+
+std::string TemplateLibrary::FileOf(std::string_view name) const {
+    return folder_ + "/" + std::string(name) + ".json";
+}
+
+std::shared_ptr<const Template> TemplateLibrary::Get(std::string_view name) {
+    auto found = Find(name, Use::Setting);
+    if (!found)
+        throw SceneLoadError("no template \"" + std::string(name) + "\" (no file " +
+                             ContentDisplayPath(contentRoot_, FileOf(name)) + ")");
+    return found;
+}
+
+std::shared_ptr<const JsonTemplate> TemplateLibrary::Find(std::string_view name, Use use) {
+    std::lock_guard lock(mutex_);
+    if (beingRead_.contains(name)) {
+        // Only this thread can see a template half-read: it is further up this very read.
+        if (use == Use::Copy) throw SettingError("template \"" + std::string(name) + "\" contains a copy of itself");
+        return templates_.find(name)->second;
+    }
+    if (auto it = templates_.find(name); it != templates_.end()) return it->second;
+    if (!CanNameAFile(name)) return nullptr;
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(contentRoot_ / FileOf(name), ignored)) return nullptr;
+    return ReadTemplate(std::string(name));
+}
+
+std::shared_ptr<JsonTemplate> TemplateLibrary::ReadTemplate(const std::string& name) {
+    auto templ = std::make_shared<JsonTemplate>(name);
+    // Listed before it is read, so that its settings may name it (a spawner spawning its kind).
+    templates_.emplace(name, templ);
+    beingRead_.insert(name);
+    provisional_.push_back(name);
+    ++depth_;
+    try {
+        const std::string file = FileOf(name);
+        const nlohmann::json document = ReadJsonFile(contentRoot_, file);
+        templ->tree_ = EntityFileReader(*this, file).ReadTemplate(document);
+    } catch (...) {
+        beingRead_.erase(name);
+        --depth_;
+        if (depth_ == 0) {
+            for (const std::string& unfinished : provisional_) templates_.erase(unfinished);
+            provisional_.clear();
+        }
+        throw;
+    }
+    beingRead_.erase(name);
+    if (--depth_ == 0) provisional_.clear();
+    return templ;
+}
+
+void TemplateLibrary::Clear() {
+    std::lock_guard lock(mutex_);
+    templates_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/Engine.h"
+#include "engine/Entity.h"
+#include "engine/Scene.h"
+#include "engine/scene/BuildList.h"
+#include "engine/scene/JsonSceneSource.h"
+#include "support/SceneFileSupport.h"
+
+namespace {
+
+using namespace scene_test;
+using ::testing::HasSubstr;
+
+TEST(SceneFileBuildListTest, TheGamesBuildListLoadsAndItsDemoSceneOpens) {
+    const std::vector<engine::BuildEntry> list = engine::LoadBuildList();
+    const auto demo = std::find_if(list.begin(), list.end(), [](const auto& e) { return e.name == "SceneFileDemo"; });
+    ASSERT_NE(demo, list.end());
+    EXPECT_EQ(demo->file, "scenes/test/scene_file_demo.json");
+
+    engine::Engine engine;
+    engine.Scenes().SetSource(std::make_shared<engine::JsonSceneSource>(engine::DefaultContentRoot(), TestRegistry()));
+    engine.Scenes().SetBuildList(list);
+    ASSERT_TRUE(engine.Scenes().LoadScene(demo->index));
+    engine.RunFrame(1.0f / 60.0f);
+    ASSERT_EQ(engine.Scenes().ActiveSceneName(), "SceneFileDemo");
+    engine::Scene& scene = *engine.Scenes().ActiveScene();
+    auto* swimmer = scene.FindEntity("Swimmer")->GetComponent<TestSwimmer>();
+    ASSERT_NE(swimmer, nullptr);
+    EXPECT_EQ(swimmer->mood, Mood::Sleepy);
+    EXPECT_EQ(swimmer->Camera.Get(), scene.FindEntity("Camera"));
+    ASSERT_EQ(swimmer->AllHearts.size(), 3u);
+    EXPECT_EQ(swimmer->AllHearts[2]->Value, 3);
+    EXPECT_EQ(swimmer->AllHearts[2]->GetEntity().Path(), "HUD/Hearts/Heart3");
+}
+
+TEST(SceneFileBuildListTest, EntriesComeBackInFileOrder) {
+    TempContent content;
+    content.Write("scenes/menu.json", "{}");
+    content.Write("scenes/level.json", "{}");
+    content.Write("scenes/build_list.json", R"({"format": 1, "scenes": [
+        {"index": 3, "name": "Level1", "file": "scenes/level.json"},
+        {"index": 0, "name": "MainMenu", "file": "scenes/menu.json"}]})");
+    const auto list = engine::LoadBuildList(content.Root());
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].index, 3);
+    EXPECT_EQ(list[0].name, "Level1");
+    EXPECT_EQ(list[0].file, "scenes/level.json");
+    EXPECT_EQ(list[1].index, 0);
+    EXPECT_EQ(list[1].name, "MainMenu");
+}
+
+TEST(SceneFileBuildListTest, ABadBuildListIsRefusedWithTheEntryAndField) {
+    struct Case {
+        const char* what;
+        const char* scenes;  // the "scenes" list
+        std::string message;
+    };
+    const std::string at = "/scenes/build_list.json: ";
+    const std::vector<Case> cases{
+        {"index used twice",
+         R"([{"index": 0, "name": "A", "file": "scenes/a.json"}, {"index": 0, "name": "B", "file": "scenes/a.json"}])",
+         at + "scenes[1], field \"index\": 0 is already used by \"A\""},
+        {"name used twice",
+         R"([{"index": 0, "name": "A", "file": "scenes/a.json"}, {"index": 1, "name": "A", "file": "scenes/a.json"}])",
+         at + "scenes[1], field \"name\": \"A\" is already the name of scenes[0]"},
+        {"missing file", R"([{"index": 0, "name": "A", "file": "scenes/gone.json"}])",
+         at + "scenes[0], field \"file\": no file "},
+        {"negative index", R"([{"index": -1, "name": "A", "file": "scenes/a.json"}])",
+         at + "scenes[0], field \"index\": expected a whole number from 0, got -1"},
+        {"no name", R"([{"index": 0, "file": "scenes/a.json"}])", at + "scenes[0], field \"name\": missing"},
+        {"unknown key", R"([{"index": 0, "name": "A", "file": "scenes/a.json", "path": "x"}])",
+         at + "scenes[0]: unknown key \"path\""},
+        {"not a list", R"({"index": 0})", at + "field \"scenes\": expected a list of scenes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempContent content;
+        content.Write("scenes/a.json", "{}");
+        content.Write("scenes/build_list.json", std::string(R"({"format": 1, "scenes": )") + c.scenes + "}");
+        try {
+            engine::LoadBuildList(content.Root());
+            ADD_FAILURE() << "the build list was accepted";
+        } catch (const engine::SceneLoadError& failure) {
+            EXPECT_THAT(failure.what(), HasSubstr(content.Root().filename().string() + c.message));
+        }
+    }
+}
+
+TEST(SceneFileBuildListTest, AMissingOrNewerBuildListIsRefused) {
+    TempContent content;
+    EXPECT_THROW(engine::LoadBuildList(content.Root()), engine::SceneLoadError);
+    content.Write("scenes/build_list.json", R"({"format": 2, "scenes": []})");
+    try {
+        engine::LoadBuildList(content.Root());
+        ADD_FAILURE() << "format 2 was accepted";
+    } catch (const engine::SceneLoadError& failure) {
+        EXPECT_THAT(failure.what(), HasSubstr("field \"format\": unknown format version 2"));
+    }
+}
+
+}  // namespace
