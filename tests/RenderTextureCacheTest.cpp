@@ -74,18 +74,21 @@ TEST_F(TextureCacheTest, SlowlyGrowingSpriteReusesItsRasterisations) {
 
 TEST_F(TextureCacheTest, UnloadableFilesReadAsNullAndAreLoggedOnceEach) {
     content.WriteText("empty.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"></svg>");
+    content.WriteText("garbage.svg", "this is no picture");
     engine::LogCapture log;
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(textures.GetTexture("missing.svg", 10, 10), nullptr);
         EXPECT_EQ(textures.GetTexture("missing.png", 10, 10), nullptr);
         EXPECT_EQ(textures.GetTexture("empty.svg", 10, 10), nullptr);
+        EXPECT_EQ(textures.GetTexture("garbage.svg", 10, 10), nullptr);
         EXPECT_FLOAT_EQ(textures.AspectRatio("missing.png"), 1.0f);
     }
     EXPECT_EQ(textures.GetTexture("", 10, 10), nullptr);
-    ASSERT_EQ(log.Lines().size(), 3u);
+    ASSERT_EQ(log.Lines().size(), 4u);
     EXPECT_TRUE(log.Contains("missing.svg"));
     EXPECT_TRUE(log.Contains("missing.png"));
     EXPECT_TRUE(log.Contains("empty.svg"));
+    EXPECT_TRUE(log.Contains("garbage.svg"));
 }
 
 TEST_F(TextureCacheTest, ClearForgetsTexturesAndFailures) {

@@ -25,7 +25,12 @@ Uint32 WindowFlags(const RendererOptions& options) {
 }
 
 SDL_Renderer* MakeBackEnd(SDL_Window* window, const RendererOptions& options) {
-    if (options.headless) return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (options.headless) {
+        // Else SDL may back the window surface with a GPU context of its own, which headless
+        // runs neither need nor always have.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
     Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
     if (options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
     if (SDL_Renderer* hardware = SDL_CreateRenderer(window, -1, flags)) return hardware;

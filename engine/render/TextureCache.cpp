@@ -38,6 +38,17 @@ bool ReadWholeFile(const std::filesystem::path& file, std::string& out) {
     return true;
 }
 
+// Whether the root <svg> tag gives the picture a size. SDL_image rejects a picture without one
+// only after parsing it, and keeps the parse; asking first avoids that and names the problem.
+bool SvgDeclaresSize(const std::string& source) {
+    const std::size_t open = source.find("<svg");
+    if (open == std::string::npos) return false;
+    const std::size_t close = source.find('>', open);
+    const std::string tag = source.substr(open, close == std::string::npos ? std::string::npos : close - open);
+    return tag.find("viewBox") != std::string::npos ||
+           (tag.find(" width") != std::string::npos && tag.find(" height") != std::string::npos);
+}
+
 SDL_Surface* RasteriseSvg(const std::string& source, int height) {
     SDL_RWops* rw = SDL_RWFromConstMem(source.data(), static_cast<int>(source.size()));
     if (!rw) return nullptr;
@@ -101,6 +112,8 @@ void TextureCache::LoadFile(const std::string& contentPath, FileEntry& entry) {
     entry.isSvg = HasSvgExtension(contentPath);
     if (entry.isSvg) {
         if (!ReadWholeFile(file, entry.svgSource)) return Fail(contentPath, entry, "cannot read " + file.string());
+        if (!SvgDeclaresSize(entry.svgSource))
+            return Fail(contentPath, entry, "its root <svg> needs a viewBox or a width and a height");
         // The natural size gives the aspect; that rasterisation is not kept.
         SDL_Surface* surface = RasteriseSvg(entry.svgSource, 0);
         if (!surface || surface->w <= 0 || surface->h <= 0) {
