@@ -85,6 +85,20 @@ TEST_F(RendererTest, InstallProvidesItsServicesAndUninstallWithdrawsThem) {
     EXPECT_EQ(engine.Find<engine::RenderContent>(), nullptr);
 }
 
+TEST_F(RendererTest, RendererMayCloseBeforeTheSpritesAndCamerasItDraws) {
+    auto& camera = AddCamera();
+    auto& sprite = AddSprite("red.png", {0, 0, 0});
+    EXPECT_EQ(Frame().At(360, 600), kRed);
+    EXPECT_EQ(sprite.ShownIn(), renderer.get());
+    renderer.reset();
+    EXPECT_EQ(sprite.ShownIn(), nullptr);
+    EXPECT_EQ(engine.Find<engine::Renderer>(), nullptr);
+    sprite.SetEnabled(false);
+    camera.SetEnabled(false);
+    sprite.GetEntity().Remove();
+    engine.RunFrame(1.0f / 60.0f);  // nothing left pointing at the closed renderer
+}
+
 TEST_F(RendererTest, ToggleFullscreenGoesAndComesBack) {
     ASSERT_FALSE(renderer->IsFullscreen());
     if (!renderer->ToggleFullscreen()) GTEST_SKIP() << "this video driver has no fullscreen";

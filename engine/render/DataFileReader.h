@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <initializer_list>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -11,14 +10,9 @@
 
 #include "engine/Color.h"
 #include "engine/Math.h"
+#include "engine/render/DataFileError.h"
 
 namespace engine {
-
-/// A data file that is not as it should be; what() names the file and the field.
-class DataFileError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 /// Reads the fields of one JSON object of a content file, and throws DataFileError with
 /// "<file>: <field>: <problem>" at the first thing that is wrong.

@@ -34,7 +34,7 @@ SDL_Renderer* MakeBackEnd(SDL_Window* window, const RendererOptions& options) {
     Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
     if (options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
     if (SDL_Renderer* hardware = SDL_CreateRenderer(window, -1, flags)) return hardware;
-    Log(SdlError("no hardware renderer, drawing in software") );
+    Log(SdlError("no hardware renderer, drawing in software"));
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
 }
 

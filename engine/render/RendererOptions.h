@@ -15,7 +15,8 @@ struct RendererOptions {
     bool resizable = true;
     /// Wait for the display's refresh when presenting (windowed only).
     bool vsync = true;
-    std::string title = "Tiderun";
+    /// The window's title bar text.
+    std::string title;
     /// Where sprite, material and effect paths are found.
     std::filesystem::path contentDir = TIDERUN_CONTENT_DIR;
 };
