@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/Color.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/render/WorldView.h"
+#include "engine/scene/Settings.h"
+
+namespace engine {
+
+class Renderer;
+
+/// An orthographic view of the world. The entity's x and y are the centre of the view; its z
+/// plays no part (depth orders sprites, not the camera). The renderer draws through the first
+/// live camera.
+class Camera : public Component {
+public:
+    /// Drawn where nothing else is, and by a renderer without a live camera.
+    static constexpr Color kDefaultBackground{0.0f, 0.0f, 0.0f, 1.0f};
+    static constexpr float kDefaultViewHeight = 20.0f;
+
+    /// World units visible from top to bottom; the width follows the 720:1200 frame (12 of 20).
+    float ViewHeight = kDefaultViewHeight;
+    Color Background = kDefaultBackground;
+
+    static constexpr auto Settings() {
+        return Fields(Field("ViewHeight", &Camera::ViewHeight), Field("Background", &Camera::Background));
+    }
+
+    /// This frame's mapping from world units to reference pixels. A ViewHeight that is not above
+    /// zero counts as the default.
+    WorldView View() const;
+    /// A reference pixel (x right, y down) as a world point on the view's plane.
+    Vec2 ReferenceToWorld(Vec2 reference) const { return View().ToWorld(reference); }
+    /// A world point as a reference pixel.
+    Vec2 WorldToReference(Vec2 world) const { return View().ToReference(world); }
+
+    ~Camera() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class Renderer;
+    Renderer* renderer_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#include "engine/render/RenderContent.h"
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+
+namespace engine {
+
+RenderContent::RenderContent(std::filesystem::path contentDir) : contentDir_(std::move(contentDir)) {}
+
+template <class T, class Loader>
+std::shared_ptr<const T> RenderContent::Get(std::unordered_map<std::string, std::shared_ptr<const T>>& cache,
+                                            const std::string& contentPath, Loader load) {
+    if (contentPath.empty()) return nullptr;
+    if (auto found = cache.find(contentPath); found != cache.end()) return found->second;
+    std::string error;
+    std::optional<T> loaded = load(contentDir_ / contentPath, contentPath, error);
+    std::shared_ptr<const T> shared;
+    if (loaded) shared = std::make_shared<const T>(std::move(*loaded));
+    else Log(error);
+    cache.emplace(contentPath, shared);  // a failure is remembered too: one line per file
+    return shared;
+}
+
+std::shared_ptr<const Material> RenderContent::GetMaterial(const std::string& contentPath) {
+    return Get(materials_, contentPath, &Material::Load);
+}
+
+std::shared_ptr<const ParticleEffectData> RenderContent::GetEffect(const std::string& contentPath) {
+    return Get(effects_, contentPath, &ParticleEffectData::Load);
+}
+
+RenderContent& RenderContent::For(const Engine& engine) {
+    if (RenderContent* provided = engine.Find<RenderContent>()) return *provided;
+    return Fallback();
+}
+
+RenderContent& RenderContent::Fallback() {
+    static RenderContent content{std::filesystem::path(TIDERUN_CONTENT_DIR)};
+    return content;
+}
+
+}  // namespace engine

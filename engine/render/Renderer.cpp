@@ -1,0 +1,324 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ScreenLayer.h"
+#include "engine/render/WorldDrawable.h"
+#include "engine/render/WorldView.h"
+
+namespace engine {
+namespace {
+
+std::string SdlError(const std::string& what) { return what + ": " + SDL_GetError(); }
+
+Uint32 WindowFlags(const RendererOptions& options) {
+    Uint32 flags = SDL_WINDOW_SHOWN;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    return flags;
+}
+
+SDL_Renderer* MakeBackEnd(SDL_Window* window, const RendererOptions& options) {
+    if (options.headless) {
+        // Else SDL may back the window surface with a GPU context of its own, which headless
+        // runs neither need nor always have.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
+    Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+    if (options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+    if (SDL_Renderer* hardware = SDL_CreateRenderer(window, -1, flags)) return hardware;
+    Log(SdlError("no hardware renderer, drawing in software"));
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+}
+
+// Back to front: farther (larger z) first, then Order, then creation.
+bool DrawsBefore(float depthA, int orderA, std::uint64_t creationA, float depthB, int orderB,
+                 std::uint64_t creationB) {
+    if (depthA != depthB) return depthA > depthB;
+    if (orderA != orderB) return orderA < orderB;
+    return creationA < creationB;
+}
+
+void SetDrawColor(SDL_Renderer* renderer, Color c) {
+    const auto byte = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+    SDL_SetRenderDrawColor(renderer, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options, std::string& error) {
+    if (options.windowWidth <= 0 || options.windowHeight <= 0) {
+        error = "window size must be above 0, is " + std::to_string(options.windowWidth) + " x " +
+                std::to_string(options.windowHeight);
+        return nullptr;
+    }
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        error = "SDL video is not initialised";
+        return nullptr;
+    }
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          options.windowWidth, options.windowHeight, WindowFlags(options));
+    if (!window) {
+        error = SdlError("cannot open the window");
+        return nullptr;
+    }
+    SDL_Renderer* renderer = MakeBackEnd(window, options);
+    if (!renderer) {
+        error = SdlError("cannot make a renderer");
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    SDL_Texture* frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                           kReferenceWidth, kReferenceHeight);
+    if (!frame) {
+        error = SdlError("cannot make the 720 x 1200 frame texture");
+        SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(frame, SDL_ScaleModeLinear);
+    return std::unique_ptr<Renderer>(new Renderer(options, window, renderer, frame));
+}
+
+Renderer::Renderer(const RendererOptions& options, SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* frame)
+    : window_(window),
+      renderer_(renderer),
+      frame_(frame),
+      textures_(std::make_unique<TextureCache>(renderer, options.contentDir)),
+      content_(options.contentDir) {}
+
+Renderer::~Renderer() {
+    // The engine may be gone already (declared before us): only leave the one still running.
+    if (engine_ && Engine::HasCurrent() && &Engine::Current() == engine_) Uninstall();
+    for (DrawEntry& entry : drawList_)
+        if (entry.drawable) entry.drawable->renderer_ = nullptr;
+    for (Camera* camera : cameras_) camera->renderer_ = nullptr;
+    textures_.reset();
+    SDL_DestroyTexture(frame_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_DestroyWindow(window_);
+}
+
+// --- the engine -----------------------------------------------------------------------------
+
+void Renderer::Install(Engine& engine) {
+    if (engine_) Uninstall();
+    engine_ = &engine;
+    engine.AddSubsystem(*this);
+    engine.Provide<Renderer>(this);
+    engine.Provide<TextureSource>(textures_.get());
+    engine.Provide<RenderContent>(&content_);
+}
+
+void Renderer::Uninstall() {
+    if (!engine_) return;
+    engine_->RemoveSubsystem(*this);
+    if (engine_->Find<Renderer>() == this) engine_->Provide<Renderer>(nullptr);
+    if (engine_->Find<TextureSource>() == textures_.get()) engine_->Provide<TextureSource>(nullptr);
+    if (engine_->Find<RenderContent>() == &content_) engine_->Provide<RenderContent>(nullptr);
+    engine_ = nullptr;
+}
+
+// --- registration ---------------------------------------------------------------------------
+
+void Renderer::AddDrawable(WorldDrawable& drawable) {
+    if (drawable.renderer_ == this) return;
+    drawable.renderer_ = this;
+    // Placed last; the next sort moves it where it belongs.
+    drawList_.push_back({&drawable, 0.0f, 0, drawable.CreationNumber()});
+}
+
+void Renderer::RemoveDrawable(WorldDrawable& drawable) {
+    if (drawable.renderer_ != this) return;
+    drawable.renderer_ = nullptr;
+    for (DrawEntry& entry : drawList_)
+        if (entry.drawable == &drawable) entry.drawable = nullptr;
+    drawListHasHoles_ = true;  // erased at the next sort, so removal costs no shuffle now
+}
+
+std::size_t Renderer::DrawableCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(drawList_.begin(), drawList_.end(), [](const DrawEntry& e) { return e.drawable != nullptr; }));
+}
+
+void Renderer::AddCamera(Camera& camera) {
+    if (camera.renderer_ == this) return;
+    if (camera.renderer_) camera.renderer_->RemoveCamera(camera);
+    camera.renderer_ = this;
+    cameras_.push_back(&camera);
+}
+
+void Renderer::RemoveCamera(Camera& camera) {
+    if (camera.renderer_ != this) return;
+    camera.renderer_ = nullptr;
+    std::erase(cameras_, &camera);
+}
+
+const Camera* Renderer::ActiveCamera() const {
+    for (Camera* camera : cameras_)
+        if (camera->IsLive()) return camera;
+    return nullptr;
+}
+
+void Renderer::AddScreenLayer(ScreenLayer& layer) {
+    if (std::find(layers_.begin(), layers_.end(), &layer) == layers_.end()) layers_.push_back(&layer);
+}
+
+void Renderer::RemoveScreenLayer(ScreenLayer& layer) { std::erase(layers_, &layer); }
+
+// --- one frame ------------------------------------------------------------------------------
+
+void Renderer::DrawFrame() {
+    SDL_SetRenderTarget(renderer_, frame_);
+    const Camera* camera = ActiveCamera();
+    SetDrawColor(renderer_, camera ? camera->Background : Camera::kDefaultBackground);
+    SDL_RenderClear(renderer_);
+    batch_.Clear();
+    if (camera) DrawWorld(camera);
+    DrawScreenLayers();
+    if (!captures_.empty()) WriteCaptures();
+    PresentLetterboxed();
+}
+
+void Renderer::DrawWorld(const Camera* camera) {
+    SortDrawList();
+    const WorldView view = camera->View();
+    for (const DrawEntry& entry : drawList_) entry.drawable->DrawWorld(view, *textures_, batch_);
+    batch_.Submit(renderer_);
+}
+
+// The list stays sorted from one frame to the next and keys change little, so an insertion
+// sort is nearly linear; it does not allocate. Many moves (a fresh or shuffled scene) hand over
+// to std::sort, which is not stable, but creation numbers make every key distinct.
+void Renderer::SortDrawList() {
+    if (drawListHasHoles_) {
+        std::erase_if(drawList_, [](const DrawEntry& e) { return e.drawable == nullptr; });
+        drawListHasHoles_ = false;
+    }
+    for (DrawEntry& entry : drawList_) {
+        const DrawKey key = entry.drawable->GetDrawKey();
+        entry.depth = key.depth;
+        entry.order = key.order;
+    }
+    const auto before = [](const DrawEntry& a, const DrawEntry& b) {
+        return DrawsBefore(a.depth, a.order, a.creation, b.depth, b.order, b.creation);
+    };
+    const std::size_t moveBudget = 8 * drawList_.size() + 64;
+    std::size_t moves = 0;
+    for (std::size_t i = 1; i < drawList_.size(); ++i) {
+        const DrawEntry item = drawList_[i];
+        std::size_t j = i;
+        while (j > 0 && before(item, drawList_[j - 1])) {
+            drawList_[j] = drawList_[j - 1];
+            --j;
+            if (++moves > moveBudget) {
+                drawList_[j] = item;
+                std::sort(drawList_.begin(), drawList_.end(), before);
+                return;
+            }
+        }
+        drawList_[j] = item;
+    }
+}
+
+void Renderer::DrawScreenLayers() {
+    for (ScreenLayer* layer : layers_) {
+        SDL_SetRenderTarget(renderer_, frame_);  // a layer may have switched targets
+        layer->DrawScreen(renderer_);
+    }
+}
+
+void Renderer::WriteCaptures() {
+    auto captures = std::move(captures_);
+    captures_.clear();
+    SurfacePtr pixels = ReadFrame();
+    for (PendingCapture& capture : captures) {
+        bool ok = false;
+        std::string error;
+        if (!pixels) error = "cannot read the frame back: " + std::string(SDL_GetError());
+        else if (IMG_SavePNG(pixels.get(), capture.file.string().c_str()) != 0) error = IMG_GetError();
+        else ok = true;
+        if (!ok) error = "cannot write the capture " + capture.file.string() + ": " + error;
+        if (capture.done) capture.done(ok, ok ? std::string() : error);
+        else if (!ok) Log(error);
+    }
+}
+
+void Renderer::PresentLetterboxed() {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const Letterbox box = Letterbox::Fit(width, height);
+    const SDL_FRect destination{box.origin.x, box.origin.y, kReferenceWidth * box.scale, kReferenceHeight * box.scale};
+    SDL_RenderCopyF(renderer_, frame_, nullptr, &destination);
+    SDL_RenderPresent(renderer_);
+}
+
+void Renderer::CaptureNextFrame(std::filesystem::path file, CaptureDone done) {
+    captures_.push_back({std::move(file), std::move(done)});
+}
+
+// --- reading back ---------------------------------------------------------------------------
+
+SurfacePtr Renderer::ReadTarget(SDL_Texture* target, int width, int height) const {
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!surface) {
+        Log(SdlError("cannot make a surface to read pixels into"));
+        return nullptr;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, target);
+    const int failed = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch);
+    SDL_SetRenderTarget(renderer_, previous);
+    if (failed != 0) {
+        Log(SdlError("cannot read pixels back"));
+        return nullptr;
+    }
+    return surface;
+}
+
+SurfacePtr Renderer::ReadFrame() const { return ReadTarget(frame_, kReferenceWidth, kReferenceHeight); }
+
+SurfacePtr Renderer::ReadWindow() const {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    return ReadTarget(nullptr, width, height);
+}
+
+// --- the window -----------------------------------------------------------------------------
+
+bool Renderer::IsFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+bool Renderer::ToggleFullscreen() {
+    const Uint32 next = IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(window_, next) != 0) {
+        Log(SdlError(next ? "cannot go fullscreen" : "cannot leave fullscreen"));
+        return false;
+    }
+    return true;
+}
+
+glm::ivec2 Renderer::WindowSize() const {
+    glm::ivec2 size{0, 0};
+    SDL_GetWindowSize(window_, &size.x, &size.y);
+    return size;
+}
+
+Letterbox Renderer::GetLetterbox() const {
+    const glm::ivec2 size = WindowSize();
+    return Letterbox::Fit(size.x, size.y);
+}
+
+}  // namespace engine

@@ -1,0 +1,139 @@
+#pragma once
+
+#include <SDL_surface.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Subsystem.h"
+#include "engine/render/Letterbox.h"
+#include "engine/render/RenderContent.h"
+#include "engine/render/RendererOptions.h"
+#include "engine/render/SpriteBatch.h"
+#include "engine/render/TextureCache.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace engine {
+
+class Camera;
+class Engine;
+class ScreenLayer;
+class WorldDrawable;
+
+/// Frees an SDL surface.
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+/// The window and the drawing service. Each frame (OnDraw) it draws the world through the
+/// first live camera into a 720 × 1200 reference frame, back to front, then every screen layer
+/// in the order added, writes a requested capture, then shows the frame letterboxed in the
+/// window with black bars and presents it.
+class Renderer : public Subsystem {
+public:
+    /// Called once a capture has been written (ok) or has failed (`error` says why).
+    using CaptureDone = std::function<void(bool ok, std::string error)>;
+
+    /// Opens the window and its renderer. SDL video must be initialised. Null, with the reason
+    /// in `error`, when the window or the renderer cannot be made.
+    static std::unique_ptr<Renderer> Create(const RendererOptions& options, std::string& error);
+    ~Renderer() override;
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Joins `engine`'s frame loop and provides Renderer, TextureSource and RenderContent to it.
+    /// Components that show themselves look the renderer up, so install before building scenes.
+    void Install(Engine& engine);
+    /// Leaves the engine it was installed in and withdraws what it provided.
+    void Uninstall();
+
+    void OnDraw() override { DrawFrame(); }
+    /// Draws and presents one frame.
+    void DrawFrame();
+
+    /// Draws `layer` over the world every frame, after the layers added before it. Not owned.
+    void AddScreenLayer(ScreenLayer& layer);
+    void RemoveScreenLayer(ScreenLayer& layer);
+
+    /// Writes the next drawn reference frame (world and screen layers) to `file` as a PNG, then
+    /// calls `done`. Missing folders are not made: the write fails and says so. Without `done`, a
+    /// failure is logged.
+    void CaptureNextFrame(std::filesystem::path file, CaptureDone done = {});
+
+    /// Switches between desktop fullscreen and the window; false (logged) when SDL refuses.
+    bool ToggleFullscreen();
+    bool IsFullscreen() const;
+    /// The window's size in window coordinates (those of touch and mouse events).
+    glm::ivec2 WindowSize() const;
+    /// Where the reference frame sits in the window, in window coordinates.
+    Letterbox GetLetterbox() const;
+
+    TextureCache& Textures() { return *textures_; }
+    RenderContent& Content() { return content_; }
+    SDL_Window* Window() const { return window_; }
+    SDL_Renderer* NativeRenderer() const { return renderer_; }
+    /// The reference frame texture (720 × 1200 render target).
+    SDL_Texture* FrameTexture() const { return frame_; }
+
+    /// The reference frame as drawn last, as an RGBA32 surface; null (logged) on failure.
+    SurfacePtr ReadFrame() const;
+    /// The window's pixels as presented last, as an RGBA32 surface; null (logged) on failure.
+    SurfacePtr ReadWindow() const;
+
+    /// The world quads of the last frame, back to front.
+    const SpriteBatch& LastWorldBatch() const { return batch_; }
+    /// The camera the next frame draws through, or null.
+    const Camera* ActiveCamera() const;
+
+    /// Puts `drawable` in the world pass; drawables call this through WorldDrawable::Show.
+    void AddDrawable(WorldDrawable& drawable);
+    void RemoveDrawable(WorldDrawable& drawable);
+    /// Cameras call these when they become live or stop being live.
+    void AddCamera(Camera& camera);
+    void RemoveCamera(Camera& camera);
+    /// Drawables in the world pass.
+    std::size_t DrawableCount() const;
+
+private:
+    struct DrawEntry {
+        WorldDrawable* drawable;
+        float depth;
+        int order;
+        std::uint64_t creation;
+    };
+    struct PendingCapture {
+        std::filesystem::path file;
+        CaptureDone done;
+    };
+
+    Renderer(const RendererOptions& options, SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* frame);
+    void DrawWorld(const Camera* camera);
+    void SortDrawList();
+    void DrawScreenLayers();
+    void WriteCaptures();
+    void PresentLetterboxed();
+    SurfacePtr ReadTarget(SDL_Texture* target, int width, int height) const;
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    SDL_Texture* frame_;
+    std::unique_ptr<TextureCache> textures_;
+    RenderContent content_;
+    Engine* engine_ = nullptr;
+    std::vector<DrawEntry> drawList_;  // kept sorted back to front between frames
+    bool drawListHasHoles_ = false;
+    std::vector<Camera*> cameras_;
+    std::vector<ScreenLayer*> layers_;
+    std::vector<PendingCapture> captures_;
+    SpriteBatch batch_;
+};
+
+}  // namespace engine

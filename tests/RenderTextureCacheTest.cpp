@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/render/TextureCache.h"
+#include "support/RenderScene.h"
+
+namespace {
+
+using namespace testing_support;
+
+// A 10 × 20 SVG, solid green.
+constexpr const char* kTallSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="20" viewBox="0 0 10 20">)"
+    R"(<rect x="0" y="0" width="10" height="20" fill="#00ff00"/></svg>)";
+
+glm::ivec2 SizeOf(SDL_Texture* texture) {
+    glm::ivec2 size{0, 0};
+    SDL_QueryTexture(texture, nullptr, nullptr, &size.x, &size.y);
+    return size;
+}
+
+TEST(TextureBucketTest, HeightsRoundUpToTheNextStep) {
+    struct Case {
+        int pixels;
+        int bucket;
+    };
+    for (const Case& c : {Case{-5, 8}, Case{1, 8}, Case{8, 8}, Case{9, 12}, Case{13, 16}, Case{17, 24}, Case{25, 32},
+                          Case{33, 48}, Case{100, 128}, Case{129, 192}, Case{1025, 1536}, Case{1537, 2048},
+                          Case{5000, engine::TextureCache::kMaxRasterHeight}})
+        EXPECT_EQ(engine::TextureCache::BucketHeight(c.pixels), c.bucket) << c.pixels << " px";
+}
+
+struct TextureCacheTest : RenderScene {
+    TextureCacheTest() { content.WriteText("tall.svg", kTallSvg); }
+    engine::TextureCache& textures = renderer->Textures();
+};
+
+TEST_F(TextureCacheTest, SvgIsRasterisedAtTheBucketOfTheDrawnSize) {
+    EXPECT_FLOAT_EQ(textures.AspectRatio("tall.svg"), 0.5f);
+    SDL_Texture* small = textures.GetTexture("tall.svg", 15, 30);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(SizeOf(small), glm::ivec2(16, 32));
+    EXPECT_EQ(textures.GetTexture("tall.svg", 14, 28), small) << "same bucket, same texture";
+    EXPECT_EQ(textures.TextureCount(), 1u);
+
+    SDL_Texture* wide = textures.GetTexture("tall.svg", 100, 10);
+    EXPECT_EQ(SizeOf(wide), glm::ivec2(128, 256)) << "a wide request is met at the image's own aspect";
+    EXPECT_EQ(textures.TextureCount(), 2u);
+}
+
+TEST_F(TextureCacheTest, PngLoadsAsItIsWhateverTheSize) {
+    SDL_Texture* texture = textures.GetTexture("tall.png", 500, 500);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(SizeOf(texture), glm::ivec2(10, 40));
+    EXPECT_EQ(textures.GetTexture("tall.png", 5, 5), texture);
+    EXPECT_FLOAT_EQ(textures.AspectRatio("tall.png"), 0.25f);
+}
+
+TEST_F(TextureCacheTest, SlowlyGrowingSpriteReusesItsRasterisations) {
+    AddCamera();
+    auto& sprite = AddSprite("tall.svg", {0, 0, 0}, {0, 1});  // 60 px tall at scale 1
+    for (int frame = 0; frame <= 50; ++frame) {
+        const float scale = 1.0f + frame * 0.002f;  // to 66 px
+        sprite.GetEntity().SetLocalScale({scale, scale, 1});
+        engine.RunFrame(1.0f / 60.0f);
+    }
+    EXPECT_EQ(textures.TextureCount(), 2u) << "64 and 96 px: two rasterisations for 51 sizes";
+    EXPECT_EQ(Frame().At(360, 600), kGreen);
+}
+
+TEST_F(TextureCacheTest, UnloadableFilesReadAsNullAndAreLoggedOnceEach) {
+    content.WriteText("empty.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"></svg>");
+    content.WriteText("garbage.svg", "this is no picture");
+    engine::LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(textures.GetTexture("missing.svg", 10, 10), nullptr);
+        EXPECT_EQ(textures.GetTexture("missing.png", 10, 10), nullptr);
+        EXPECT_EQ(textures.GetTexture("empty.svg", 10, 10), nullptr);
+        EXPECT_EQ(textures.GetTexture("garbage.svg", 10, 10), nullptr);
+        EXPECT_FLOAT_EQ(textures.AspectRatio("missing.png"), 1.0f);
+    }
+    EXPECT_EQ(textures.GetTexture("", 10, 10), nullptr);
+    ASSERT_EQ(log.Lines().size(), 4u);
+    EXPECT_TRUE(log.Contains("missing.svg"));
+    EXPECT_TRUE(log.Contains("missing.png"));
+    EXPECT_TRUE(log.Contains("empty.svg"));
+    EXPECT_TRUE(log.Contains("garbage.svg"));
+}
+
+TEST_F(TextureCacheTest, ClearForgetsTexturesAndFailures) {
+    engine::LogCapture quiet;
+    textures.GetTexture("tall.png", 0, 0);
+    textures.GetTexture("later.png", 0, 0);
+    EXPECT_EQ(textures.TextureCount(), 1u);
+    content.WriteSolidPng("later.png", 4, 4, ToSdl(kRed));
+    textures.Clear();
+    EXPECT_EQ(textures.TextureCount(), 0u);
+    EXPECT_NE(textures.GetTexture("later.png", 0, 0), nullptr) << "a file that turned up since is read";
+}
+
+}  // namespace
