@@ -20,19 +20,6 @@
 namespace engine {
 namespace {
 
-// Raises a flag for as long as it lives.
-class Raised {
-public:
-    explicit Raised(bool& flag) : flag_(flag), before_(flag) { flag_ = true; }
-    ~Raised() { flag_ = before_; }
-    Raised(const Raised&) = delete;
-    Raised& operator=(const Raised&) = delete;
-
-private:
-    bool& flag_;
-    bool before_;
-};
-
 b2BodyType ToB2BodyType(BodyType type) {
     switch (type) {
         case BodyType::Kinematic: return b2_kinematicBody;
@@ -146,14 +133,16 @@ private:
 }  // namespace
 
 // Only records: the world is locked while Box2D calls these, so nothing may act on it here.
+// Box2D also ends the contacts of shapes we take out of the world; by then the book has dropped
+// their pairs silently and ignores those ends.
 class PhysicsWorld::Listener final : public b2ContactListener {
 public:
-    Listener(ContactBook& book, const bool& silenced) : book_(book), silenced_(silenced) {}
+    explicit Listener(ContactBook& book) : book_(book) {}
 
     void BeginContact(b2Contact* contact) override {
         Collider* a = ColliderOf(*contact->GetFixtureA());
         Collider* b = ColliderOf(*contact->GetFixtureB());
-        if (silenced_ || !a || !b) return;
+        if (!a || !b) return;
         if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) book_.AddTouch(*a, *b, true);
         else book_.AddTouch(*a, *b, false, TouchOf(*contact));
     }
@@ -161,19 +150,18 @@ public:
     void EndContact(b2Contact* contact) override {
         const Collider* a = ColliderOf(*contact->GetFixtureA());
         const Collider* b = ColliderOf(*contact->GetFixtureB());
-        if (silenced_ || !a || !b) return;
+        if (!a || !b) return;
         book_.RemoveTouch(*a, *b);
     }
 
 private:
     ContactBook& book_;
-    const bool& silenced_;
 };
 
 PhysicsWorld::PhysicsWorld(Vec2 gravity)
     : book_(std::make_unique<ContactBook>()),
       overlaps_(std::make_unique<SensorOverlaps>()),
-      listener_(std::make_unique<Listener>(*book_, silenced_)),
+      listener_(std::make_unique<Listener>(*book_)),
       world_(std::make_unique<b2World>(engine::ToB2(gravity))) {
     world_->SetContactListener(listener_.get());
 }
@@ -287,13 +275,10 @@ void PhysicsWorld::DetachCollider(Collider& collider) {
     assert(!world_->IsLocked());
     if (!collider.attached_) return;
     ForgetContacts(collider);
-    {
-        Raised quiet(silenced_);
-        if (collider.ownBody_) {
-            world_->DestroyBody(collider.ownBody_);
-        } else {
-            for (b2Fixture* fixture : collider.fixtures_) collider.body_->DestroyFixture(fixture);
-        }
+    if (collider.ownBody_) {
+        world_->DestroyBody(collider.ownBody_);
+    } else {
+        for (b2Fixture* fixture : collider.fixtures_) collider.body_->DestroyFixture(fixture);
     }
     collider.fixtures_.clear();
     if (collider.ownBody_) std::erase(ownBodies_, &collider);
@@ -373,11 +358,8 @@ void PhysicsWorld::AdoptShapes(RigidBody& component) {
 
 void PhysicsWorld::MakeDormant(RigidBody& component) {
     if (!component.body_) return;
-    {
-        Raised quiet(silenced_);
-        component.body_->SetEnabled(false);
-    }
     for (Collider* collider : component.shapes_) ForgetContacts(*collider);
+    component.body_->SetEnabled(false);
 }
 
 void PhysicsWorld::DestroyBody(RigidBody& component, bool reattachShapes) {
@@ -385,10 +367,7 @@ void PhysicsWorld::DestroyBody(RigidBody& component, bool reattachShapes) {
     if (component.body_) {
         const std::vector<Collider*> shapes = component.shapes_;
         for (Collider* collider : shapes) DetachCollider(*collider);
-        {
-            Raised quiet(silenced_);
-            world_->DestroyBody(component.body_);
-        }
+        world_->DestroyBody(component.body_);  // no shapes left: no contacts to end
         component.body_ = nullptr;
         std::erase(bodies_, &component);
         // Shapes that stay live fall to an outer body or get a static body of their own.

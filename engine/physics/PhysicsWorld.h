@@ -80,7 +80,6 @@ private:
     std::unique_ptr<SensorOverlaps> overlaps_;
     std::unique_ptr<Listener> listener_;
     std::unique_ptr<b2World> world_;  // last: destroyed first, while the listener still exists
-    bool silenced_ = false;           // set while we take contacts down ourselves
     std::uint32_t nextColliderId_ = 1;
     std::vector<Collider*> colliders_;      // every collider that found this world
     std::vector<RigidBody*> bodies_;        // every body component with a Box2D body
