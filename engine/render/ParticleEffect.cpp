@@ -70,6 +70,9 @@ void ParticleEffect::SetEffectData(std::shared_ptr<const ParticleEffectData> dat
 void ParticleEffect::Play() {
     if (Effect.path != loadedEffectPath_) LoadEffect();
     if (!data_) return;
+    // Playing an effect that is still emitting changes nothing: the swimmer's death effect is
+    // played in every frame while it is dead and must not restart its burst each time.
+    if (emitting_) return;
     emitting_ = true;
     runTime_ = 0.0f;
     rateDebt_ = 0.0f;

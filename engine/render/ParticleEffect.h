@@ -41,8 +41,9 @@ public:
                       Field("Order", &ParticleEffect::Order));
     }
 
-    /// Starts emitting from the beginning of the effect's run; live particles carry on.
-    /// Does nothing (the effect's file has been logged) when there is no effect.
+    /// Starts emitting from the beginning of the effect's run; live particles carry on. An
+    /// effect that is still emitting goes on as it is. Does nothing (the effect's file has been
+    /// logged) when there is no effect.
     void Play();
     /// Stops emitting; live particles finish their lives.
     void Stop();

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/physics/Collider.h"
+#include "engine/scene/Settings.h"
+
+namespace engine {
+
+/// A rectangle along the entity's axes.
+class BoxCollider : public Collider {
+public:
+    /// Setting: width and height in the entity's units; both must be above zero.
+    Vec2 Size{1.0f, 1.0f};
+
+    static constexpr auto Settings() {
+        return Fields(Field<BoxCollider, bool>("IsTrigger", &BoxCollider::IsTrigger),
+                      Field<BoxCollider, Vec2>("Offset", &BoxCollider::Offset),
+                      Field("Size", &BoxCollider::Size));
+    }
+
+    void BuildShapes(ShapeSink& sink) const override;
+};
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/physics/Collider.h"
+#include "engine/scene/Settings.h"
+
+namespace engine {
+
+/// A rectangle with round ends: upright when Size is taller than wide, else lying; the ends are
+/// half circles as wide as the shorter side. Made of two discs and a box.
+class CapsuleCollider : public Collider {
+public:
+    /// Setting: the overall width and height in the entity's units; both must be above zero.
+    Vec2 Size{0.5f, 1.0f};
+
+    static constexpr auto Settings() {
+        return Fields(Field<CapsuleCollider, bool>("IsTrigger", &CapsuleCollider::IsTrigger),
+                      Field<CapsuleCollider, Vec2>("Offset", &CapsuleCollider::Offset),
+                      Field("Size", &CapsuleCollider::Size));
+    }
+
+    void BuildShapes(ShapeSink& sink) const override;
+};
+
+}  // namespace engine

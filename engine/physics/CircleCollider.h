@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/physics/Collider.h"
+#include "engine/scene/Settings.h"
+
+namespace engine {
+
+/// A disc. Under an uneven scale the radius grows with the larger of the two scale factors.
+class CircleCollider : public Collider {
+public:
+    /// Setting: the radius in the entity's units; must be above zero.
+    float Radius = 0.5f;
+
+    static constexpr auto Settings() {
+        return Fields(Field<CircleCollider, bool>("IsTrigger", &CircleCollider::IsTrigger),
+                      Field<CircleCollider, Vec2>("Offset", &CircleCollider::Offset),
+                      Field("Radius", &CircleCollider::Radius));
+    }
+
+    void BuildShapes(ShapeSink& sink) const override;
+};
+
+}  // namespace engine

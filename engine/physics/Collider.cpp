@@ -1,0 +1,43 @@
+#include "engine/physics/Collider.h"
+
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+Collider::~Collider() {
+    if (world_) world_->ForgetCollider(*this);
+}
+
+void Collider::OnEnable() {
+    PhysicsWorld* world = world_ ? world_ : GetEngine().Find<PhysicsWorld>();
+    if (!world) {
+        if (!warnedNoWorld_)
+            Log(GetEntity().Path() +
+                ": collider has no physics world; call engine.Provide<PhysicsWorld>(&world) before placing shapes");
+        warnedNoWorld_ = true;
+        return;
+    }
+    world->AttachCollider(*this);
+}
+
+void Collider::OnDisable() {
+    if (world_) world_->DetachCollider(*this);
+}
+
+void Collider::OnRemove() {
+    if (world_) world_->ForgetCollider(*this);
+}
+
+void Collider::Rebuild() {
+    if (!world_ || !attached_) return;
+    world_->DetachCollider(*this);
+    world_->AttachCollider(*this);
+}
+
+void Collider::ReportBadShape(std::string_view problem) const { Log(GetEntity().Path() + ": " + std::string(problem)); }
+
+}  // namespace engine

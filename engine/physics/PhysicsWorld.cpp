@@ -1,0 +1,400 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Entity.h"
+#include "engine/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ContactBook.h"
+#include "engine/physics/Box2DBridge.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/physics/SensorOverlaps.h"
+#include "engine/physics/ShapeSink.h"
+
+namespace engine {
+namespace {
+
+b2BodyType ToB2BodyType(BodyType type) {
+    switch (type) {
+        case BodyType::Kinematic: return b2_kinematicBody;
+        case BodyType::Static: return b2_staticBody;
+        default: return b2_dynamicBody;
+    }
+}
+
+void Mark(const Entity& entity, const b2Body& body, PlacementMark& mark) {
+    mark.position = entity.Position();
+    mark.rotation = entity.Rotation();
+    mark.bodyPosition = FromB2(body.GetPosition());
+    mark.bodyAngle = body.GetAngle();
+}
+
+void PushIfMoved(const Entity& entity, b2Body& body, PlacementMark& mark) {
+    const Vec3 position = entity.Position();
+    const Quat rotation = entity.Rotation();
+    if (position.x == mark.position.x && position.y == mark.position.y && rotation == mark.rotation) return;
+    body.SetTransform({position.x, position.y}, ZAngle(rotation));
+    if (body.GetType() != b2_staticBody) body.SetAwake(true);
+    Mark(entity, body, mark);
+}
+
+TouchPoints TouchOf(b2Contact& contact) {
+    b2WorldManifold manifold;
+    contact.GetWorldManifold(&manifold);
+    TouchPoints touch;
+    touch.count = std::min(contact.GetManifold()->pointCount, static_cast<int32>(touch.points.size()));
+    b2Vec2 middle(0.0f, 0.0f);
+    for (int i = 0; i < touch.count; ++i) {
+        touch.points[i] = FromB2(manifold.points[i]);
+        middle += manifold.points[i];
+    }
+    touch.normal = FromB2(manifold.normal);
+    const b2Body& a = *contact.GetFixtureA()->GetBody();
+    const b2Body& b = *contact.GetFixtureB()->GetBody();
+    if (touch.count > 0) middle *= 1.0f / static_cast<float>(touch.count);
+    else middle = 0.5f * (a.GetWorldCenter() + b.GetWorldCenter());
+    touch.relativeVelocity = FromB2(b.GetLinearVelocityFromWorldPoint(middle) - a.GetLinearVelocityFromWorldPoint(middle));
+    return touch;
+}
+
+// Builds a collider's pieces as fixtures on a body. Points come in the collider's entity frame
+// (scaled); they are turned and mirrored by the entity's rotation and the sign of its scale,
+// then placed relative to the body's entity.
+class FixtureSink final : public ShapeSink {
+public:
+    FixtureSink(Collider& collider, b2Body& body, const Entity& bodyEntity) : collider_(collider), body_(body) {
+        const Entity& entity = collider.GetEntity();
+        const Vec3 scale = entity.LossyScale();
+        scale_ = {std::fabs(scale.x), std::fabs(scale.y)};
+        const Quat rotation = entity.Rotation();
+        const Vec2 xAxis = Vec2(rotation * kRight) * (scale.x < 0.0f ? -1.0f : 1.0f);
+        const Vec2 yAxis = Vec2(rotation * kUp) * (scale.y < 0.0f ? -1.0f : 1.0f);
+        const b2Rot toBody(-ZAngle(bodyEntity.Rotation()));
+        const Vec3 offset = entity.Position() - bodyEntity.Position();
+        xAxis_ = b2Mul(toBody, ToB2(xAxis));
+        yAxis_ = b2Mul(toBody, ToB2(yAxis));
+        origin_ = b2Mul(toBody, b2Vec2(offset.x, offset.y));
+    }
+
+    Vec2 Scale() const override { return scale_; }
+
+    void AddCircle(Vec2 center, float radius) override {
+        b2CircleShape circle;
+        circle.m_p = Place(center);
+        circle.m_radius = radius;
+        Add(circle);
+    }
+
+    void AddPolygon(std::span<const Vec2> points) override {
+        assert(points.size() >= 3 && points.size() <= b2_maxPolygonVertices);
+        b2Vec2 placed[b2_maxPolygonVertices];
+        for (std::size_t i = 0; i < points.size(); ++i) placed[i] = Place(points[i]);
+        b2PolygonShape polygon;
+        polygon.Set(placed, static_cast<int32>(points.size()));
+        Add(polygon);
+    }
+
+    void AddEdge(Vec2 from, Vec2 to) override {
+        b2EdgeShape edge;
+        edge.SetTwoSided(Place(from), Place(to));
+        Add(edge);
+    }
+
+private:
+    b2Vec2 Place(Vec2 point) const { return origin_ + point.x * xAxis_ + point.y * yAxis_; }
+
+    void Add(const b2Shape& shape) {
+        b2FixtureDef def;
+        def.shape = &shape;
+        def.density = 1.0f;  // only to find the centre of mass; the body's mass is its setting
+        def.isSensor = collider_.IsTrigger;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&collider_);
+        fixtures_.push_back(body_.CreateFixture(&def));
+    }
+
+public:
+    std::vector<b2Fixture*> fixtures_;
+
+private:
+    Collider& collider_;
+    b2Body& body_;
+    Vec2 scale_{1.0f};
+    b2Vec2 xAxis_;
+    b2Vec2 yAxis_;
+    b2Vec2 origin_;
+};
+
+}  // namespace
+
+// Only records: the world is locked while Box2D calls these, so nothing may act on it here.
+// Box2D also ends the contacts of shapes we take out of the world; by then the book has dropped
+// their pairs silently and ignores those ends.
+class PhysicsWorld::Listener final : public b2ContactListener {
+public:
+    explicit Listener(ContactBook& book) : book_(book) {}
+
+    void BeginContact(b2Contact* contact) override {
+        Collider* a = ColliderOf(*contact->GetFixtureA());
+        Collider* b = ColliderOf(*contact->GetFixtureB());
+        if (!a || !b) return;
+        if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) book_.AddTouch(*a, *b, true);
+        else book_.AddTouch(*a, *b, false, TouchOf(*contact));
+    }
+
+    void EndContact(b2Contact* contact) override {
+        const Collider* a = ColliderOf(*contact->GetFixtureA());
+        const Collider* b = ColliderOf(*contact->GetFixtureB());
+        if (!a || !b) return;
+        book_.RemoveTouch(*a, *b);
+    }
+
+private:
+    ContactBook& book_;
+};
+
+PhysicsWorld::PhysicsWorld(Vec2 gravity)
+    : book_(std::make_unique<ContactBook>()),
+      overlaps_(std::make_unique<SensorOverlaps>()),
+      listener_(std::make_unique<Listener>(*book_)),
+      world_(std::make_unique<b2World>(engine::ToB2(gravity))) {
+    world_->SetContactListener(listener_.get());
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components that outlive the world forget it; the Box2D world takes its bodies along.
+    for (Collider* c : colliders_) {
+        c->world_ = nullptr;
+        c->attached_ = false;
+        c->owner_ = nullptr;
+        c->body_ = c->ownBody_ = nullptr;
+        c->fixtures_.clear();
+    }
+    for (RigidBody* body : bodies_) {
+        body->world_ = nullptr;
+        body->body_ = nullptr;
+        body->shapes_.clear();
+    }
+    if (Engine::HasCurrent()) {
+        Engine& engine = Engine::Current();
+        engine.RemoveSubsystem(*this);
+        if (engine.Find<PhysicsWorld>() == this) engine.Provide<PhysicsWorld>(nullptr);
+    }
+}
+
+Vec2 PhysicsWorld::Gravity() const { return FromB2(world_->GetGravity()); }
+
+void PhysicsWorld::SetGravity(Vec2 gravity) { world_->SetGravity(engine::ToB2(gravity)); }
+
+b2Body* PhysicsWorld::BodyOf(const RigidBody& body) { return body.body_; }
+
+b2Body* PhysicsWorld::BodyOf(const Collider& collider) { return collider.body_; }
+
+// --- the step -------------------------------------------------------------------------------
+
+void PhysicsWorld::OnPhysicsWorldStep(float step) {
+    PushHandMoves();
+    book_->BeginStep();
+    world_->Step(step, kVelocityIterations, kPositionIterations);
+    WriteBack();
+    overlaps_->Update(*world_, triggers_, *book_);
+    book_->QueueStays();
+    book_->Deliver();
+}
+
+void PhysicsWorld::PushHandMoves() {
+    for (RigidBody* body : bodies_)
+        if (body->body_->IsEnabled()) PushIfMoved(body->GetEntity(), *body->body_, body->mark_);
+    for (Collider* collider : ownBodies_) PushIfMoved(collider->GetEntity(), *collider->ownBody_, collider->mark_);
+}
+
+void PhysicsWorld::WriteBack() {
+    for (RigidBody* component : bodies_) {
+        const b2Body& body = *component->body_;
+        if (body.GetType() == b2_staticBody || !body.IsEnabled()) continue;
+        PlacementMark& mark = component->mark_;
+        const b2Vec2& position = body.GetPosition();
+        const float angle = body.GetAngle();
+        if (position.x == mark.bodyPosition.x && position.y == mark.bodyPosition.y && angle == mark.bodyAngle) continue;
+        Entity& entity = component->GetEntity();
+        entity.SetPosition({position.x, position.y, entity.Position().z});
+        if (!body.IsFixedRotation() && angle != mark.bodyAngle) entity.SetRotation(WithZAngle(entity.Rotation(), angle));
+        Mark(entity, body, mark);
+    }
+}
+
+// --- shapes ---------------------------------------------------------------------------------
+
+void PhysicsWorld::Register(Collider& collider) {
+    if (collider.world_ == this) return;
+    assert(!collider.world_ && "a collider lives in one physics world");
+    collider.world_ = this;
+    collider.id_ = nextColliderId_++;
+    colliders_.push_back(&collider);
+}
+
+void PhysicsWorld::AttachCollider(Collider& collider) {
+    assert(!world_->IsLocked());
+    if (collider.attached_) return;
+    Register(collider);
+    if (RigidBody* owner = collider.GetEntity().GetComponentInParent<RigidBody>()) {
+        if (!owner->body_) return;  // the body adopts its shapes once it is made
+        collider.owner_ = owner;
+        collider.body_ = owner->body_;
+        BuildFixtures(collider, owner->GetEntity());
+        owner->shapes_.push_back(&collider);
+        ApplyMass(*owner);
+    } else {
+        const Entity& entity = collider.GetEntity();
+        const Vec3 position = entity.Position();
+        b2BodyDef def;
+        def.type = b2_staticBody;
+        def.position.Set(position.x, position.y);
+        def.angle = ZAngle(entity.Rotation());
+        collider.ownBody_ = collider.body_ = world_->CreateBody(&def);
+        Mark(entity, *collider.ownBody_, collider.mark_);
+        BuildFixtures(collider, entity);
+        ownBodies_.push_back(&collider);
+    }
+    collider.attached_ = true;
+    if (collider.IsTrigger) triggers_.push_back(&collider);
+}
+
+void PhysicsWorld::BuildFixtures(Collider& collider, const Entity& bodyEntity) {
+    FixtureSink sink(collider, *collider.body_, bodyEntity);
+    collider.BuildShapes(sink);
+    collider.fixtures_ = std::move(sink.fixtures_);
+}
+
+void PhysicsWorld::DetachCollider(Collider& collider) {
+    assert(!world_->IsLocked());
+    if (!collider.attached_) return;
+    ForgetContacts(collider);
+    if (collider.ownBody_) {
+        world_->DestroyBody(collider.ownBody_);
+    } else {
+        for (b2Fixture* fixture : collider.fixtures_) collider.body_->DestroyFixture(fixture);
+    }
+    collider.fixtures_.clear();
+    if (collider.ownBody_) std::erase(ownBodies_, &collider);
+    RigidBody* owner = collider.owner_;
+    std::erase(triggers_, &collider);
+    collider.attached_ = false;
+    collider.owner_ = nullptr;
+    collider.body_ = collider.ownBody_ = nullptr;
+    if (owner) {
+        std::erase(owner->shapes_, &collider);
+        ApplyMass(*owner);
+    }
+}
+
+void PhysicsWorld::ForgetCollider(Collider& collider) {
+    DetachCollider(collider);
+    std::erase(colliders_, &collider);
+    collider.world_ = nullptr;
+}
+
+void PhysicsWorld::ForgetContacts(const Collider& collider) {
+    book_->Forget(collider);
+    overlaps_->Forget(collider);
+}
+
+// --- bodies ---------------------------------------------------------------------------------
+
+void PhysicsWorld::MakeLive(RigidBody& component) {
+    assert(!world_->IsLocked());
+    component.world_ = this;
+    if (component.body_) {
+        component.body_->SetEnabled(true);
+        AdoptShapes(component);
+        return;
+    }
+    if (!(component.BodyMass > 0.0f)) {
+        Log(component.GetEntity().Path() + ": RigidBody Mass must be above 0, not " +
+            std::to_string(component.BodyMass) + "; using 1");
+        component.BodyMass = 1.0f;
+    }
+    const Entity& entity = component.GetEntity();
+    const Vec3 position = entity.Position();
+    b2BodyDef def;
+    def.type = ToB2BodyType(component.Type);
+    def.position.Set(position.x, position.y);
+    def.angle = ZAngle(entity.Rotation());
+    def.gravityScale = component.GravityScale;
+    def.linearDamping = component.LinearDamping;
+    def.fixedRotation = component.FixedRotation;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&component);
+    component.body_ = world_->CreateBody(&def);
+    Mark(entity, *component.body_, component.mark_);
+    bodies_.push_back(&component);
+    ApplyMass(component);
+    AdoptShapes(component);
+}
+
+// Takes over the live shapes below the body's entity that have no nearer body: shapes that were
+// waiting for it, or that had a static body of their own (or an outer body's) until now.
+void PhysicsWorld::AdoptShapes(RigidBody& component) {
+    Entity& root = component.GetEntity();
+    std::vector<Entity*> stack{&root};
+    while (!stack.empty()) {
+        Entity* entity = stack.back();
+        stack.pop_back();
+        if (!entity->ActiveInHierarchy()) continue;
+        if (entity != &root && entity->GetComponent<RigidBody>()) continue;  // that body's shapes
+        for (Collider* collider : entity->GetComponents<Collider>()) {
+            if (!collider->IsLive() || (collider->attached_ && collider->owner_ == &component)) continue;
+            if (collider->world_ && collider->world_ != this) continue;
+            DetachCollider(*collider);
+            AttachCollider(*collider);
+        }
+        for (Entity* child : entity->Children()) stack.push_back(child);
+    }
+}
+
+void PhysicsWorld::MakeDormant(RigidBody& component) {
+    if (!component.body_) return;
+    for (Collider* collider : component.shapes_) ForgetContacts(*collider);
+    component.body_->SetEnabled(false);
+}
+
+void PhysicsWorld::DestroyBody(RigidBody& component, bool reattachShapes) {
+    assert(!world_->IsLocked());
+    if (component.body_) {
+        const std::vector<Collider*> shapes = component.shapes_;
+        for (Collider* collider : shapes) DetachCollider(*collider);
+        world_->DestroyBody(component.body_);  // no shapes left: no contacts to end
+        component.body_ = nullptr;
+        std::erase(bodies_, &component);
+        // Shapes that stay live fall to an outer body or get a static body of their own.
+        if (reattachShapes)
+            for (Collider* collider : shapes)
+                if (collider->IsLive()) AttachCollider(*collider);
+    }
+    component.world_ = nullptr;
+}
+
+void PhysicsWorld::ApplyMass(RigidBody& component) {
+    b2Body& body = *component.body_;
+    if (body.GetType() != b2_dynamicBody) return;
+    // Box2D's own mass data gives the centre of mass and the spread of the shapes; the total is
+    // the setting, and the rotational inertia scales with it.
+    body.ResetMassData();
+    b2MassData mass;
+    body.GetMassData(&mass);
+    if (mass.mass > 0.0f) mass.I *= component.BodyMass / mass.mass;
+    mass.mass = component.BodyMass;
+    body.SetMassData(&mass);
+}
+
+void PhysicsWorld::ChangeType(RigidBody& component) {
+    assert(!world_->IsLocked());
+    component.body_->SetType(ToB2BodyType(component.Type));
+    ApplyMass(component);
+}
+
+}  // namespace engine

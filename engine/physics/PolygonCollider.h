@@ -1,0 +1,34 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/physics/Collider.h"
+#include "engine/scene/Settings.h"
+
+namespace engine {
+
+/// A convex polygon of 3 to 8 corners, in either winding.
+class PolygonCollider : public Collider {
+public:
+    static constexpr int kMaxPoints = 8;
+
+    /// Setting: the corners in the entity's units, relative to Offset.
+    std::vector<Vec2> Points;
+
+    static constexpr auto Settings() {
+        return Fields(Field<PolygonCollider, bool>("IsTrigger", &PolygonCollider::IsTrigger),
+                      Field<PolygonCollider, Vec2>("Offset", &PolygonCollider::Offset),
+                      Field("Points", &PolygonCollider::Points));
+    }
+
+    /// Why `points` cannot make a polygon shape (too few or too many, corners too close
+    /// together, no area, not convex), or "" when they can. Scene loading uses it to reject a
+    /// bad Points field; building checks the scaled points again.
+    static std::string CheckPoints(std::span<const Vec2> points);
+
+    void BuildShapes(ShapeSink& sink) const override;
+};
+
+}  // namespace engine

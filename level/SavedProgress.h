@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace game {
+
+/// The game's access to the settings store the engine provides. Without a store (a bare test
+/// engine) reads give the absent defaults and writes are dropped with a log line.
+class SavedProgress {
+public:
+    static int ReadInt(std::string_view key);
+    static float ReadFloat(std::string_view key);
+    static std::string ReadString(std::string_view key);
+    static void WriteInt(std::string_view key, int value);
+    static void WriteFloat(std::string_view key, float value);
+    static void WriteString(std::string_view key, const std::string& value);
+};
+
+}  // namespace game

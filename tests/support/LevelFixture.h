@@ -1,0 +1,58 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "engine/Engine.h"
+#include "engine/Entity.h"
+#include "engine/Scene.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/store/SettingsStore.h"
+
+namespace testing_support {
+
+/// An engine with a fresh settings store in a temporary file and silent sound: what every game
+/// component test stands on. The store can be reopened to check what reached the disk.
+struct GameFixture : ::testing::Test {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("tiderun-game-" + std::to_string(::getpid()) + "-" +
+                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::unique_ptr<engine::SettingsStore> store;
+    engine::Engine engine;
+    engine::AudioSystem audio{engine, TIDERUN_CONTENT_DIR "/sounds", true};
+    engine::Scene& scene = engine.Scenes().CreateScene("TestLevel1");
+
+    GameFixture() {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        store = engine::SettingsStore::Open(folder / "settings.sqlite");
+        engine.Provide<engine::SettingsStore>(store.get());
+        engine.AddSubsystem(audio);
+    }
+    ~GameFixture() override {
+        engine.Scenes().CloseAll();
+        engine.Provide<engine::SettingsStore>(nullptr);
+        store.reset();
+        std::filesystem::remove_all(folder);
+    }
+    void Frames(int count, float seconds = 1.0f / 60.0f) {
+        for (int i = 0; i < count; ++i) engine.RunFrame(seconds);
+    }
+    /// What a fresh open of the store file reads: proves a value was written to disk.
+    int StoredIntOnDisk(const std::string& key, int fallback = -999) {
+        auto reopened = engine::SettingsStore::Open(folder / "settings.sqlite");
+        return reopened->HasKey(key) ? reopened->GetInt(key, fallback) : fallback;
+    }
+    std::vector<std::string> SoundsPlayed() {
+        std::vector<std::string> names;
+        for (const auto& e : audio.Silent()->Events())
+            if (e.kind != engine::SilentAudioBackend::EventKind::Stop) names.push_back(e.clip);
+        return names;
+    }
+};
+
+}  // namespace testing_support
