@@ -358,19 +358,19 @@ TEST_P(ReactionTest, ContactCallsMayRemoveOrSwitchOffShapes) {
         AddCircle(*ball, 0.25f);
         Listen(*ball);
     }
-    Entity* reported = nullptr;
-    Entity* target = nullptr;
+    std::string t;  // the target's name, and the untouched ball's (a removed target is gone later)
+    std::string u;
     zoneEar.onTriggerBegin = [&](const engine::TriggerContact& c) {
-        if (reported) return;
-        reported = c.otherEntity;
-        target = GetParam().onReported ? reported : (reported == balls[0] ? balls[1] : balls[0]);
+        if (!t.empty()) return;
+        Entity* reported = c.otherEntity;
+        Entity* other = reported == balls[0] ? balls[1] : balls[0];
+        Entity* target = GetParam().onReported ? reported : other;
+        t = target->Name();
+        u = (target == balls[0] ? balls[1] : balls[0])->Name();
         GetParam().act(*target);
     };
     Step(3);
-    ASSERT_NE(reported, nullptr);
-    Entity* untouched = target == balls[0] ? balls[1] : balls[0];
-    const std::string t = target->Name();
-    const std::string u = untouched->Name();
+    ASSERT_FALSE(t.empty());
 
     EXPECT_EQ(Heard("stay " + t), Lines{}) << "nothing more about the target";
     EXPECT_EQ(Heard(t + ": trigger stay"), Lines{});
