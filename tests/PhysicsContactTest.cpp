@@ -45,6 +45,25 @@ TEST_F(ContactTest, TriggersAreOnlyOverlapsAndSolidShapesCollide) {
     EXPECT_NEAR(ball.Position().y, 1.0f, 0.02f) << "rests on the ground, having fallen through the zone";
 }
 
+TEST_F(ContactTest, APassThroughShapeHearsSolidContactsButNothingIsPushed) {
+    // A zone that must notice walls scrolling by (the destroyer) without stopping them.
+    auto& zone = Place("Zone", {0.0f, 0.0f});
+    AddBody(zone);
+    engine.BeginBuild();
+    auto& box = zone.AddComponent<engine::BoxCollider>();
+    box.Size = {1.0f, 4.0f};
+    box.PassThrough = true;
+    engine.EndBuild();
+    Listen(zone);
+    auto& wall = Place("Wall", {3.0f, 0.0f});
+    AddBody(wall, BodyType::Kinematic).SetVelocity({-5.0f, 0.0f});
+    AddBox(wall, {1.0f, 1.0f});
+    Step(100);  // two seconds: the wall crosses the zone and goes on
+    EXPECT_EQ(Heard("Zone: solid"), (Lines{"Zone: solid begin Wall self Zone", "Zone: solid end Wall self Zone"}));
+    EXPECT_NEAR(zone.Position().x, 0.0f, 1e-5f);
+    EXPECT_NEAR(wall.Position().x, 3.0f - 10.0f, 1e-3f);
+}
+
 TEST_F(ContactTest, TriggerStaysComeEveryStepAfterTheBeginUntilTheEnd) {
     auto& zone = Place("Zone", {0.0f, 0.0f});
     AddBox(zone, {1.0f, 1.0f}, true);

@@ -15,6 +15,7 @@ public:
     static constexpr auto Settings() {
         return Fields(Field<BoxCollider, bool>("IsTrigger", &BoxCollider::IsTrigger),
                       Field<BoxCollider, Vec2>("Offset", &BoxCollider::Offset),
+                      Field<BoxCollider, bool>("PassThrough", &BoxCollider::PassThrough),
                       Field("Size", &BoxCollider::Size));
     }
 

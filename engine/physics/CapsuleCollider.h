@@ -16,6 +16,7 @@ public:
     static constexpr auto Settings() {
         return Fields(Field<CapsuleCollider, bool>("IsTrigger", &CapsuleCollider::IsTrigger),
                       Field<CapsuleCollider, Vec2>("Offset", &CapsuleCollider::Offset),
+                      Field<CapsuleCollider, bool>("PassThrough", &CapsuleCollider::PassThrough),
                       Field("Size", &CapsuleCollider::Size));
     }
 

@@ -15,6 +15,7 @@ public:
     static constexpr auto Settings() {
         return Fields(Field<CircleCollider, bool>("IsTrigger", &CircleCollider::IsTrigger),
                       Field<CircleCollider, Vec2>("Offset", &CircleCollider::Offset),
+                      Field<CircleCollider, bool>("PassThrough", &CircleCollider::PassThrough),
                       Field("Radius", &CircleCollider::Radius));
     }
 

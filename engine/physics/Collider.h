@@ -31,6 +31,9 @@ public:
     bool IsTrigger = false;
     /// Setting: where the shape's centre sits relative to its entity, in the entity's units.
     Vec2 Offset{0.0f, 0.0f};
+    /// Setting: a solid shape whose touches are reported as solid contacts while bodies pass
+    /// through it (and it through them): a zone that must hear walls go by without stopping them.
+    bool PassThrough = false;
 
     /// Takes the shape out of its world if it is still in one.
     ~Collider() override;

@@ -20,6 +20,7 @@ public:
     static constexpr auto Settings() {
         return Fields(Field<EdgeCollider, bool>("IsTrigger", &EdgeCollider::IsTrigger),
                       Field<EdgeCollider, Vec2>("Offset", &EdgeCollider::Offset),
+                      Field<EdgeCollider, bool>("PassThrough", &EdgeCollider::PassThrough),
                       Field("Points", &EdgeCollider::Points));
     }
 

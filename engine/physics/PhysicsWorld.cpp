@@ -155,6 +155,14 @@ public:
         else book_.AddTouch(*a, *b, false, TouchOf(*contact));
     }
 
+    // Box2D asks before solving each touching contact: a pass-through shape keeps its contact
+    // (and its begin and end) but gives and takes no push.
+    void PreSolve(b2Contact* contact, const b2Manifold*) override {
+        const Collider* a = ColliderOf(*contact->GetFixtureA());
+        const Collider* b = ColliderOf(*contact->GetFixtureB());
+        if ((a && a->PassThrough) || (b && b->PassThrough)) contact->SetEnabled(false);
+    }
+
     void EndContact(b2Contact* contact) override {
         const Collider* a = ColliderOf(*contact->GetFixtureA());
         const Collider* b = ColliderOf(*contact->GetFixtureB());

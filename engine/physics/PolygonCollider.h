@@ -22,6 +22,7 @@ public:
     static constexpr auto Settings() {
         return Fields(Field<PolygonCollider, bool>("IsTrigger", &PolygonCollider::IsTrigger),
                       Field<PolygonCollider, Vec2>("Offset", &PolygonCollider::Offset),
+                      Field<PolygonCollider, bool>("PassThrough", &PolygonCollider::PassThrough),
                       Field("Points", &PolygonCollider::Points));
     }
 
