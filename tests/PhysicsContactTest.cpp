@@ -45,6 +45,25 @@ TEST_F(ContactTest, TriggersAreOnlyOverlapsAndSolidShapesCollide) {
     EXPECT_NEAR(ball.Position().y, 1.0f, 0.02f) << "rests on the ground, having fallen through the zone";
 }
 
+TEST_F(ContactTest, APassThroughShapeHearsSolidContactsButNothingIsPushed) {
+    // A zone that must notice walls scrolling by (the destroyer) without stopping them.
+    auto& zone = Place("Zone", {0.0f, 0.0f});
+    AddBody(zone);
+    engine.BeginBuild();
+    auto& box = zone.AddComponent<engine::BoxCollider>();
+    box.Size = {1.0f, 4.0f};
+    box.PassThrough = true;
+    engine.EndBuild();
+    Listen(zone);
+    auto& wall = Place("Wall", {3.0f, 0.0f});
+    AddBody(wall, BodyType::Kinematic).SetVelocity({-5.0f, 0.0f});
+    AddBox(wall, {1.0f, 1.0f});
+    Step(100);  // two seconds: the wall crosses the zone and goes on
+    EXPECT_EQ(Heard("Zone: solid"), (Lines{"Zone: solid begin Wall self Zone", "Zone: solid end Wall self Zone"}));
+    EXPECT_NEAR(zone.Position().x, 0.0f, 1e-5f);
+    EXPECT_NEAR(wall.Position().x, 3.0f - 10.0f, 1e-3f);
+}
+
 TEST_F(ContactTest, TriggerStaysComeEveryStepAfterTheBeginUntilTheEnd) {
     auto& zone = Place("Zone", {0.0f, 0.0f});
     AddBox(zone, {1.0f, 1.0f}, true);
@@ -358,19 +377,19 @@ TEST_P(ReactionTest, ContactCallsMayRemoveOrSwitchOffShapes) {
         AddCircle(*ball, 0.25f);
         Listen(*ball);
     }
-    Entity* reported = nullptr;
-    Entity* target = nullptr;
+    std::string t;  // the target's name, and the untouched ball's (a removed target is gone later)
+    std::string u;
     zoneEar.onTriggerBegin = [&](const engine::TriggerContact& c) {
-        if (reported) return;
-        reported = c.otherEntity;
-        target = GetParam().onReported ? reported : (reported == balls[0] ? balls[1] : balls[0]);
+        if (!t.empty()) return;
+        Entity* reported = c.otherEntity;
+        Entity* other = reported == balls[0] ? balls[1] : balls[0];
+        Entity* target = GetParam().onReported ? reported : other;
+        t = target->Name();
+        u = (target == balls[0] ? balls[1] : balls[0])->Name();
         GetParam().act(*target);
     };
     Step(3);
-    ASSERT_NE(reported, nullptr);
-    Entity* untouched = target == balls[0] ? balls[1] : balls[0];
-    const std::string t = target->Name();
-    const std::string u = untouched->Name();
+    ASSERT_FALSE(t.empty());
 
     EXPECT_EQ(Heard("stay " + t), Lines{}) << "nothing more about the target";
     EXPECT_EQ(Heard(t + ": trigger stay"), Lines{});

@@ -405,8 +405,13 @@ TEST_F(BodyTest, ABadShapeIsLoggedWithItsEntityAndBuildsNothing) {
     engine.EndBuild();
     EXPECT_TRUE(log.Contains("Wall: PolygonCollider Points: the points enclose no area"));
     EXPECT_TRUE(log.Contains("Wall: BoxCollider Size must be above zero"));
-    for (engine::Collider* c : wall.GetComponents<engine::Collider>())
-        EXPECT_EQ(PhysicsWorld::BodyOf(*c)->GetFixtureList(), nullptr);
+    auto& edgeOn = Place("EdgeOn", {0.0f, 0.0f});
+    edgeOn.SetRotation(engine::EulerDegrees(90.0f, 0.0f, 0.0f));
+    AddBox(edgeOn, {1.0f, 1.0f});
+    EXPECT_TRUE(log.Contains("EdgeOn: shape skipped, its entity is turned edge-on"));
+    for (Entity* e : {&wall, &edgeOn})
+        for (engine::Collider* c : e->GetComponents<engine::Collider>())
+            EXPECT_EQ(PhysicsWorld::BodyOf(*c)->GetFixtureList(), nullptr) << e->Name();
 }
 
 class EdgeSideTest : public PhysicsFixture, public ::testing::WithParamInterface<float> {};

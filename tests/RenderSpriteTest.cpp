@@ -66,6 +66,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 using SpriteTest = RenderScene;
 
+TEST_F(SpriteTest, ACameraOffsetMovesTheViewNotTheCamera) {
+    // The view centre sits 2 units right of the camera: a sprite at the camera lands 120 px left.
+    AddCamera({0, 0}).Offset = {2.0f, 0.0f};
+    AddSprite("red.png", {0, 0, 0}, {1, 1});
+    const Pixels frame = Frame();
+    EXPECT_EQ(frame.At(240, 600), kRed);
+    EXPECT_EQ(frame.At(360, 600), kGrey);
+}
+
 TEST_F(SpriteTest, MissingSizeFollowsThePictureAspect) {
     struct Case {
         Vec2 size;

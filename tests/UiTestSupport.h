@@ -24,6 +24,9 @@ class ScreenTarget {
 public:
     ScreenTarget() {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");  // the environment still wins when set
+        // Without this the offscreen window loads GPU libraries for its surface, whose
+        // allocations the leak checker reports after they are unloaded.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         EXPECT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
         window_ = SDL_CreateWindow("ui test", 0, 0, 72, 120, SDL_WINDOW_HIDDEN);
         EXPECT_NE(window_, nullptr) << SDL_GetError();

@@ -11,12 +11,15 @@ public:
     /// Setting: width and height in the entity's units; both must be above zero.
     Vec2 Size{1.0f, 1.0f};
 
+    /// The settings scene files fill.
     static constexpr auto Settings() {
         return Fields(Field<BoxCollider, bool>("IsTrigger", &BoxCollider::IsTrigger),
                       Field<BoxCollider, Vec2>("Offset", &BoxCollider::Offset),
+                      Field<BoxCollider, bool>("PassThrough", &BoxCollider::PassThrough),
                       Field("Size", &BoxCollider::Size));
     }
 
+    /// See Collider::BuildShapes.
     void BuildShapes(ShapeSink& sink) const override;
 };
 

@@ -12,12 +12,15 @@ public:
     /// Setting: the overall width and height in the entity's units; both must be above zero.
     Vec2 Size{0.5f, 1.0f};
 
+    /// The settings scene files fill.
     static constexpr auto Settings() {
         return Fields(Field<CapsuleCollider, bool>("IsTrigger", &CapsuleCollider::IsTrigger),
                       Field<CapsuleCollider, Vec2>("Offset", &CapsuleCollider::Offset),
+                      Field<CapsuleCollider, bool>("PassThrough", &CapsuleCollider::PassThrough),
                       Field("Size", &CapsuleCollider::Size));
     }
 
+    /// See Collider::BuildShapes.
     void BuildShapes(ShapeSink& sink) const override;
 };
 

@@ -11,12 +11,15 @@ public:
     /// Setting: the radius in the entity's units; must be above zero.
     float Radius = 0.5f;
 
+    /// The settings scene files fill.
     static constexpr auto Settings() {
         return Fields(Field<CircleCollider, bool>("IsTrigger", &CircleCollider::IsTrigger),
                       Field<CircleCollider, Vec2>("Offset", &CircleCollider::Offset),
+                      Field<CircleCollider, bool>("PassThrough", &CircleCollider::PassThrough),
                       Field("Radius", &CircleCollider::Radius));
     }
 
+    /// See Collider::BuildShapes.
     void BuildShapes(ShapeSink& sink) const override;
 };
 

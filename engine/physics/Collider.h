@@ -31,7 +31,11 @@ public:
     bool IsTrigger = false;
     /// Setting: where the shape's centre sits relative to its entity, in the entity's units.
     Vec2 Offset{0.0f, 0.0f};
+    /// Setting: a solid shape whose touches are reported as solid contacts while bodies pass
+    /// through it (and it through them): a zone that must hear walls go by without stopping them.
+    bool PassThrough = false;
 
+    /// Takes the shape out of its world if it is still in one.
     ~Collider() override;
 
     /// The body component this shape belongs to; null for a shape with a static body of its
@@ -47,8 +51,11 @@ public:
     /// with the entity's path and add nothing.
     virtual void BuildShapes(ShapeSink& sink) const = 0;
 
+    /// Puts the shape into the world (or leaves it waiting for the body above it to be made).
     void OnEnable() final;
+    /// Takes the shape out of the world; its contacts end with no end call.
     void OnDisable() final;
+    /// Takes the shape out of the world for good.
     void OnRemove() final;
 
 protected:

@@ -16,15 +16,18 @@ public:
     /// with no two neighbours in the same place.
     std::vector<Vec2> Points{{-0.5f, 0.0f}, {0.5f, 0.0f}};
 
+    /// The settings scene files fill.
     static constexpr auto Settings() {
         return Fields(Field<EdgeCollider, bool>("IsTrigger", &EdgeCollider::IsTrigger),
                       Field<EdgeCollider, Vec2>("Offset", &EdgeCollider::Offset),
+                      Field<EdgeCollider, bool>("PassThrough", &EdgeCollider::PassThrough),
                       Field("Points", &EdgeCollider::Points));
     }
 
     /// Why `points` cannot make a chain, or "" when they can.
     static std::string CheckPoints(std::span<const Vec2> points);
 
+    /// See Collider::BuildShapes.
     void BuildShapes(ShapeSink& sink) const override;
 };
 

@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <string>
@@ -10,11 +11,12 @@
 #include "engine/Engine.h"
 #include "engine/Entity.h"
 #include "engine/Log.h"
+#include "engine/physics/Box2DBridge.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactBook.h"
-#include "engine/physics/Box2DBridge.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SensorOverlaps.h"
+#include "engine/physics/ShapeChecks.h"
 #include "engine/physics/ShapeSink.h"
 
 namespace engine {
@@ -83,6 +85,7 @@ public:
     }
 
     Vec2 Scale() const override { return scale_; }
+    std::vector<b2Fixture*> TakeFixtures() { return std::move(fixtures_); }
 
     void AddCircle(Vec2 center, float radius) override {
         b2CircleShape circle;
@@ -93,10 +96,18 @@ public:
 
     void AddPolygon(std::span<const Vec2> points) override {
         assert(points.size() >= 3 && points.size() <= b2_maxPolygonVertices);
-        b2Vec2 placed[b2_maxPolygonVertices];
-        for (std::size_t i = 0; i < points.size(); ++i) placed[i] = Place(points[i]);
+        std::array<Vec2, b2_maxPolygonVertices> placed;
+        for (std::size_t i = 0; i < points.size(); ++i) placed[i] = FromB2(Place(points[i]));
+        // An entity turned edge-on (about x or y) flattens its shapes to nothing in the plane.
+        const std::span<const Vec2> flat(placed.data(), points.size());
+        if (auto problem = CheckConvexPolygon(flat, b2_maxPolygonVertices); !problem.empty()) {
+            Log(collider_.GetEntity().Path() + ": shape skipped, its entity is turned edge-on: " + problem);
+            return;
+        }
+        std::array<b2Vec2, b2_maxPolygonVertices> corners;
+        for (std::size_t i = 0; i < flat.size(); ++i) corners[i] = ToB2(flat[i]);
         b2PolygonShape polygon;
-        polygon.Set(placed, static_cast<int32>(points.size()));
+        polygon.Set(corners.data(), static_cast<int32>(flat.size()));
         Add(polygon);
     }
 
@@ -118,16 +129,13 @@ private:
         fixtures_.push_back(body_.CreateFixture(&def));
     }
 
-public:
-    std::vector<b2Fixture*> fixtures_;
-
-private:
     Collider& collider_;
     b2Body& body_;
     Vec2 scale_{1.0f};
     b2Vec2 xAxis_;
     b2Vec2 yAxis_;
     b2Vec2 origin_;
+    std::vector<b2Fixture*> fixtures_;
 };
 
 }  // namespace
@@ -145,6 +153,14 @@ public:
         if (!a || !b) return;
         if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) book_.AddTouch(*a, *b, true);
         else book_.AddTouch(*a, *b, false, TouchOf(*contact));
+    }
+
+    // Box2D asks before solving each touching contact: a pass-through shape keeps its contact
+    // (and its begin and end) but gives and takes no push.
+    void PreSolve(b2Contact* contact, const b2Manifold*) override {
+        const Collider* a = ColliderOf(*contact->GetFixtureA());
+        const Collider* b = ColliderOf(*contact->GetFixtureB());
+        if ((a && a->PassThrough) || (b && b->PassThrough)) contact->SetEnabled(false);
     }
 
     void EndContact(b2Contact* contact) override {
@@ -268,7 +284,7 @@ void PhysicsWorld::AttachCollider(Collider& collider) {
 void PhysicsWorld::BuildFixtures(Collider& collider, const Entity& bodyEntity) {
     FixtureSink sink(collider, *collider.body_, bodyEntity);
     collider.BuildShapes(sink);
-    collider.fixtures_ = std::move(sink.fixtures_);
+    collider.fixtures_ = sink.TakeFixtures();
 }
 
 void PhysicsWorld::DetachCollider(Collider& collider) {

@@ -27,17 +27,22 @@ class SensorOverlaps;
 /// step's contacts go out to the components (see ContactBook).
 class PhysicsWorld : public Subsystem {
 public:
+    /// Earth's pull, straight down.
     static constexpr Vec2 kDefaultGravity{0.0f, -9.81f};
+    /// Box2D solver passes per step: more is stiffer and slower.
     static constexpr int kVelocityIterations = 8;
     static constexpr int kPositionIterations = 3;
 
+    /// An empty world pulled by `gravity`.
     explicit PhysicsWorld(Vec2 gravity = kDefaultGravity);
+    /// Lets go of its components and withdraws itself from the running engine, if any.
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     /// Acceleration of gravity in world units per second squared.
     Vec2 Gravity() const;
+    /// Takes effect from the next step.
     void SetGravity(Vec2 gravity);
 
     /// Runs one physics step of `step` seconds and delivers its contacts.

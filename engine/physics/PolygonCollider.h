@@ -12,14 +12,17 @@ namespace engine {
 /// A convex polygon of 3 to 8 corners, in either winding.
 class PolygonCollider : public Collider {
 public:
+    /// The most corners a polygon shape can have (Box2D's limit).
     static constexpr int kMaxPoints = 8;
 
     /// Setting: the corners in the entity's units, relative to Offset.
     std::vector<Vec2> Points;
 
+    /// The settings scene files fill.
     static constexpr auto Settings() {
         return Fields(Field<PolygonCollider, bool>("IsTrigger", &PolygonCollider::IsTrigger),
                       Field<PolygonCollider, Vec2>("Offset", &PolygonCollider::Offset),
+                      Field<PolygonCollider, bool>("PassThrough", &PolygonCollider::PassThrough),
                       Field("Points", &PolygonCollider::Points));
     }
 
@@ -28,6 +31,7 @@ public:
     /// bad Points field; building checks the scaled points again.
     static std::string CheckPoints(std::span<const Vec2> points);
 
+    /// See Collider::BuildShapes.
     void BuildShapes(ShapeSink& sink) const override;
 };
 

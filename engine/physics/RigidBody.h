@@ -19,6 +19,7 @@ class PhysicsWorld;
 /// How a body moves: pushed by forces and contacts, moved only by its velocity, or not at all.
 enum class BodyType { Dynamic, Kinematic, Static };
 
+/// BodyType as scene files name it.
 template <>
 struct EnumNames<BodyType> {
     static constexpr std::array<std::string_view, 3> kNames{"dynamic", "kinematic", "static"};
@@ -44,6 +45,7 @@ public:
     /// Setting: the body never turns.
     bool FixedRotation = false;
 
+    /// The settings scene files fill.
     static constexpr auto Settings() {
         return Fields(Field("BodyType", &RigidBody::Type), Field("Mass", &RigidBody::BodyMass),
                       Field("GravityScale", &RigidBody::GravityScale),
@@ -51,6 +53,7 @@ public:
                       Field("FixedRotation", &RigidBody::FixedRotation));
     }
 
+    /// Destroys the body if OnRemove has not.
     ~RigidBody() override;
 
     /// The body's velocity in world units per second; zero while it has no body.
@@ -69,12 +72,16 @@ public:
     void SetMass(float mass);
     /// Changes how the body moves; its contacts end and begin again as Box2D sees them anew.
     void SetType(BodyType type);
+    /// Changes how strongly gravity pulls the body, from the next step on.
     void SetGravityScale(float scale);
     /// The body exists and simulates (the component is live).
     bool IsSimulated() const;
 
+    /// Makes the body the first time (adopting the live shapes below it), else switches it on.
     void OnEnable() final;
+    /// Switches the body off; its shapes' contacts end with no end call.
     void OnDisable() final;
+    /// Destroys the body; shapes that stay live move to an outer body or one of their own.
     void OnRemove() final;
 
 private:

@@ -15,7 +15,8 @@ class ContactBook;
 /// Box2D makes no contacts between bodies that are not dynamic, yet a trigger zone must notice
 /// scenery that a script moves (kinematic bodies, shapes with no body). This pass tests every
 /// trigger on a static or kinematic body against the shapes on other such bodies and tells the
-/// contact book which pairs started or stopped overlapping since the last pass.
+/// contact book which pairs started or stopped overlapping since the last pass. Shapes that never
+/// move count too: a static zone laid over static scenery hears it (a begin, then stays).
 class SensorOverlaps {
 public:
     /// Runs the pass over `triggers` (the triggers in the world; dynamic ones are skipped).

@@ -10,7 +10,7 @@ namespace engine {
 WorldView Camera::View() const {
     const Vec3 position = GetEntity().Position();
     const float height = ViewHeight > 0.0f ? ViewHeight : kDefaultViewHeight;
-    return WorldView::Centered(Vec2(position.x, position.y), height);
+    return WorldView::Centered(Vec2(position.x, position.y) + Offset, height);
 }
 
 Camera::~Camera() {

@@ -10,7 +10,7 @@ namespace engine {
 
 class Renderer;
 
-/// An orthographic view of the world. The entity's x and y are the centre of the view; its z
+/// An orthographic view of the world. The entity's x and y (plus Offset) are the centre of the view; its z
 /// plays no part (depth orders sprites, not the camera). The renderer draws through the first
 /// live camera.
 class Camera : public Component {
@@ -22,9 +22,13 @@ public:
     /// World units visible from top to bottom; the width follows the 720:1200 frame (12 of 20).
     float ViewHeight = kDefaultViewHeight;
     Color Background = kDefaultBackground;
+    /// Where the view's centre lies from the entity, in world units: a camera that follows a
+    /// character exactly can still show it off centre (the swimmer sits in the left third).
+    Vec2 Offset{0.0f, 0.0f};
 
     static constexpr auto Settings() {
-        return Fields(Field("ViewHeight", &Camera::ViewHeight), Field("Background", &Camera::Background));
+        return Fields(Field("ViewHeight", &Camera::ViewHeight), Field("Background", &Camera::Background),
+                      Field("Offset", &Camera::Offset));
     }
 
     /// This frame's mapping from world units to reference pixels. A ViewHeight that is not above

@@ -20,7 +20,7 @@
 namespace testing_support {
 
 /// Writes "<listener>: <kind> <other entity> self <self entity>" for every contact call it
-/// hears, keeps solid begins for inspection, and can react to a trigger begin.
+/// hears, keeps solid begins to look at later, and can react to a trigger begin.
 class ContactJournal : public engine::Component {
 public:
     explicit ContactJournal(std::vector<std::string>& lines) : lines_(lines) {}
