@@ -147,7 +147,8 @@ TEST_F(DestroyerTest, AnEnemyGroupUnderAStaticParentGoesAllTheSame) {
     EXPECT_FALSE(parentRef) << "only the enemy's own static mark protects it";
 }
 
-// With real shapes: a swimming group reaches the zone's trigger, and a falling wall its solid box.
+// With real shapes: a swimming group reaches the zone's trigger, and a falling wall passes
+// through the zone's solid band, heard once on the way.
 TEST_F(DestroyerTest, RealContactsReachTheZone) {
     engine::LogCapture log;  // the bare cave reports its missing wall variants
     engine::PhysicsWorld world{engine::Vec2(0.0f, -10.0f)};
@@ -158,9 +159,10 @@ TEST_F(DestroyerTest, RealContactsReachTheZone) {
     auto& zoneTrigger = zone.AddComponent<engine::BoxCollider>();
     zoneTrigger.Size = {2.0f, 10.0f};
     zoneTrigger.IsTrigger = true;
-    auto& floor = zone.AddComponent<engine::BoxCollider>();
-    floor.Size = {40.0f, 1.0f};
-    floor.Offset = {0.0f, -8.0f};
+    auto& band = zone.AddComponent<engine::BoxCollider>();
+    band.Size = {40.0f, 1.0f};
+    band.Offset = {0.0f, -8.0f};
+    band.PassThrough = true;
 
     Entity& group = scene.CreateEntity("Barracuda");
     group.SetPosition({-10.0f, 0.0f, 0.0f});
@@ -186,7 +188,8 @@ TEST_F(DestroyerTest, RealContactsReachTheZone) {
         Step();
     }
     EXPECT_FALSE(groupRef) << "the barracuda's group was removed on entering the zone";
-    Step(60);  // the wall falls 1 unit onto the zone's floor in about 0.45 s
+    Step(60);  // the wall reaches the band after about 0.45 s and falls on through it
+    EXPECT_LT(wall.Position().y, -9.0f) << "not stopped";
     EXPECT_EQ(cave.newYmin, -5.75f);
     EXPECT_EQ(cave.newYmax, -6.25f);
     engine.Scenes().CloseAll();
