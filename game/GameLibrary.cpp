@@ -23,11 +23,20 @@
 #include "level/GameManager.h"
 #include "level/GemScript.h"
 #include "level/HundredPlusOne.h"
+#include "runner/DestroyerScript.h"
 #include "swimmer/PlayerScript.h"
+#include "world/AssetsMovement.h"
+#include "world/BackgroundMovement.h"
 #include "world/Barracuda_Script.h"
+#include "world/CaveScript.h"
+#include "world/EndlessScript.h"
 #include "world/FollowObjectScipt.h"
 #include "world/ObjectManagerScript.h"
+#include "world/OnActiveStopEndless.h"
+#include "world/PutImageBack.h"
+#include "world/RandomMatScript.h"
 #include "world/Shark_Script.h"
+#include "world/StoneSpritesScript.h"
 #include "world/cameraMovementLand.h"
 
 namespace game {
@@ -65,6 +74,15 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     r.Register<Barracuda_Script>("Barracuda_Script");
     r.Register<FollowObjectScipt>("FollowObjectScipt");
     r.Register<cameraMovementLand>("cameraMovementLand");
+    r.Register<AssetsMovement>("AssetsMovement");
+    r.Register<BackgroundMovement>("BackgroundMovement");
+    r.Register<PutImageBack>("PutImageBack");
+    r.Register<CaveScript>("CaveScript");
+    r.Register<StoneSpritesScript>("StoneSpritesScript");
+    r.Register<RandomMatScript>("RandomMatScript");
+    r.Register<EndlessScript>("EndlessScript");
+    r.Register<OnActiveStopEndless>("OnActiveStopEndless");
+    r.Register<DestroyerScript>("DestroyerScript");
 }
 
 }  // namespace
