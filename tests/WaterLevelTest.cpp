@@ -1,3 +1,4 @@
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "engine/audio/SoundPlayer.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/TextLabel.h"
@@ -58,6 +60,14 @@ struct WaterLevelTest : ::testing::Test {
         ASSERT_NE(manager, nullptr);
     }
     engine::Entity& Swimmer() { return game.Find("Swimmer"); }
+    // The Box2D fixtures built for `shape`.
+    static int FixturesOf(const engine::Collider& shape) {
+        b2Body* body = engine::PhysicsWorld::BodyOf(shape);
+        int count = 0;
+        for (b2Fixture* f = body ? body->GetFixtureList() : nullptr; f; f = f->GetNext())
+            count += f->GetUserData().pointer == reinterpret_cast<uintptr_t>(&shape) ? 1 : 0;
+        return count;
+    }
 };
 
 TEST_F(WaterLevelTest, TheBuildListOpensItFirstAndItsNameEndsInItsNumber) {
@@ -78,6 +88,8 @@ TEST_F(WaterLevelTest, EveryCavePieceIsDrawnAndEveryPickupIsWithinReach) {
         SCOPED_TRACE(piece->Path());
         const auto* shape = engine::FirstCollider(*piece);
         ASSERT_NE(shape, nullptr);
+        for (const engine::Collider* part : piece->GetComponents<engine::Collider>())
+            EXPECT_GT(FixturesOf(*part), 0) << "a shape that was not built (turned edge-on or mirrored badly)";
         const auto* look = piece->GetComponent<engine::SpriteRenderer>();
         ASSERT_NE(look, nullptr);
         EXPECT_TRUE(look->IsLive());
