@@ -29,7 +29,7 @@ namespace {
 
 using testing_support::HeadlessGame;
 
-constexpr const char* kLevel = "UnderWaterKingdomLevel1";
+constexpr const char* kLevel = "UnderWaterKingdomLevel1";  // a level scene ends in its number
 constexpr const char* kGemKey = "UnderWaterKingdomLevel1Gems";
 // Longer than any run of the level, so a swimmer that stops short shows as a failure.
 constexpr int kMostFrames = 70 * 60;
@@ -70,11 +70,16 @@ struct WaterLevelTest : ::testing::Test {
     }
 };
 
-TEST_F(WaterLevelTest, TheBuildListOpensItFirstAndItsNameEndsInItsNumber) {
-    const engine::BuildEntry* first = game.Engine().Scenes().FindEntry(0);
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->name, kLevel);
-    EXPECT_EQ(first->name.back(), '1');
+// The menus will take index 0 later; until then the game opens on this level. Its gem key is
+// named after the scene, as every level's is.
+TEST_F(WaterLevelTest, TheGameOpensOnTheLevelAndItKeepsItsGemsUnderItsOwnName) {
+    engine::ScriptedInputSource idle;
+    game.Input().SetSource(&idle);
+    ASSERT_TRUE(game.Engine().Scenes().LoadScene(0));
+    game.Frames(1);
+    EXPECT_EQ(game.Engine().Scenes().ActiveSceneName(), kLevel);
+    EXPECT_EQ(game.Engine().Scenes().ActiveSceneBuildIndex(), 0);
+    EXPECT_EQ(game.Find("GameManager").GetComponent<game::GameManager>()->LevelNameGemSave, std::string(kLevel) + "Gems");
 }
 
 // What a player can see decides what can hurt: every cave piece is drawn, the deadly ones (the
@@ -171,7 +176,7 @@ TEST_F(WaterLevelTest, ASkilledPlayerReachesTheFinishWithItsGemsSavedAndTheGameF
     EXPECT_EQ(trinketText.Text, std::to_string(manager->GetTrinketNum()));
 }
 
-TEST_F(WaterLevelTest, AReckelessPlayerLosesItsHeartsOneByOneAndTheGameOverPanelShows) {
+TEST_F(WaterLevelTest, ARecklessPlayerLosesItsHeartsOneByOneAndTheGameOverPanelShows) {
     testing_support::RecklessBot player(game.Engine());
     Open(player);
     std::vector<int> heartsSeen{manager->HeartCount()};
