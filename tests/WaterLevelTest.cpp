@@ -1,3 +1,4 @@
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "engine/audio/SoundPlayer.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/TextLabel.h"
@@ -27,7 +29,7 @@ namespace {
 
 using testing_support::HeadlessGame;
 
-constexpr const char* kLevel = "UnderWaterKingdomLevel1";
+constexpr const char* kLevel = "UnderWaterKingdomLevel1";  // a level scene ends in its number
 constexpr const char* kGemKey = "UnderWaterKingdomLevel1Gems";
 // Longer than any run of the level, so a swimmer that stops short shows as a failure.
 constexpr int kMostFrames = 70 * 60;
@@ -58,13 +60,26 @@ struct WaterLevelTest : ::testing::Test {
         ASSERT_NE(manager, nullptr);
     }
     engine::Entity& Swimmer() { return game.Find("Swimmer"); }
+    // The Box2D fixtures built for `shape`.
+    static int FixturesOf(const engine::Collider& shape) {
+        b2Body* body = engine::PhysicsWorld::BodyOf(shape);
+        int count = 0;
+        for (b2Fixture* f = body ? body->GetFixtureList() : nullptr; f; f = f->GetNext())
+            count += f->GetUserData().pointer == reinterpret_cast<uintptr_t>(&shape) ? 1 : 0;
+        return count;
+    }
 };
 
-TEST_F(WaterLevelTest, TheBuildListOpensItFirstAndItsNameEndsInItsNumber) {
-    const engine::BuildEntry* first = game.Engine().Scenes().FindEntry(0);
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->name, kLevel);
-    EXPECT_EQ(first->name.back(), '1');
+// The menus will take index 0 later; until then the game opens on this level. Its gem key is
+// named after the scene, as every level's is.
+TEST_F(WaterLevelTest, TheGameOpensOnTheLevelAndItKeepsItsGemsUnderItsOwnName) {
+    engine::ScriptedInputSource idle;
+    game.Input().SetSource(&idle);
+    ASSERT_TRUE(game.Engine().Scenes().LoadScene(0));
+    game.Frames(1);
+    EXPECT_EQ(game.Engine().Scenes().ActiveSceneName(), kLevel);
+    EXPECT_EQ(game.Engine().Scenes().ActiveSceneBuildIndex(), 0);
+    EXPECT_EQ(game.Find("GameManager").GetComponent<game::GameManager>()->LevelNameGemSave, std::string(kLevel) + "Gems");
 }
 
 // What a player can see decides what can hurt: every cave piece is drawn, the deadly ones (the
@@ -78,6 +93,8 @@ TEST_F(WaterLevelTest, EveryCavePieceIsDrawnAndEveryPickupIsWithinReach) {
         SCOPED_TRACE(piece->Path());
         const auto* shape = engine::FirstCollider(*piece);
         ASSERT_NE(shape, nullptr);
+        for (const engine::Collider* part : piece->GetComponents<engine::Collider>())
+            EXPECT_GT(FixturesOf(*part), 0) << "a shape that was not built (turned edge-on or mirrored badly)";
         const auto* look = piece->GetComponent<engine::SpriteRenderer>();
         ASSERT_NE(look, nullptr);
         EXPECT_TRUE(look->IsLive());
@@ -159,7 +176,7 @@ TEST_F(WaterLevelTest, ASkilledPlayerReachesTheFinishWithItsGemsSavedAndTheGameF
     EXPECT_EQ(trinketText.Text, std::to_string(manager->GetTrinketNum()));
 }
 
-TEST_F(WaterLevelTest, AReckelessPlayerLosesItsHeartsOneByOneAndTheGameOverPanelShows) {
+TEST_F(WaterLevelTest, ARecklessPlayerLosesItsHeartsOneByOneAndTheGameOverPanelShows) {
     testing_support::RecklessBot player(game.Engine());
     Open(player);
     std::vector<int> heartsSeen{manager->HeartCount()};

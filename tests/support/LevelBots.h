@@ -7,7 +7,6 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -145,18 +144,23 @@ private:
         }
     }
 
+    // A creature as a thick line along its body, moving as its script moves it: a barracuda
+    // always, a shark once it charges.
     static Creature Describe(const engine::Entity& hitbox) {
+        constexpr float kHalfLength = 1.3f;
+        constexpr float kHalfThickness = 0.3f;
         const engine::Entity& root = *hitbox.Parent();
-        const engine::Vec3 forward = root.Forward();
         float speed = 0.0f;
         if (const auto* b = root.GetComponent<game::Barracuda_Script>()) speed = b->MovementSpeed;
         if (const auto* s = root.GetComponent<game::Shark_Script>(); s && s->IsCharging()) speed = s->MovementSpeed;
-        const engine::Vec3 right = hitbox.Right();
-        const float length = root.GetComponent<game::Shark_Script>() ? 1.3f : 1.25f;
+        const engine::Vec3 forward = root.Forward();
+        const engine::Vec3 along = hitbox.Right();
+        const engine::Vec2 spine(along.x, along.y);
+        const float spineLength = glm::length(spine);
         return {{hitbox.Position().x, hitbox.Position().y},
                 speed * engine::Vec2(forward.x, forward.y),
-                length * glm::normalize(engine::Vec2(right.x, right.y) + engine::Vec2(1e-6f, 0.0f)),
-                0.4f};
+                spineLength > 1e-4f ? kHalfLength / spineLength * spine : engine::Vec2(kHalfLength, 0.0f),
+                kHalfThickness};
     }
 
     // The cost of holding (or releasing) for `switchAt` steps and doing the other after.
