@@ -37,13 +37,31 @@ void Mark(const Entity& entity, const b2Body& body, PlacementMark& mark) {
     mark.bodyAngle = body.GetAngle();
 }
 
-void PushIfMoved(const Entity& entity, b2Body& body, PlacementMark& mark) {
+// True when the entity had been moved and the body was put there.
+bool PushIfMoved(const Entity& entity, b2Body& body, PlacementMark& mark) {
     const Vec3 position = entity.Position();
     const Quat rotation = entity.Rotation();
-    if (position.x == mark.position.x && position.y == mark.position.y && rotation == mark.rotation) return;
+    if (position.x == mark.position.x && position.y == mark.position.y && rotation == mark.rotation) return false;
     body.SetTransform({position.x, position.y}, ZAngle(rotation));
     if (body.GetType() != b2_staticBody) body.SetAwake(true);
     Mark(entity, body, mark);
+    return true;
+}
+
+// Box2D makes no new contacts for a sleeping body with shapes that have no body of their own,
+// and moving such a shape by hand wakes nothing: a zone at rest would never hear a wall
+// scrolled into it. So every body under a shape's new place is woken.
+void WakeBodiesUnder(b2World& world, const b2Body& moved) {
+    struct Waker final : b2QueryCallback {
+        bool ReportFixture(b2Fixture* fixture) override {
+            b2Body* body = fixture->GetBody();
+            if (body->GetType() != b2_staticBody && !body->IsAwake()) body->SetAwake(true);
+            return true;
+        }
+    } waker;
+    for (const b2Fixture* fixture = moved.GetFixtureList(); fixture; fixture = fixture->GetNext())
+        for (int32 child = 0; child < fixture->GetShape()->GetChildCount(); ++child)
+            world.QueryAABB(&waker, fixture->GetAABB(child));
 }
 
 TouchPoints TouchOf(b2Contact& contact) {
@@ -226,7 +244,9 @@ void PhysicsWorld::OnPhysicsWorldStep(float step) {
 void PhysicsWorld::PushHandMoves() {
     for (RigidBody* body : bodies_)
         if (body->body_->IsEnabled()) PushIfMoved(body->GetEntity(), *body->body_, body->mark_);
-    for (Collider* collider : ownBodies_) PushIfMoved(collider->GetEntity(), *collider->ownBody_, collider->mark_);
+    for (Collider* collider : ownBodies_)
+        if (PushIfMoved(collider->GetEntity(), *collider->ownBody_, collider->mark_))
+            WakeBodiesUnder(*world_, *collider->ownBody_);
 }
 
 void PhysicsWorld::WriteBack() {

@@ -1,0 +1,88 @@
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/render/Renderer.h"
+#include "tests/support/GameHarness.h"
+
+namespace {
+
+// Late in a run the game goes three times as fast: more physics steps and more creatures each
+// frame. EndlessScript keeps raising the scale, so every frame starts from this one again.
+constexpr float kLateRunScale = 3.0f;
+// Game time played before measuring: the strips, caves and creatures are all under way.
+constexpr int kWarmUpFrames = 300;
+
+// One Endless run kept alive (the swimmer's shapes are off, so nothing ends it), in a settings
+// store of its own that is removed afterwards.
+class EndlessRun {
+public:
+    explicit EndlessRun(bool draw) : folder_(MakeFolder()) {
+        testing_support::GameHarnessOptions options;
+        options.storeFile = folder_ / "settings.sqlite";
+        options.draw = draw;
+        options.seed = 11;
+        game_ = std::make_unique<testing_support::GameHarness>(options);
+        ok_ = game_->Open("Endless");
+        if (!ok_) return;
+        game_->Find("Player/CollisionParrent").SetActive(false);
+        for (int i = 0; i < kWarmUpFrames; ++i) Frame();
+    }
+    ~EndlessRun() {
+        game_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    EndlessRun(const EndlessRun&) = delete;
+    EndlessRun& operator=(const EndlessRun&) = delete;
+
+    bool Ok() const { return ok_; }
+
+    void Frame() {
+        engine::Time::SetScale(kLateRunScale);
+        game_->Frames(1);
+    }
+
+    std::size_t Entities() { return game_->EntityCount(); }
+    std::size_t WorldQuads() {
+        engine::Renderer* renderer = game_->Renderer();
+        return renderer ? renderer->LastWorldBatch().Draws().size() : 0;
+    }
+
+private:
+    static std::filesystem::path MakeFolder() {
+        static int next = 0;
+        return std::filesystem::temp_directory_path() /
+               ("tiderun-endless-bench-" + std::to_string(::getpid()) + "-" + std::to_string(next++));
+    }
+
+    engine::LogCapture quiet_;  // the run's own diagnostics ("ENEMY HIT" and the like) stay out of the figures
+    std::filesystem::path folder_;
+    std::unique_ptr<testing_support::GameHarness> game_;
+    bool ok_ = false;
+};
+
+void RunFrames(benchmark::State& state, bool draw) {
+    EndlessRun run(draw);
+    if (!run.Ok()) return state.SkipWithError("the Endless scene did not open");
+    for (auto _ : state) run.Frame();
+    state.counters["entities"] = static_cast<double>(run.Entities());
+    if (draw) state.counters["world_quads"] = static_cast<double>(run.WorldQuads());
+}
+
+// A whole frame as the player sees it: game, physics, the world drawn offscreen by SDL's software
+// renderer into the 720 × 1200 frame, the UI over it, shown in a 450 × 750 window.
+void BM_EndlessFrameDrawn(benchmark::State& state) { RunFrames(state, true); }
+BENCHMARK(BM_EndlessFrameDrawn)->Unit(benchmark::kMillisecond);
+
+// The same frame without a renderer: what the game itself costs.
+void BM_EndlessFrameNotDrawn(benchmark::State& state) { RunFrames(state, false); }
+BENCHMARK(BM_EndlessFrameNotDrawn)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

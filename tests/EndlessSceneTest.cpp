@@ -1,0 +1,290 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <regex>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "engine/Entity.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+#include "engine/audio/SoundPlayer.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/render/Renderer.h"
+#include "engine/store/SettingsStore.h"
+#include "level/SavedProgressKeys.h"
+#include "support/EndlessRun.h"
+#include "world/Barracuda_Script.h"
+#include "world/CaveScript.h"
+#include "world/ObjectManagerScript.h"
+
+namespace {
+
+using game::EndlessScript;
+using testing_support::EndlessRunFixture;
+
+constexpr const char* kCaves[] = {"Caves/Cave1", "Caves/Cave2", "Caves/Cave3"};
+constexpr const char* kHearts[] = {"HUD/Hearts/Heart1/Full", "HUD/Hearts/Heart2/Full", "HUD/Hearts/Heart3/Full"};
+// Every cave section starts with this height range; each AddDificullty narrows it at both ends.
+constexpr float kFirstLowestHeight = -2.5f;
+
+// What the game logs while the scene opens and runs as it should: the manager's saved gem count.
+bool IsExpectedLine(const std::string& line) { return line == "MAX GEMS:0"; }
+
+std::vector<std::string> UnexpectedLines(const engine::LogCapture& log) {
+    std::vector<std::string> lines;
+    for (const auto& line : log.Lines())
+        if (!IsExpectedLine(line)) lines.push_back(line);
+    return lines;
+}
+
+bool LooksLikeAScore(const std::string& text) { return std::regex_match(text, std::regex("[0-9]{2,}")); }
+
+struct EndlessSceneTest : EndlessRunFixture {
+    // Runs frames until the game-over panel shows (the swimmer notices its death in a frame step
+    // and shows the panel in the next physics step), at most a quarter of a second.
+    void FramesUntilGameOver() {
+        for (int frame = 0; frame < 15 && !GameOverShown(); ++frame) game->Frames(1);
+    }
+
+    std::vector<bool> HeartsShown() {
+        std::vector<bool> shown;
+        for (const char* heart : kHearts) shown.push_back(game->Find(heart).ActiveSelf());
+        return shown;
+    }
+
+    // How many times walls have made each cave harder, read back from the narrowed ranges.
+    int DifficultyCalls() {
+        int calls = 0;
+        for (const char* cave : kCaves) {
+            const float narrowed = game->Get<game::CaveScript>(cave).newYmin - kFirstLowestHeight;
+            calls += static_cast<int>(std::lround(narrowed / game::CaveScript::kNarrowing));
+        }
+        return calls;
+    }
+
+    std::vector<engine::Entity*> Barracudas() {
+        std::vector<engine::Entity*> found;
+        for (engine::Entity* root : game->Engine().Scenes().ActiveScene()->RootEntities())
+            if (root->GetComponent<game::Barracuda_Script>() && !root->IsBeingRemoved()) found.push_back(root);
+        return found;
+    }
+
+    // Where the swimmer's forward push leaves it: its disc against the left face of the lane stop.
+    float LaneRestX() {
+        engine::Entity& stop = game->Find("LaneStop");
+        const float stopFace = stop.Position().x - 0.5f * stop.GetComponent<engine::BoxCollider>()->Size.x;
+        return stopFace - game->Get<engine::CircleCollider>("Player/CollisionParrent").Radius;
+    }
+};
+
+TEST_F(EndlessSceneTest, OpensFromTheBuildListWithEveryReferenceInPlace) {
+    OpenEndless();
+    MakeSwimmerUntouchable();
+    PlayGameSeconds(1.0);
+    EXPECT_EQ(UnexpectedLines(log), std::vector<std::string>{}) << "a missing reference or a bad setting says so";
+    EXPECT_EQ(BestText(), "Best: --") << "no best yet: the scene's own text stays";
+    EXPECT_EQ(HeartsShown(), (std::vector<bool>{true, true, true}));
+    EXPECT_FALSE(GameOverShown());
+    EXPECT_FALSE(Endless().IsDead());
+}
+
+TEST_F(EndlessSceneTest, TheScoreLabelCountsTenPointsASecondOfGameTime) {
+    OpenEndless();
+    MakeSwimmerUntouchable();
+    EXPECT_EQ(ScoreText(), "00");
+    const double start = engine::Time::Now();
+    float previous = 0.0f;
+    for (double checkpoint : {0.4, 1.5, 3.0, 6.0}) {
+        PlayGameSeconds(checkpoint - (engine::Time::Now() - start));
+        const double played = engine::Time::Now() - start;
+        const float score = Endless().Score();
+        EXPECT_NEAR(score, EndlessScript::kScorePerSecond * played, 0.45) << "after " << played << " s";
+        EXPECT_EQ(ScoreText(), EndlessScript::FormatScore(score));
+        EXPECT_TRUE(LooksLikeAScore(ScoreText())) << ScoreText();
+        EXPECT_GT(score, previous);
+        previous = score;
+    }
+}
+
+TEST_F(EndlessSceneTest, TheGameSpeedsUpAHundredthForEverySecondOfGameTime) {
+    OpenEndless();
+    MakeSwimmerUntouchable();
+    EXPECT_NEAR(engine::Time::Scale(), 1.0f, 0.001f) << "a run starts at normal speed";
+    const double start = engine::Time::Now();
+    PlayGameSeconds(5.0);  // before the first wall reaches the destroyer
+    ASSERT_EQ(DifficultyCalls(), 0);
+    const double played = engine::Time::Now() - start;
+    EXPECT_NEAR(engine::Time::Scale(), 1.0 + EndlessScript::kSpeedUpPerSecond * played, 0.001);
+}
+
+TEST_F(EndlessSceneTest, WallsReachingTheDestroyerNarrowTheCavesAndSpeedTheGameUp) {
+    OpenEndless();
+    MakeSwimmerUntouchable();
+    const double start = engine::Time::Now();
+    PlayGameSeconds(30.0);
+    const int calls = DifficultyCalls();
+    // A section passes the destroyer every 14 / 3 s from the seventh second on, both walls at once.
+    EXPECT_GE(calls, 8);
+    EXPECT_EQ(calls % 2, 0) << "the upper and the lower wall of a section count once each";
+    const double played = engine::Time::Now() - start;
+    EXPECT_NEAR(engine::Time::Scale(),
+                1.0 + EndlessScript::kSpeedUpPerSecond * played + game::CaveScript::kSpeedUp * calls, 0.002);
+}
+
+TEST_F(EndlessSceneTest, BarracudasThatSwimPastAreRemovedOnceOutOfView) {
+    OpenEndless();
+    MakeSwimmerUntouchable();
+    std::map<engine::Entity*, float> lastSeenAt;  // the barracudas of the previous frame, by where they were
+    std::vector<float> removedAt;
+    const double until = engine::Time::Now() + 60.0;
+    while (engine::Time::Now() < until) {
+        game->Frames(1);
+        std::map<engine::Entity*, float> now;
+        for (engine::Entity* fish : Barracudas()) now[fish] = fish->Position().x;
+        for (const auto& [fish, x] : lastSeenAt)
+            if (!now.count(fish)) removedAt.push_back(x);
+        lastSeenAt = std::move(now);
+    }
+    EXPECT_GE(removedAt.size(), 15u) << "the spawner sends seven barracudas in ten";
+    // A barracuda is 3.2 long: out of view once its centre is 1.6 past the view's left edge
+    // at -6. The destroyer's right face is at -9.2, and the hitbox reaches 1.4 ahead of the centre.
+    for (float x : removedAt) {
+        EXPECT_LT(x, -7.6f) << "removed while still in view";
+        EXPECT_GT(x, -11.0f) << "got past the destroyer";
+    }
+}
+
+TEST_F(EndlessSceneTest, TheScrollingWaterStripIsPutBackBeforeItRunsOut) {
+    OpenEndless();
+    MakeSwimmerUntouchable();
+    engine::Entity& strip = game->Find("MidWater");
+    float leftmost = strip.Position().x;
+    float rightmost = strip.Position().x;
+    int putBack = 0;
+    const double until = engine::Time::Now() + 40.0;  // 32 units at 0.8 a second: two tiles' worth
+    while (engine::Time::Now() < until) {
+        const float before = strip.Position().x;
+        game->Frames(1);
+        const float after = strip.Position().x;
+        if (after > before + 6.0f) ++putBack;
+        leftmost = std::min(leftmost, after);
+        rightmost = std::max(rightmost, after);
+    }
+    EXPECT_GE(putBack, 2);
+    // Its two tiles cover the view while it stays between -12 and 0.
+    EXPECT_GT(leftmost, -12.1f);
+    EXPECT_LE(rightmost, 0.0f);
+    EXPECT_FLOAT_EQ(strip.Position().z, 32.0f) << "tiles go back to the far depth";
+}
+
+TEST_F(EndlessSceneTest, TheSwimmerComesBackToItsLaneAfterBeingShovedBack) {
+    OpenEndless();
+    engine::Entity& swimmer = game->Find("Player");
+    PlayGameSeconds(0.5);
+    const float rest = LaneRestX();
+    EXPECT_NEAR(swimmer.Position().x, rest, 0.02f) << "it starts against the stop";
+    EXPECT_LT(rest, -2.0f) << "in the left third of the view";
+    swimmer.SetPosition({-6.0f, swimmer.Position().y, swimmer.Position().z});  // as a wall would shove it
+    float rightmost = -6.0f;
+    const double until = engine::Time::Now() + 3.5;  // before the first cave comes near
+    while (engine::Time::Now() < until) {
+        game->Frames(1);
+        rightmost = std::max(rightmost, swimmer.Position().x);
+    }
+    EXPECT_NEAR(swimmer.Position().x, rest, 0.02f);
+    EXPECT_LT(rightmost, rest + 0.02f) << "the stop holds it";
+    EXPECT_EQ(Manager().HeartCount(), 3) << "the stop is not a wall";
+}
+
+TEST_F(EndlessSceneTest, HeartsEmptyFromTheRightAndTheThirdLossEndsTheRun) {
+    OpenEndless();
+    MakeSwimmerUntouchable();
+    const std::vector<std::vector<bool>> shownAfterHit = {{true, true, false}, {true, false, false}, {false, false, false}};
+    for (std::size_t hit = 0; hit < shownAfterHit.size(); ++hit) {
+        EXPECT_FALSE(GameOverShown()) << "before hit " << hit + 1;
+        Manager().CaveHit();
+        game->Frames(1);
+        EXPECT_EQ(HeartsShown(), shownAfterHit[hit]) << "after hit " << hit + 1;
+    }
+    FramesUntilGameOver();
+    EXPECT_TRUE(GameOverShown());
+    EXPECT_TRUE(Endless().IsDead());
+}
+
+TEST_F(EndlessSceneTest, LosingTheRunShowsTheFinalScoreFreezesItAndKeepsTheBest) {
+    OpenEndless();
+    MakeSwimmerUntouchable();
+    PlayGameSeconds(4.0);
+    Manager().CaveHitDead();
+    FramesUntilGameOver();
+    ASSERT_TRUE(GameOverShown());
+    ASSERT_TRUE(Endless().IsDead());
+    const float score = Endless().Score();
+    EXPECT_GT(score, 35.0f);
+    EXPECT_EQ(FinalScoreText(), EndlessScript::FormatScore(score));
+
+    PlayGameSeconds(3.0);
+    EXPECT_EQ(Endless().Score(), score) << "the score stops with the run";
+    EXPECT_EQ(ScoreText(), EndlessScript::FormatScore(score));
+    EXPECT_FLOAT_EQ(game->Store().GetFloat(game::SavedProgressKeys::kMaxScore, 0.0f), score);
+    EXPECT_FLOAT_EQ(engine::SettingsStore::Open(options.storeFile)->GetFloat(game::SavedProgressKeys::kMaxScore, 0.0f),
+                    score)
+        << "the best is on disk";
+
+    // R plays again: the best is shown from the start, and a shorter run does not replace it.
+    OpenEndless();
+    EXPECT_EQ(BestText(), std::string(EndlessScript::kBestPrefix) + EndlessScript::FormatScore(score));
+    EXPECT_FALSE(GameOverShown());
+    EXPECT_EQ(HeartsShown(), (std::vector<bool>{true, true, true}));
+    EXPECT_NEAR(engine::Time::Scale(), 1.0f, 0.001f);
+    MakeSwimmerUntouchable();
+    PlayGameSeconds(1.0);
+    EXPECT_LT(Endless().Score(), 12.0f) << "a new run scores from zero";
+    Manager().CaveHitDead();
+    FramesUntilGameOver();
+    EXPECT_TRUE(GameOverShown());
+    EXPECT_EQ(FinalScoreText(), EndlessScript::FormatScore(Endless().Score()));
+    EXPECT_FLOAT_EQ(game->Store().GetFloat(game::SavedProgressKeys::kMaxScore, 0.0f), score);
+}
+
+TEST_F(EndlessSceneTest, WaveMarkersReachingTheSwimmerQuickenTheSpawnerAndPlayTheWaveSound) {
+    OpenEndless();
+    auto& spawner = game->Get<game::ObjectManagerScript>("Spawner");
+    auto& waveSound = game->Get<engine::SoundPlayer>("WaveSound");
+    engine::Entity& swimmer = game->Find("Player");
+    const float calm = spawner.secToSpawn;
+    EXPECT_FLOAT_EQ(calm, Swimmer().WaweOffSeconds) << "the scene starts between waves";
+    EXPECT_LT(Swimmer().WaweOnSeconds, calm);
+
+    game->Find("WaveStart").SetPosition({swimmer.Position().x + 0.3f, 0.0f, 0.0f});
+    game->Frames(3);
+    EXPECT_FLOAT_EQ(spawner.secToSpawn, Swimmer().WaweOnSeconds);
+    EXPECT_TRUE(waveSound.IsPlaying());
+
+    game->Find("WaveEnd").SetPosition({swimmer.Position().x + 0.3f, 0.0f, 0.0f});
+    game->Frames(3);
+    EXPECT_FLOAT_EQ(spawner.secToSpawn, calm);
+    EXPECT_FALSE(waveSound.IsPlaying());
+}
+
+// Drawn through the offscreen renderer: every picture, material and effect of the scene loads.
+struct EndlessSceneDrawnTest : EndlessSceneTest {
+    EndlessSceneDrawnTest() { options.draw = true; }
+};
+
+TEST_F(EndlessSceneDrawnTest, EveryPictureAndMaterialOfTheSceneLoads) {
+    OpenEndless();
+    MakeSwimmerUntouchable();
+    PlayGameSeconds(2.0);
+    EXPECT_EQ(UnexpectedLines(log), std::vector<std::string>{});
+    // The far water, the strip's two tiles, the decorations in view and the swimmer at least.
+    EXPECT_GE(game->Renderer()->LastWorldBatch().Draws().size(), 9u);
+}
+
+}  // namespace

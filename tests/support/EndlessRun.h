@@ -1,0 +1,74 @@
+#pragma once
+
+// The Endless scene loaded through the real build list, for the scene tests and the soak test:
+// a GameHarness in a temporary folder of its own, with the entities and components the tests
+// read found once by their scene paths.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/Entity.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/ui/TextLabel.h"
+#include "level/GameManager.h"
+#include "tests/support/GameHarness.h"
+#include "swimmer/PlayerScript.h"
+#include "world/EndlessScript.h"
+
+namespace testing_support {
+
+/// A fixture that can open the Endless scene (again) and reach into it.
+struct EndlessRunFixture : ::testing::Test {
+    std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                   ("tiderun-endless-" + std::to_string(::getpid()) + "-" +
+                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    /// Everything the game logs while the test runs: kept out of the test output, and read by
+    /// tests that check what was said. It outlives the game, which still logs as it closes.
+    engine::LogCapture log;
+    /// How the game is set up; change before the first OpenEndless.
+    GameHarnessOptions options{folder / "settings.sqlite"};
+    std::unique_ptr<GameHarness> game;
+
+    EndlessRunFixture() { std::filesystem::remove_all(folder); }
+    ~EndlessRunFixture() override {
+        game.reset();
+        std::filesystem::remove_all(folder);
+    }
+
+    /// Starts the game on first use, then opens (or opens again) the Endless scene and runs the
+    /// run's first frame, in which its components start. A failed open ends the test.
+    void OpenEndless() {
+        if (!game) game = std::make_unique<GameHarness>(options);
+        ASSERT_TRUE(game->Open("Endless")) << "the build list has no scene called Endless";
+        game->Frames(1);
+    }
+
+    /// Runs frames until `seconds` more of scaled game time have passed.
+    void PlayGameSeconds(double seconds) {
+        const double until = engine::Time::Now() + seconds;
+        while (engine::Time::Now() < until) game->Frames(1);
+    }
+
+    /// The swimmer can no longer touch anything: nothing ends the run unless a test does. Its
+    /// forward push is taken off too, since without shapes nothing would stop it.
+    void MakeSwimmerUntouchable() {
+        game->Find("Player/CollisionParrent").SetActive(false);
+        Swimmer().MovementSpeed = 0.0f;
+    }
+
+    game::EndlessScript& Endless() { return game->Get<game::EndlessScript>("GameManager"); }
+    game::GameManager& Manager() { return game->Get<game::GameManager>("GameManager"); }
+    game::PlayerScript& Swimmer() { return game->Get<game::PlayerScript>("Player"); }
+    std::string LabelText(const std::string& path) { return game->Get<engine::TextLabel>(path).Text; }
+    std::string ScoreText() { return LabelText("HUD/Score"); }
+    std::string BestText() { return LabelText("HUD/Best"); }
+    std::string FinalScoreText() { return LabelText("HUD/GameOverPanel/Card/FinalScore"); }
+    bool GameOverShown() { return game->Find("HUD/GameOverPanel").ActiveSelf(); }
+};
+
+}  // namespace testing_support
