@@ -1,8 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "engine/Engine.h"
 #include "engine/Entity.h"
 #include "engine/Scene.h"
@@ -14,17 +12,14 @@ namespace {
 
 using namespace scene_test;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
-TEST(SceneFileBuildListTest, TheGamesBuildListLoadsAndItsDemoSceneOpens) {
-    const std::vector<engine::BuildEntry> list = engine::LoadBuildList();
-    const auto demo = std::find_if(list.begin(), list.end(), [](const auto& e) { return e.name == "SceneFileDemo"; });
-    ASSERT_NE(demo, list.end());
-    EXPECT_EQ(demo->file, "scenes/test/scene_file_demo.json");
-
+// The demo scene is not in the game's build list; a list of its own opens it by its path.
+TEST(SceneFileBuildListTest, TheDemoSceneOpensThroughABuildListEntry) {
     engine::Engine engine;
     engine.Scenes().SetSource(std::make_shared<engine::JsonSceneSource>(engine::DefaultContentRoot(), TestRegistry()));
-    engine.Scenes().SetBuildList(list);
-    ASSERT_TRUE(engine.Scenes().LoadScene(demo->index));
+    engine.Scenes().SetBuildList({{0, "SceneFileDemo", "scenes/test/scene_file_demo.json"}});
+    ASSERT_TRUE(engine.Scenes().LoadScene("SceneFileDemo"));
     engine.RunFrame(1.0f / 60.0f);
     ASSERT_EQ(engine.Scenes().ActiveSceneName(), "SceneFileDemo");
     engine::Scene& scene = *engine.Scenes().ActiveScene();
@@ -35,6 +30,12 @@ TEST(SceneFileBuildListTest, TheGamesBuildListLoadsAndItsDemoSceneOpens) {
     ASSERT_EQ(swimmer->AllHearts.size(), 3u);
     EXPECT_EQ(swimmer->AllHearts[2]->Value, 3);
     EXPECT_EQ(swimmer->AllHearts[2]->GetEntity().Path(), "HUD/Hearts/Heart3");
+}
+
+TEST(SceneFileBuildListTest, TheGamesBuildListHoldsNoTestScenes) {
+    const std::vector<engine::BuildEntry> list = engine::LoadBuildList();
+    ASSERT_FALSE(list.empty());
+    for (const engine::BuildEntry& entry : list) EXPECT_THAT(entry.file, Not(HasSubstr("scenes/test/"))) << entry.name;
 }
 
 TEST(SceneFileBuildListTest, EntriesComeBackInFileOrder) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,8 @@ struct MoveCase {
     float timeScale;
     Vec3 expectedStep;  // world displacement after 10 frames at speed 5 (1 unit at scale 1)
 };
+void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.name; }
+
 
 class MoveLeftTest : public SceneryTest, public ::testing::WithParamInterface<MoveCase> {};
 
@@ -165,6 +168,8 @@ struct ThresholdCase {
     float x;
     bool sentBack;
 };
+void PrintTo(const ThresholdCase& c, std::ostream* out) { *out << c.name; }
+
 
 class ThresholdTest : public SceneryTest, public ::testing::WithParamInterface<ThresholdCase> {};
 
@@ -396,6 +401,8 @@ struct PutBackCase {
     float spawnPos;
     float zoneHeight;
 };
+void PrintTo(const PutBackCase& c, std::ostream* out) { *out << c.name; }
+
 
 class PutImageBackTest : public SceneryTest, public ::testing::WithParamInterface<PutBackCase> {};
 
@@ -541,6 +548,8 @@ struct DifficultyCase {
     float ymin, ymax;  // after the calls, from -3 .. 3
     float timeScale;
 };
+void PrintTo(const DifficultyCase& c, std::ostream* out) { *out << c.calls << " calls"; }
+
 
 class CaveDifficultyTest : public SceneryTest, public ::testing::WithParamInterface<DifficultyCase> {};
 

@@ -6,7 +6,7 @@
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/scene/Settings.h"
-#include "engine/ui/UiSpriteKind.h"
+#include "engine/render/SpriteKind.h"
 
 namespace engine {
 
@@ -21,8 +21,8 @@ public:
     engine::Color NormalColor = engine::Color::White();        ///< tint when idle
     engine::Color PressedColor{0.78f, 0.78f, 0.78f, 1.0f};     ///< tint while a pointer holds it
     engine::Color DisabledColor{0.78f, 0.78f, 0.78f, 0.5f};    ///< tint when not interactable
-    AssetRef<UiSpriteKind> PressedSprite;   ///< shown while pressed instead of the image's; empty: none
-    AssetRef<UiSpriteKind> DisabledSprite;  ///< shown while disabled instead of the image's; empty: none
+    AssetRef<SpriteKind> PressedSprite;   ///< shown while pressed instead of the image's; empty: none
+    AssetRef<SpriteKind> DisabledSprite;  ///< shown while disabled instead of the image's; empty: none
 
     /// The settings scene files fill.
     static constexpr auto Settings() {

@@ -6,7 +6,7 @@
 #include "engine/Component.h"
 #include "engine/anim/AnimationTarget.h"
 #include "engine/scene/Settings.h"
-#include "engine/ui/UiSpriteKind.h"
+#include "engine/render/SpriteKind.h"
 
 namespace engine {
 
@@ -14,7 +14,7 @@ namespace engine {
 class Image : public Component, public AnimationTarget {
 public:
     /// The picture; empty: a plain rectangle of Color.
-    AssetRef<UiSpriteKind> Sprite;
+    AssetRef<SpriteKind> Sprite;
     /// Tint of the sprite, or the colour of the rectangle; straight alpha.
     engine::Color Color = engine::Color::White();
     /// How much is shown, from the left edge: the rest is cut off, not squeezed. 0..1.

@@ -1,0 +1,168 @@
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Entity.h"
+#include "engine/Scene.h"
+#include "engine/render/Renderer.h"
+#include "level/GameManager.h"
+#include "tests/support/HeadlessGame.h"
+#include "engine/input/Input.h"
+#include "world/ObjectManagerScript.h"
+
+namespace {
+
+using testing_support::HeadlessGame;
+
+// The spawner's longest wait in the busy benchmark: about seven creatures a second.
+constexpr float kBusySpawn = 0.3f;
+// The open water of the wave, where the swimmer is kept: it goes back to the start of the
+// stretch whenever it reaches the end, and it is healed, so the frame stays the same kind of
+// frame however long the benchmark runs.
+constexpr float kStretchStart = 74.0f;
+constexpr float kStretchEnd = 104.0f;
+// Barracudas swim on for ever; the ones this far behind the swimmer are removed, as a trigger
+// behind the view will do in the game.
+constexpr float kBehind = 16.0f;
+constexpr int kWarmUpFrames = 6 * 60;
+
+// A cheap player that keeps the swimmer about the middle of the water: it holds while the
+// swimmer is above it. Its own cost stays out of the frame being measured.
+class MiddleKeeper : public engine::InputSource {
+public:
+    void Follow(const engine::Entity* swimmer) { swimmer_ = swimmer; }
+    std::vector<engine::InputEvent> Poll(std::uint64_t) override {
+        const bool hold = swimmer_ && swimmer_->Position().y > 0.0f;
+        if (hold == holding_) return {};
+        holding_ = hold;
+        engine::InputEvent event;
+        event.type = hold ? engine::InputEvent::Type::MouseDown : engine::InputEvent::Type::MouseUp;
+        return {event};
+    }
+
+private:
+    const engine::Entity* swimmer_ = nullptr;
+    bool holding_ = false;
+};
+
+bool IsCreature(const engine::Entity& e) {
+    return e.Name() == "Barracuda" || e.Name() == "Shark" || e.Name() == "SharkBB";
+}
+
+// The water level in its busiest state: the spawner at a fast rhythm, the swimmer played by
+// a steady hand through open water, with or without drawing.
+class BusyLevel {
+public:
+    explicit BusyLevel(bool draw)
+        : folder_(std::filesystem::temp_directory_path() / ("tiderun-level-bench-" + std::to_string(::getpid()))),
+          game_(Options(folder_, draw)) {
+        game_.Input().SetSource(&player_);
+        ok_ = game_.Open("UnderWaterKingdomLevel1");
+        if (!ok_) return;
+        manager_ = game_.Find("GameManager").GetComponent<game::GameManager>();
+        swimmer_ = &game_.Find("Swimmer");
+        player_.Follow(swimmer_);
+        game_.Find("Main Camera/Spawner").GetComponent<game::ObjectManagerScript>()->secToSpawn = kBusySpawn;
+        swimmer_->SetPosition({kStretchStart, 0.0f, 0.0f});
+        for (int i = 0; i < kWarmUpFrames; ++i) {
+            game_.Frames(1);
+            Tend();
+        }
+    }
+    ~BusyLevel() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    bool Ok() const { return ok_ && !manager_->getLifeState(); }
+
+    /// One frame of the game: what is measured.
+    void Frame() { game_.Frames(1); }
+
+    /// Keeps the level in its busy state between measured frames.
+    void Tend() {
+        while (manager_->HeartCount() < 3) manager_->HealthPlusPlus();
+        const engine::Vec3 at = swimmer_->Position();
+        if (at.x > kStretchEnd) swimmer_->SetPosition({kStretchStart, at.y, at.z});
+        for (const auto& e : game_.Engine().Scenes().ActiveScene()->Entities())
+            if (IsCreature(*e) && e->Position().x < at.x - kBehind && !e->IsBeingRemoved()) e->Remove();
+    }
+
+    int Creatures() {
+        int count = 0;
+        for (const auto& e : game_.Engine().Scenes().ActiveScene()->Entities()) count += IsCreature(*e) ? 1 : 0;
+        return count;
+    }
+    HeadlessGame& Game() { return game_; }
+
+private:
+    static testing_support::HeadlessGameOptions Options(const std::filesystem::path& folder, bool draw) {
+        testing_support::HeadlessGameOptions options;
+        options.storeFile = folder / "settings.sqlite";
+        options.draw = draw;
+        options.seed = 5;
+        return options;
+    }
+
+    std::filesystem::path folder_;
+    HeadlessGame game_;
+    MiddleKeeper player_;
+    game::GameManager* manager_ = nullptr;
+    engine::Entity* swimmer_ = nullptr;
+    bool ok_ = false;
+};
+
+void Report(benchmark::State& state, double creatureFrames) {
+    state.counters["creatures"] = creatureFrames / static_cast<double>(state.iterations());
+}
+
+// One whole frame of the busy level: input, physics steps, components, routines, drawing the
+// world and the HUD offscreen at 450 × 750.
+void BM_WaterLevelFrameDrawn(benchmark::State& state) {
+    BusyLevel level(true);
+    if (!level.Ok()) {
+        state.SkipWithError("the level did not open, or the swimmer died while warming up");
+        return;
+    }
+    double creatureFrames = 0.0;
+    double quads = 0.0;
+    for (auto _ : state) {
+        level.Frame();
+        state.PauseTiming();
+        level.Tend();
+        creatureFrames += level.Creatures();
+        quads += static_cast<double>(level.Game().Renderer()->LastWorldBatch().Draws().size());
+        state.ResumeTiming();
+    }
+    Report(state, creatureFrames);
+    state.counters["quads"] = quads / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_WaterLevelFrameDrawn)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same level without drawing; "game_s_per_s" is game seconds simulated per real second.
+void BM_WaterLevelSimulated(benchmark::State& state) {
+    BusyLevel level(false);
+    if (!level.Ok()) {
+        state.SkipWithError("the level did not open, or the swimmer died while warming up");
+        return;
+    }
+    double creatureFrames = 0.0;
+    for (auto _ : state) {
+        level.Frame();
+        state.PauseTiming();
+        level.Tend();
+        creatureFrames += level.Creatures();
+        state.ResumeTiming();
+    }
+    Report(state, creatureFrames);
+    state.counters["game_s_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * HeadlessGame::kFrame, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WaterLevelSimulated)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+}  // namespace
