@@ -9,7 +9,9 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/render/Renderer.h"
-#include "tests/support/GameHarness.h"
+#include "engine/Scene.h"
+#include "swimmer/PlayerScript.h"
+#include "tests/support/HeadlessGame.h"
 
 namespace {
 
@@ -24,14 +26,15 @@ constexpr int kWarmUpFrames = 300;
 class EndlessRun {
 public:
     explicit EndlessRun(bool draw) : folder_(MakeFolder()) {
-        testing_support::GameHarnessOptions options;
+        testing_support::HeadlessGameOptions options;
         options.storeFile = folder_ / "settings.sqlite";
         options.draw = draw;
         options.seed = 11;
-        game_ = std::make_unique<testing_support::GameHarness>(options);
+        game_ = std::make_unique<testing_support::HeadlessGame>(options);
         ok_ = game_->Open("Endless");
         if (!ok_) return;
         game_->Find("Player/CollisionParrent").SetActive(false);
+        game_->Find("Player").GetComponent<game::PlayerScript>()->MovementSpeed = 0.0f;  // nothing to stop it now
         for (int i = 0; i < kWarmUpFrames; ++i) Frame();
     }
     ~EndlessRun() {
@@ -49,7 +52,7 @@ public:
         game_->Frames(1);
     }
 
-    std::size_t Entities() { return game_->EntityCount(); }
+    std::size_t Entities() { return game_->Engine().Scenes().ActiveScene()->EntityCount(); }
     std::size_t WorldQuads() {
         engine::Renderer* renderer = game_->Renderer();
         return renderer ? renderer->LastWorldBatch().Draws().size() : 0;
@@ -64,7 +67,7 @@ private:
 
     engine::LogCapture quiet_;  // the run's own diagnostics ("ENEMY HIT" and the like) stay out of the figures
     std::filesystem::path folder_;
-    std::unique_ptr<testing_support::GameHarness> game_;
+    std::unique_ptr<testing_support::HeadlessGame> game_;
     bool ok_ = false;
 };
 

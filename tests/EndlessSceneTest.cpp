@@ -62,7 +62,7 @@ struct EndlessSceneTest : EndlessRunFixture {
     int DifficultyCalls() {
         int calls = 0;
         for (const char* cave : kCaves) {
-            const float narrowed = game->Get<game::CaveScript>(cave).newYmin - kFirstLowestHeight;
+            const float narrowed = Get<game::CaveScript>(cave).newYmin - kFirstLowestHeight;
             calls += static_cast<int>(std::lround(narrowed / game::CaveScript::kNarrowing));
         }
         return calls;
@@ -79,7 +79,7 @@ struct EndlessSceneTest : EndlessRunFixture {
     float LaneRestX() {
         engine::Entity& stop = game->Find("LaneStop");
         const float stopFace = stop.Position().x - 0.5f * stop.GetComponent<engine::BoxCollider>()->Size.x;
-        return stopFace - game->Get<engine::CircleCollider>("Player/CollisionParrent").Radius;
+        return stopFace - Get<engine::CircleCollider>("Player/CollisionParrent").Radius;
     }
 };
 
@@ -255,8 +255,8 @@ TEST_F(EndlessSceneTest, LosingTheRunShowsTheFinalScoreFreezesItAndKeepsTheBest)
 
 TEST_F(EndlessSceneTest, WaveMarkersReachingTheSwimmerQuickenTheSpawnerAndPlayTheWaveSound) {
     OpenEndless();
-    auto& spawner = game->Get<game::ObjectManagerScript>("Spawner");
-    auto& waveSound = game->Get<engine::SoundPlayer>("WaveSound");
+    auto& spawner = Get<game::ObjectManagerScript>("Spawner");
+    auto& waveSound = Get<engine::SoundPlayer>("WaveSound");
     engine::Entity& swimmer = game->Find("Player");
     const float calm = spawner.secToSpawn;
     EXPECT_FLOAT_EQ(calm, Swimmer().WaweOffSeconds) << "the scene starts between waves";

@@ -94,7 +94,7 @@ TEST_F(EndlessSoak, TenMinutesOfOneRunKeepTheEntityCountBounded) {
     while (engine::Time::Now() - start < kLongRunSeconds) {
         game->Frames(1);
         if (engine::Time::Now() - start >= kSampleEverySeconds * static_cast<double>(samples.size() + 1))
-            samples.push_back(game->EntityCount());
+            samples.push_back(EntityCount());
         ForgetHarnessRecords();
     }
     ASSERT_GE(samples.size(), 20u);

@@ -1,14 +1,15 @@
 #pragma once
 
 // The Endless scene loaded through the real build list, for the scene tests and the soak test:
-// a GameHarness in a temporary folder of its own, with the entities and components the tests
-// read found once by their scene paths.
+// a HeadlessGame with its settings store in a temporary folder of its own, and the entities and
+// components the tests read, found by their scene paths.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "engine/Entity.h"
@@ -16,7 +17,8 @@
 #include "engine/Time.h"
 #include "engine/ui/TextLabel.h"
 #include "level/GameManager.h"
-#include "tests/support/GameHarness.h"
+#include "engine/Scene.h"
+#include "tests/support/HeadlessGame.h"
 #include "swimmer/PlayerScript.h"
 #include "world/EndlessScript.h"
 
@@ -31,8 +33,8 @@ struct EndlessRunFixture : ::testing::Test {
     /// tests that check what was said. It outlives the game, which still logs as it closes.
     engine::LogCapture log;
     /// How the game is set up; change before the first OpenEndless.
-    GameHarnessOptions options{folder / "settings.sqlite"};
-    std::unique_ptr<GameHarness> game;
+    HeadlessGameOptions options{folder / "settings.sqlite"};
+    std::unique_ptr<HeadlessGame> game;
 
     EndlessRunFixture() { std::filesystem::remove_all(folder); }
     ~EndlessRunFixture() override {
@@ -43,7 +45,7 @@ struct EndlessRunFixture : ::testing::Test {
     /// Starts the game on first use, then opens (or opens again) the Endless scene and runs the
     /// run's first frame, in which its components start. A failed open ends the test.
     void OpenEndless() {
-        if (!game) game = std::make_unique<GameHarness>(options);
+        if (!game) game = std::make_unique<HeadlessGame>(options);
         ASSERT_TRUE(game->Open("Endless")) << "the build list has no scene called Endless";
         game->Frames(1);
     }
@@ -61,10 +63,21 @@ struct EndlessRunFixture : ::testing::Test {
         Swimmer().MovementSpeed = 0.0f;
     }
 
-    game::EndlessScript& Endless() { return game->Get<game::EndlessScript>("GameManager"); }
-    game::GameManager& Manager() { return game->Get<game::GameManager>("GameManager"); }
-    game::PlayerScript& Swimmer() { return game->Get<game::PlayerScript>("Player"); }
-    std::string LabelText(const std::string& path) { return game->Get<engine::TextLabel>(path).Text; }
+    /// The first component T on the entity at `path`; throws when there is none.
+    template <class T>
+    T& Get(const std::string& path) {
+        T* component = game->Find(path).GetComponent<T>();
+        if (!component) throw std::runtime_error("the entity " + path + " has no such component");
+        return *component;
+    }
+
+    /// Entities of the active scene right now.
+    std::size_t EntityCount() { return game->Engine().Scenes().ActiveScene()->EntityCount(); }
+
+    game::EndlessScript& Endless() { return Get<game::EndlessScript>("GameManager"); }
+    game::GameManager& Manager() { return Get<game::GameManager>("GameManager"); }
+    game::PlayerScript& Swimmer() { return Get<game::PlayerScript>("Player"); }
+    std::string LabelText(const std::string& path) { return Get<engine::TextLabel>(path).Text; }
     std::string ScoreText() { return LabelText("HUD/Score"); }
     std::string BestText() { return LabelText("HUD/Best"); }
     std::string FinalScoreText() { return LabelText("HUD/GameOverPanel/Card/FinalScore"); }
