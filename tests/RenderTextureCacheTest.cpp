@@ -39,16 +39,16 @@ struct TextureCacheTest : RenderScene {
     engine::TextureCache& textures = renderer->Textures();
 };
 
-TEST_F(TextureCacheTest, SvgIsRasterisedAtTheBucketOfTheDrawnSize) {
+TEST_F(TextureCacheTest, SvgIsRasterisedAtTheFirstDrawnSizeOfItsBucket) {
     EXPECT_FLOAT_EQ(textures.AspectRatio("tall.svg"), 0.5f);
     SDL_Texture* small = textures.GetTexture("tall.svg", 15, 30);
     ASSERT_NE(small, nullptr);
-    EXPECT_EQ(SizeOf(small), glm::ivec2(16, 32));
-    EXPECT_EQ(textures.GetTexture("tall.svg", 14, 28), small) << "same bucket, same texture";
+    EXPECT_EQ(SizeOf(small), glm::ivec2(15, 30)) << "drawn at its own size: no scaling";
+    EXPECT_EQ(textures.GetTexture("tall.svg", 16, 32), small) << "same bucket, same texture";
     EXPECT_EQ(textures.TextureCount(), 1u);
 
     SDL_Texture* wide = textures.GetTexture("tall.svg", 100, 10);
-    EXPECT_EQ(SizeOf(wide), glm::ivec2(128, 256)) << "a wide request is met at the image's own aspect";
+    EXPECT_EQ(SizeOf(wide), glm::ivec2(100, 200)) << "a wide request is met at the image's own aspect";
     EXPECT_EQ(textures.TextureCount(), 2u);
 }
 

@@ -244,8 +244,12 @@ void PhysicsWorld::OnPhysicsWorldStep(float step) {
 void PhysicsWorld::PushHandMoves() {
     for (RigidBody* body : bodies_)
         if (body->body_->IsEnabled()) PushIfMoved(body->GetEntity(), *body->body_, body->mark_);
+    // The search for sleepers under a moved shape is only worth its cost while some body sleeps.
+    const bool anyAsleep = std::any_of(bodies_.begin(), bodies_.end(), [](const RigidBody* body) {
+        return body->body_->IsEnabled() && body->body_->GetType() != b2_staticBody && !body->body_->IsAwake();
+    });
     for (Collider* collider : ownBodies_)
-        if (PushIfMoved(collider->GetEntity(), *collider->ownBody_, collider->mark_))
+        if (PushIfMoved(collider->GetEntity(), *collider->ownBody_, collider->mark_) && anyAsleep)
             WakeBodiesUnder(*world_, *collider->ownBody_);
 }
 

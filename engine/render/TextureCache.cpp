@@ -149,11 +149,16 @@ SDL_Texture* TextureCache::GetTexture(const std::string& contentPath, int pixelW
     const int bucket = BucketHeight(std::max(needed, 1));
     auto found = entry.buckets.find(bucket);
     if (found != entry.buckets.end()) return found->second;
-    return Rasterise(contentPath, entry, bucket);
+    // The first size asked for in a bucket is rasterised exactly: most sprites never change
+    // size, and a picture drawn at its own size takes the software renderer's fast unscaled
+    // copy. Later sizes in the same bucket reuse it, so a slowly scaling sprite does not
+    // rasterise every frame.
+    return Rasterise(contentPath, entry, bucket, std::clamp(needed, 1, kMaxRasterHeight));
 }
 
-SDL_Texture* TextureCache::Rasterise(const std::string& contentPath, FileEntry& entry, int bucketHeight) {
-    SDL_Surface* surface = RasteriseSvg(entry.svgSource, bucketHeight);
+SDL_Texture* TextureCache::Rasterise(const std::string& contentPath, FileEntry& entry, int bucketHeight,
+                                     int pixelHeight) {
+    SDL_Surface* surface = RasteriseSvg(entry.svgSource, pixelHeight);
     if (!surface) {
         Fail(contentPath, entry, std::string("cannot rasterise: ") + IMG_GetError());
         return nullptr;

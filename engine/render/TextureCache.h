@@ -12,8 +12,9 @@ struct SDL_Renderer;
 namespace engine {
 
 /// Loads sprite files under a content folder into textures of one SDL renderer and keeps them.
-/// SVGs are rasterised at the height they are drawn, rounded up to a bucket, so a sprite that
-/// slowly grows reuses a few rasterisations; PNGs load once as they are. A file that fails is
+/// SVGs are rasterised at the first height they are drawn at within a bucket of heights, and
+/// that picture serves every later height in the bucket, so a sprite that slowly grows reuses a
+/// few rasterisations while one that keeps its size is drawn unscaled; PNGs load once as they are. A file that fails is
 /// logged once, naming it, and then reads as null.
 class TextureCache : public TextureSource {
 public:
@@ -42,7 +43,7 @@ private:
 
     FileEntry& Entry(const std::string& contentPath);
     void LoadFile(const std::string& contentPath, FileEntry& entry);
-    SDL_Texture* Rasterise(const std::string& contentPath, FileEntry& entry, int bucketHeight);
+    SDL_Texture* Rasterise(const std::string& contentPath, FileEntry& entry, int bucketHeight, int pixelHeight);
     void Fail(const std::string& contentPath, FileEntry& entry, const std::string& reason);
 
     SDL_Renderer* renderer_;
