@@ -36,10 +36,10 @@ constexpr double kGameOverSeconds = 1.0;
 // life (a shark's 8 s), about 14 creatures (42 entities) live at once, about a quarter of the
 // scenery; a steady leak of one creature a minute would add 30 entities over the run.
 constexpr double kMostEntitiesOverFirstMinute = 1.5;
-// The heap right after a restart's first frame holds the new scene and what the game keeps
-// between scenes: templates, sound clips (all rendered before measuring) and pools and lists
-// that grow only to the largest run seen so far. One scene comes to about 1.5 MB; a creature
-// group left behind once a run would take more than this over the restarts.
+// The heap right after a restart's first frame holds the new scene (about 100 KB) and what the
+// game keeps between scenes: templates, sound clips (all rendered before measuring) and pools
+// and lists that grow only to the largest run so far, some 20 KB over these restarts. A
+// creature group (about 2.3 KB) left behind once a run would pass this within 30 restarts.
 constexpr long kHeapTolerance = 64 * 1024;
 
 #if defined(__SANITIZE_ADDRESS__)
