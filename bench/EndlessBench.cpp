@@ -7,9 +7,9 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/render/Renderer.h"
-#include "engine/Scene.h"
 #include "swimmer/PlayerScript.h"
 #include "tests/support/HeadlessGame.h"
 
@@ -23,9 +23,9 @@ constexpr int kWarmUpFrames = 300;
 
 // One Endless run kept alive (the swimmer's shapes are off, so nothing ends it), in a settings
 // store of its own that is removed afterwards.
-class EndlessRun {
+class KeptAliveRun {
 public:
-    explicit EndlessRun(bool draw) : folder_(MakeFolder()) {
+    explicit KeptAliveRun(bool draw) : folder_(MakeFolder()) {
         testing_support::HeadlessGameOptions options;
         options.storeFile = folder_ / "settings.sqlite";
         options.draw = draw;
@@ -37,13 +37,13 @@ public:
         game_->Find("Player").GetComponent<game::PlayerScript>()->MovementSpeed = 0.0f;  // nothing to stop it now
         for (int i = 0; i < kWarmUpFrames; ++i) Frame();
     }
-    ~EndlessRun() {
+    ~KeptAliveRun() {
         game_.reset();
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
     }
-    EndlessRun(const EndlessRun&) = delete;
-    EndlessRun& operator=(const EndlessRun&) = delete;
+    KeptAliveRun(const KeptAliveRun&) = delete;
+    KeptAliveRun& operator=(const KeptAliveRun&) = delete;
 
     bool Ok() const { return ok_; }
 
@@ -72,7 +72,7 @@ private:
 };
 
 void RunFrames(benchmark::State& state, bool draw) {
-    EndlessRun run(draw);
+    KeptAliveRun run(draw);
     if (!run.Ok()) return state.SkipWithError("the Endless scene did not open");
     for (auto _ : state) run.Frame();
     state.counters["entities"] = static_cast<double>(run.Entities());

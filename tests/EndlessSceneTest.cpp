@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <regex>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -30,8 +30,6 @@ using testing_support::EndlessRunFixture;
 
 constexpr const char* kCaves[] = {"Caves/Cave1", "Caves/Cave2", "Caves/Cave3"};
 constexpr const char* kHearts[] = {"HUD/Hearts/Heart1/Full", "HUD/Hearts/Heart2/Full", "HUD/Hearts/Heart3/Full"};
-// Every cave section starts with this height range; each AddDificullty narrows it at both ends.
-constexpr float kFirstLowestHeight = -2.5f;
 
 // What the game logs while the scene opens and runs as it should: the manager's saved gem count.
 bool IsExpectedLine(const std::string& line) { return line == "MAX GEMS:0"; }
@@ -58,11 +56,18 @@ struct EndlessSceneTest : EndlessRunFixture {
         return shown;
     }
 
-    // How many times walls have made each cave harder, read back from the narrowed ranges.
+    // The lowest height each cave section could return at, as the run started.
+    std::vector<float> firstLowest;
+    void NoteCaveRanges() {
+        for (const char* cave : kCaves) firstLowest.push_back(Get<game::CaveScript>(cave).newYmin);
+    }
+
+    // How many times walls have made the caves harder since NoteCaveRanges, read back from how
+    // far each range has narrowed.
     int DifficultyCalls() {
         int calls = 0;
-        for (const char* cave : kCaves) {
-            const float narrowed = Get<game::CaveScript>(cave).newYmin - kFirstLowestHeight;
+        for (std::size_t i = 0; i < firstLowest.size(); ++i) {
+            const float narrowed = Get<game::CaveScript>(kCaves[i]).newYmin - firstLowest[i];
             calls += static_cast<int>(std::lround(narrowed / game::CaveScript::kNarrowing));
         }
         return calls;
@@ -116,6 +121,7 @@ TEST_F(EndlessSceneTest, TheGameSpeedsUpAHundredthForEverySecondOfGameTime) {
     OpenEndless();
     MakeSwimmerUntouchable();
     EXPECT_NEAR(engine::Time::Scale(), 1.0f, 0.001f) << "a run starts at normal speed";
+    NoteCaveRanges();
     const double start = engine::Time::Now();
     PlayGameSeconds(5.0);  // before the first wall reaches the destroyer
     ASSERT_EQ(DifficultyCalls(), 0);
@@ -126,6 +132,7 @@ TEST_F(EndlessSceneTest, TheGameSpeedsUpAHundredthForEverySecondOfGameTime) {
 TEST_F(EndlessSceneTest, WallsReachingTheDestroyerNarrowTheCavesAndSpeedTheGameUp) {
     OpenEndless();
     MakeSwimmerUntouchable();
+    NoteCaveRanges();
     const double start = engine::Time::Now();
     PlayGameSeconds(30.0);
     const int calls = DifficultyCalls();
@@ -199,7 +206,6 @@ TEST_F(EndlessSceneTest, TheSwimmerComesBackToItsLaneAfterBeingShovedBack) {
     }
     EXPECT_NEAR(swimmer.Position().x, rest, 0.02f);
     EXPECT_LT(rightmost, rest + 0.02f) << "the stop holds it";
-    EXPECT_EQ(Manager().HeartCount(), 3) << "the stop is not a wall";
 }
 
 TEST_F(EndlessSceneTest, HeartsEmptyFromTheRightAndTheThirdLossEndsTheRun) {

@@ -14,12 +14,12 @@
 
 #include "engine/Entity.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/ui/TextLabel.h"
 #include "level/GameManager.h"
-#include "engine/Scene.h"
-#include "tests/support/HeadlessGame.h"
 #include "swimmer/PlayerScript.h"
+#include "tests/support/HeadlessGame.h"
 #include "world/EndlessScript.h"
 
 namespace testing_support {
