@@ -21,6 +21,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "TempContent.h"
 
 namespace testing_support {
 
@@ -34,55 +35,6 @@ struct SdlVideo {
         if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     bool ok = false;
-};
-
-/// A content folder of its own under the system's temporary folder, removed afterwards.
-class TempContent {
-public:
-    TempContent() {
-        static std::atomic<int> next{0};
-        root_ = std::filesystem::temp_directory_path() /
-                ("tiderun-render-" + std::to_string(getpid()) + "-" + std::to_string(next++));
-        std::filesystem::create_directories(root_);
-    }
-    ~TempContent() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    TempContent(const TempContent&) = delete;
-    TempContent& operator=(const TempContent&) = delete;
-
-    const std::filesystem::path& Root() const { return root_; }
-
-    void WriteText(const std::string& contentPath, const std::string& text) const {
-        const auto file = root_ / contentPath;
-        std::filesystem::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << text;
-    }
-
-    /// A PNG of `width` × `height` whose pixel (x, y) is `colorAt(x, y)`.
-    void WritePng(const std::string& contentPath, int width, int height,
-                  const std::function<SDL_Color(int, int)>& colorAt) const {
-        const auto file = root_ / contentPath;
-        std::filesystem::create_directories(file.parent_path());
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-        ASSERT_NE(surface, nullptr);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const SDL_Color c = colorAt(x, y);
-                auto* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
-                Uint32 pixel = SDL_MapRGBA(surface->format, c.r, c.g, c.b, c.a);
-                std::memcpy(row + x * 4, &pixel, 4);
-            }
-        ASSERT_EQ(IMG_SavePNG(surface, file.string().c_str()), 0) << IMG_GetError();
-        SDL_FreeSurface(surface);
-    }
-    void WriteSolidPng(const std::string& contentPath, int width, int height, SDL_Color color) const {
-        WritePng(contentPath, width, height, [color](int, int) { return color; });
-    }
-
-private:
-    std::filesystem::path root_;
 };
 
 /// An opaque colour as read back, comparable and printable in test messages.

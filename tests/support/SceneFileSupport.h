@@ -22,6 +22,7 @@
 #include "engine/Template.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Settings.h"
+#include "TempContent.h"
 
 namespace scene_test {
 
@@ -137,32 +138,6 @@ inline const engine::ComponentRegistry& TestRegistry() {
 }
 
 // A content folder of its own under the system's temp folder, removed at the end.
-class TempContent {
-public:
-    TempContent() {
-        static std::atomic<int> counter{0};
-        root_ = std::filesystem::temp_directory_path() /
-                ("tiderun-content-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(root_);
-    }
-    ~TempContent() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    TempContent(const TempContent&) = delete;
-    TempContent& operator=(const TempContent&) = delete;
-
-    const std::filesystem::path& Root() const { return root_; }
-    /// How load messages name `relative`.
-    std::string Display(const std::string& relative) const { return root_.filename().string() + "/" + relative; }
-    void Write(const std::string& relative, const std::string& text) const {
-        const auto path = root_ / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
-    }
-
-private:
-    std::filesystem::path root_;
-};
+using testing_support::TempContent;
 
 }  // namespace scene_test
