@@ -55,12 +55,38 @@ TEST(CommandLine, ParsesEveryOptionAndRejectsBadOnesWithAReason) {
 }
 
 TEST(CommandLine, HeadlessRunExitsZeroAndAnUnknownFlagPrintsUsage) {
-    const ProcessResult ok = RunGame("--headless --frames 5");
+    const ProcessResult ok = RunGame("--headless --frames 5 --prefs " + ::testing::TempDir() + "tiderun-cli-prefs.sqlite");
     EXPECT_EQ(ok.exitCode, 0) << ok.output;
     const ProcessResult bad = RunGame("--bogus");
     EXPECT_NE(bad.exitCode, 0);
     EXPECT_NE(bad.output.find("unknown option \"--bogus\""), std::string::npos);
     EXPECT_NE(bad.output.find("usage: tiderun"), std::string::npos);
+}
+
+TEST(CommandLine, ASceneTheBuildListLacksIsRefusedByName) {
+    const ProcessResult run = RunGame("--headless --frames 1 --scene Atlantis");
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.output.find("no scene called \"Atlantis\" in the build list"), std::string::npos) << run.output;
+}
+
+TEST(CommandLine, AScreenshotOfTheLastFrameIsAPortraitPng) {
+    const std::string file = ::testing::TempDir() + "tiderun-shot.png";
+    std::remove(file.c_str());
+    const ProcessResult run = RunGame("--headless --frames 3 --prefs " + ::testing::TempDir() +
+                                      "tiderun-shot-prefs.sqlite --screenshot " + file);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    FILE* png = std::fopen(file.c_str(), "rb");
+    ASSERT_NE(png, nullptr);
+    unsigned char header[24] = {};
+    ASSERT_EQ(std::fread(header, 1, sizeof header, png), sizeof header);
+    std::fclose(png);
+    EXPECT_EQ(header[1], 'P');
+    EXPECT_EQ(header[2], 'N');
+    EXPECT_EQ(header[3], 'G');
+    const unsigned width = (header[16] << 24) | (header[17] << 16) | (header[18] << 8) | header[19];
+    const unsigned height = (header[20] << 24) | (header[21] << 16) | (header[22] << 8) | header[23];
+    EXPECT_EQ(width, 720u);
+    EXPECT_EQ(height, 1200u);
 }
 
 }  // namespace

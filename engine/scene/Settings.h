@@ -30,9 +30,9 @@ constexpr FieldSpec<Owner, Member> Field(std::string_view name, Member Owner::*m
 /// Member types the scene loader understands: bool, int, float, std::string, Vec2, Vec3, Color,
 /// Ref<Entity>, Ref<SomeComponent>, std::shared_ptr<const Template>, AssetRef<Kind>, enums with
 /// EnumNames, and std::vector of any of these.
-template <class... Specs>
-constexpr std::tuple<Specs...> Fields(Specs... specs) {
-    return {specs...};
+template <class... Declared>
+constexpr std::tuple<Declared...> Fields(Declared... declared) {
+    return {declared...};
 }
 
 /// A file under content/ named by a scene setting: a sprite, a sound, a font, an effect.
