@@ -160,7 +160,7 @@ TEST_F(EndlessSceneTest, BarracudasThatSwimPastAreRemovedOnceOutOfView) {
     }
     EXPECT_GE(removedAt.size(), 15u) << "the spawner sends seven barracudas in ten";
     // A barracuda is 3.2 long: out of view once its centre is 1.6 past the view's left edge
-    // at -6. The destroyer's right face is at -9.2, and the hitbox reaches 1.4 ahead of the centre.
+    // at -6. The destroyer's right face is at -9.5, and the hitbox reaches 1.5 ahead of the centre.
     for (float x : removedAt) {
         EXPECT_LT(x, -7.6f) << "removed while still in view";
         EXPECT_GT(x, -11.0f) << "got past the destroyer";
