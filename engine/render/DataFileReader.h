@@ -56,4 +56,16 @@ private:
     std::string prefix_;
 };
 
+/// Reads the file at `file` into a T through `T::FromJson(json, label)`; on bad data returns
+/// nothing and puts the message ("<file>: <field>: <problem>") in `error`.
+template <class T>
+std::optional<T> LoadDataFile(const std::filesystem::path& file, const std::string& label, std::string& error) {
+    try {
+        return T::FromJson(DataFileReader::ParseFile(file, label), label);
+    } catch (const DataFileError& failure) {
+        error = failure.what();
+        return std::nullopt;
+    }
+}
+
 }  // namespace engine

@@ -15,12 +15,7 @@ Material Material::FromJson(const nlohmann::json& json, const std::string& label
 
 std::optional<Material> Material::Load(const std::filesystem::path& file, const std::string& label,
                                        std::string& error) {
-    try {
-        return FromJson(DataFileReader::ParseFile(file, label), label);
-    } catch (const DataFileError& failure) {
-        error = failure.what();
-        return std::nullopt;
-    }
+    return LoadDataFile<Material>(file, label, error);
 }
 
 }  // namespace engine

@@ -72,12 +72,7 @@ ParticleEffectData ParticleEffectData::FromJson(const nlohmann::json& json, cons
 
 std::optional<ParticleEffectData> ParticleEffectData::Load(const std::filesystem::path& file,
                                                            const std::string& label, std::string& error) {
-    try {
-        return FromJson(DataFileReader::ParseFile(file, label), label);
-    } catch (const DataFileError& failure) {
-        error = failure.what();
-        return std::nullopt;
-    }
+    return LoadDataFile<ParticleEffectData>(file, label, error);
 }
 
 }  // namespace engine
