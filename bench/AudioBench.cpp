@@ -17,14 +17,13 @@ void BM_RenderShippedSound(benchmark::State& state, const std::string& name) {
     const engine::SoundRecipe& recipe = *library.Recipe(name);
     const engine::Synthesizer synth;
     for (auto _ : state) benchmark::DoNotOptimize(synth.Render(recipe));
-    state.SetItemsProcessed(state.iterations() * static_cast<long>(recipe.DurationSeconds() *
-                                                                   engine::SoundClip::kSampleRate));
+    state.SetItemsProcessed(state.iterations() *
+                            static_cast<long>(recipe.DurationSeconds() * engine::SoundClip::kSampleRate));
 }
 
 const bool kRegistered = [] {
     for (const std::string& name : engine::SoundLibrary::LoadFolder(kSoundsFolder).Names()) {
-        benchmark::RegisterBenchmark(("BM_RenderShippedSound/" + name).c_str(),
-                                     BM_RenderShippedSound, name)
+        benchmark::RegisterBenchmark(("BM_RenderShippedSound/" + name).c_str(), BM_RenderShippedSound, name)
             ->Unit(benchmark::kMillisecond);
     }
     return true;
@@ -34,8 +33,7 @@ const bool kRegistered = [] {
 void BM_LoadAndRenderAllShippedSounds(benchmark::State& state) {
     for (auto _ : state) {
         const engine::SoundLibrary library = engine::SoundLibrary::LoadFolder(kSoundsFolder);
-        for (const std::string& name : library.Names())
-            benchmark::DoNotOptimize(library.Clip(name));
+        for (const std::string& name : library.Names()) benchmark::DoNotOptimize(library.Clip(name));
     }
 }
 BENCHMARK(BM_LoadAndRenderAllShippedSounds)->Unit(benchmark::kMillisecond);
@@ -44,8 +42,7 @@ BENCHMARK(BM_LoadAndRenderAllShippedSounds)->Unit(benchmark::kMillisecond);
 void BM_SilentBackendPlayAndQuery(benchmark::State& state) {
     engine::SilentAudioBackend audio;
     const engine::ChannelHandle channel = audio.OpenChannel();
-    const auto clip =
-        std::make_shared<const engine::SoundClip>("tick", std::vector<std::int16_t>(441));
+    const auto clip = std::make_shared<const engine::SoundClip>("tick", std::vector<std::int16_t>(441));
     for (auto _ : state) {
         audio.Play(channel, clip);
         benchmark::DoNotOptimize(audio.IsPlaying(channel));

@@ -19,7 +19,7 @@ void BM_FrameOverIdleComponents(benchmark::State& state) {
     engine::Engine engine;
     auto& scene = engine.Scenes().CreateScene("Bench");
     for (int i = 0; i < count; ++i) scene.CreateEntity("E" + std::to_string(i)).AddComponent<Idle>();
-    engine.RunFrame(1.0f / 50.0f);  // starts
+    engine.RunFrame(1.0f / 50.0f);                       // starts
     for (auto _ : state) engine.RunFrame(1.0f / 50.0f);  // exactly one physics step a frame
     // items_per_second counts components stepped; its inverse is the cost per component per frame.
     state.SetItemsProcessed(state.iterations() * count);

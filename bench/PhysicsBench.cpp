@@ -91,7 +91,8 @@ void BM_PhysicsStepRawBox2D(benchmark::State& state) {
         auto scene = std::make_unique<RawScene>();
         state.ResumeTiming();
         for (int i = 0; i < kStepsPerDrop; ++i)
-            scene->world.Step(kStep, engine::PhysicsWorld::kVelocityIterations, engine::PhysicsWorld::kPositionIterations);
+            scene->world.Step(kStep, engine::PhysicsWorld::kVelocityIterations,
+                              engine::PhysicsWorld::kPositionIterations);
         state.PauseTiming();
         calls += scene->listener.begins + scene->listener.ends;
         scene.reset();

@@ -104,8 +104,10 @@ void BM_RenderFrameBareSdlLoop(benchmark::State& state) {
         for (const engine::SpriteDraw& d : draws) {
             SDL_SetTextureColorMod(d.texture, d.color.r, d.color.g, d.color.b);
             SDL_SetTextureAlphaMod(d.texture, d.color.a);
-            if (d.angle == 0.0 && d.flip == SDL_FLIP_NONE) SDL_RenderCopyF(sdl, d.texture, nullptr, &d.destination);
-            else SDL_RenderCopyExF(sdl, d.texture, nullptr, &d.destination, d.angle, nullptr, d.flip);
+            if (d.angle == 0.0 && d.flip == SDL_FLIP_NONE)
+                SDL_RenderCopyF(sdl, d.texture, nullptr, &d.destination);
+            else
+                SDL_RenderCopyExF(sdl, d.texture, nullptr, &d.destination, d.angle, nullptr, d.flip);
         }
         SDL_SetRenderTarget(sdl, nullptr);
         SDL_RenderClear(sdl);

@@ -41,12 +41,13 @@ struct Level {
         out << R"({"format": 1, "entities": [)";
         for (int g = 0; g < groups; ++g) {
             const std::string name = "Group" + std::to_string(g);
-            out << (g ? "," : "") << R"({"name": ")" << name << R"(", "position": [)" << g << R"(, 0, 0], "children": [)";
+            out << (g ? "," : "") << R"({"name": ")" << name << R"(", "position": [)" << g
+                << R"(, 0, 0], "children": [)";
             for (int c = 0; c < 9; ++c) {
                 out << (c ? "," : "") << R"({"name": "Item)" << c << R"(", "position": [0, )" << c
                     << R"(, 0], "components": [{"type": "BenchMover", "MovementSpeed": 2.5, "Offset": [1, 2, 3],
-                     "Tint": "#FF8000", "Target": "Group0/Item0", "Path": [".", ")" << name << R"(/Item0", ")"
-                    << name << R"(/Item8"]}]})";
+                     "Tint": "#FF8000", "Target": "Group0/Item0", "Path": [".", ")"
+                    << name << R"(/Item0", ")" << name << R"(/Item8"]}]})";
             }
             out << "]}";
         }

@@ -9,10 +9,10 @@
 
 #include "engine/Entity.h"
 #include "engine/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "level/GameManager.h"
 #include "tests/support/HeadlessGame.h"
-#include "engine/input/Input.h"
 #include "world/ObjectManagerScript.h"
 
 namespace {

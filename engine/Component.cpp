@@ -12,9 +12,7 @@ Component::~Component() = default;
 
 Engine& Component::GetEngine() const { return entity_->GetScene().GetEngine(); }
 
-bool Component::IsLive() const {
-    return created_ && enabled_ && !removed_ && entity_->ActiveInHierarchy();
-}
+bool Component::IsLive() const { return created_ && enabled_ && !removed_ && entity_->ActiveInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

@@ -287,8 +287,7 @@ void Engine::SweepComponentLists() {
     sweepNeeded_ = false;
     for (const auto& scene : scenes_.OpenScenes()) {
         std::erase_if(scene->components_, [](Component* c) { return c->removed_; });
-        for (auto& e : scene->entities_)
-            std::erase_if(e->components_, [](const auto& c) { return c->removed_; });
+        for (auto& e : scene->entities_) std::erase_if(e->components_, [](const auto& c) { return c->removed_; });
         std::erase_if(scene->entities_, [](const auto& e) { return e->dead_; });
     }
 }

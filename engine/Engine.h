@@ -61,8 +61,10 @@ public:
     /// Not owned; null withdraws it. Components look services up once, in OnCreate or OnStart.
     template <class T>
     void Provide(T* service) {
-        if (service) services_[std::type_index(typeid(T))] = service;
-        else services_.erase(std::type_index(typeid(T)));
+        if (service)
+            services_[std::type_index(typeid(T))] = service;
+        else
+            services_.erase(std::type_index(typeid(T)));
     }
     /// The service of type T, or null when none was provided.
     template <class T>

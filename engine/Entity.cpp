@@ -12,9 +12,7 @@ Entity::Entity(Scene& scene, std::string name) : scene_(&scene), name_(std::move
 
 Entity::~Entity() = default;
 
-std::string Entity::Path() const {
-    return parent_ ? parent_->Path() + "/" + name_ : name_;
-}
+std::string Entity::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
 
 void Entity::SetActive(bool active) {
     if (activeSelf_ == active) return;
@@ -105,18 +103,14 @@ void Entity::SetPosition(Vec3 position) {
     }
     const Vec3 scale = ParentScale();
     const Vec3 unrotated = glm::inverse(ParentRotation()) * (position - ParentPosition());
-    localPosition_ = Vec3(scale.x != 0 ? unrotated.x / scale.x : unrotated.x,
-                          scale.y != 0 ? unrotated.y / scale.y : unrotated.y,
-                          scale.z != 0 ? unrotated.z / scale.z : unrotated.z);
+    localPosition_ =
+        Vec3(scale.x != 0 ? unrotated.x / scale.x : unrotated.x, scale.y != 0 ? unrotated.y / scale.y : unrotated.y,
+             scale.z != 0 ? unrotated.z / scale.z : unrotated.z);
 }
 
-Quat Entity::Rotation() const {
-    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
-}
+Quat Entity::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
 
-void Entity::SetRotation(Quat rotation) {
-    localRotation_ = glm::normalize(glm::inverse(ParentRotation()) * rotation);
-}
+void Entity::SetRotation(Quat rotation) { localRotation_ = glm::normalize(glm::inverse(ParentRotation()) * rotation); }
 
 Vec3 Entity::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
 

@@ -23,9 +23,7 @@ float Random::Value() {
     return static_cast<float>(static_cast<double>(steps(Generator())) / static_cast<double>(kSteps));
 }
 
-float Random::Range(float a, float b) {
-    return static_cast<float>(a + (static_cast<double>(b) - a) * Value());
-}
+float Random::Range(float a, float b) { return static_cast<float>(a + (static_cast<double>(b) - a) * Value()); }
 
 int Random::Range(int a, int b) {
     if (b <= a) return a;

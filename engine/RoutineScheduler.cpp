@@ -17,8 +17,8 @@ RoutineScheduler::~RoutineScheduler() {
 RoutineId RoutineScheduler::Start(Component& owner, Routine routine, const Clock& clock) {
     Routine::Handle handle = routine.Release();
     if (!handle) return 0;
-    auto entry = std::make_unique<Entry>(Entry{nextId_++, &owner, handle, Routine::WaitKind::Frame, 0.0,
-                                               clock.frameCount});
+    auto entry =
+        std::make_unique<Entry>(Entry{nextId_++, &owner, handle, Routine::WaitKind::Frame, 0.0, clock.frameCount});
     Entry& started = *entry;
     entries_.push_back(std::move(entry));
     const RoutineId id = started.id;
@@ -56,8 +56,8 @@ void RoutineScheduler::Arm(Entry& entry, const Clock& clock) {
     entry.waitKind = promise.waitKind;
     entry.startFrame = clock.frameCount;
     const double seconds = std::max(0.0f, promise.waitSeconds);
-    entry.wakeAt = promise.waitKind == Routine::WaitKind::RealSeconds ? clock.realTime + seconds
-                                                                     : clock.gameTime + seconds;
+    entry.wakeAt =
+        promise.waitKind == Routine::WaitKind::RealSeconds ? clock.realTime + seconds : clock.gameTime + seconds;
 }
 
 bool RoutineScheduler::IsDue(const Entry& entry, const Clock& clock) {
@@ -66,9 +66,12 @@ bool RoutineScheduler::IsDue(const Entry& entry, const Clock& clock) {
     if (clock.frameCount <= entry.startFrame) return false;
     constexpr double kSlack = 1e-6;
     switch (entry.waitKind) {
-        case Routine::WaitKind::Frame: return true;
-        case Routine::WaitKind::ScaledSeconds: return clock.gameTime + kSlack >= entry.wakeAt;
-        case Routine::WaitKind::RealSeconds: return clock.realTime + kSlack >= entry.wakeAt;
+        case Routine::WaitKind::Frame:
+            return true;
+        case Routine::WaitKind::ScaledSeconds:
+            return clock.gameTime + kSlack >= entry.wakeAt;
+        case Routine::WaitKind::RealSeconds:
+            return clock.realTime + kSlack >= entry.wakeAt;
     }
     return false;
 }
@@ -119,8 +122,7 @@ std::size_t RoutineScheduler::Count() const {
 }
 
 bool RoutineScheduler::IsRunning(RoutineId id) const {
-    return std::any_of(entries_.begin(), entries_.end(),
-                       [id](const auto& e) { return e->id == id && !e->stopped; });
+    return std::any_of(entries_.begin(), entries_.end(), [id](const auto& e) { return e->id == id && !e->stopped; });
 }
 
 }  // namespace engine

@@ -88,7 +88,7 @@ private:
     std::shared_ptr<const SceneSource> source_;
     std::vector<std::unique_ptr<Scene>> openScenes_;
     Scene* active_ = nullptr;
-    std::vector<Request> requests_;                                 // made this frame, in order
+    std::vector<Request> requests_;                                     // made this frame, in order
     std::vector<std::shared_ptr<SceneLoadOperation>> backgroundLoads_;  // still reading or held
     LoadingPriority priority_ = LoadingPriority::Normal;
 };

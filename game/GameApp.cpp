@@ -85,8 +85,8 @@ int RunGame(const CommandLine& commandLine) {
 
     if (commandLine.seed) engine::Random::Seed(*commandLine.seed);
     engine::Engine engine;
-    const auto storePath = commandLine.prefs ? std::filesystem::path(*commandLine.prefs)
-                                             : engine::SettingsStore::DefaultPath();
+    const auto storePath =
+        commandLine.prefs ? std::filesystem::path(*commandLine.prefs) : engine::SettingsStore::DefaultPath();
     auto store = engine::SettingsStore::Open(storePath);
     engine.Provide<engine::SettingsStore>(store.get());
 

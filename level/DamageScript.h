@@ -11,7 +11,9 @@ class DamageScript : public engine::Component {
 public:
     int HealthToTake = 0;
 
-    static constexpr auto Settings() { return engine::Fields(engine::Field("HealthToTake", &DamageScript::HealthToTake)); }
+    static constexpr auto Settings() {
+        return engine::Fields(engine::Field("HealthToTake", &DamageScript::HealthToTake));
+    }
 
     int TakeDamage() const { return HealthToTake; }
 };

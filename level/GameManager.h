@@ -31,15 +31,13 @@ public:
 
     static constexpr auto Settings() {
         using engine::Field;
-        return engine::Fields(Field("LevelNameGemSave", &GameManager::LevelNameGemSave),
-                              Field("Hearths", &GameManager::Hearths),
-                              Field("TrinketText", &GameManager::TrinketText), Field("GEMS", &GameManager::GEMS),
-                              Field("HitSound", &GameManager::HitSound), Field("GemSound", &GameManager::GemSound),
-                              Field("WinSound", &GameManager::WinSound),
-                              Field("finishPanel", &GameManager::finishPanel),
-                              Field("showColectedGems", &GameManager::showColectedGems),
-                              Field("GameOverPanel", &GameManager::GameOverPanel),
-                              Field("LastStage", &GameManager::LastStage));
+        return engine::Fields(
+            Field("LevelNameGemSave", &GameManager::LevelNameGemSave), Field("Hearths", &GameManager::Hearths),
+            Field("TrinketText", &GameManager::TrinketText), Field("GEMS", &GameManager::GEMS),
+            Field("HitSound", &GameManager::HitSound), Field("GemSound", &GameManager::GemSound),
+            Field("WinSound", &GameManager::WinSound), Field("finishPanel", &GameManager::finishPanel),
+            Field("showColectedGems", &GameManager::showColectedGems),
+            Field("GameOverPanel", &GameManager::GameOverPanel), Field("LastStage", &GameManager::LastStage));
     }
 
     void EnemyHit();

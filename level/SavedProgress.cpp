@@ -33,18 +33,24 @@ std::string SavedProgress::ReadString(std::string_view key) {
 }
 
 void SavedProgress::WriteInt(std::string_view key, int value) {
-    if (auto* store = Store()) store->SetInt(key, value);
-    else NoStore(key);
+    if (auto* store = Store())
+        store->SetInt(key, value);
+    else
+        NoStore(key);
 }
 
 void SavedProgress::WriteFloat(std::string_view key, float value) {
-    if (auto* store = Store()) store->SetFloat(key, value);
-    else NoStore(key);
+    if (auto* store = Store())
+        store->SetFloat(key, value);
+    else
+        NoStore(key);
 }
 
 void SavedProgress::WriteString(std::string_view key, const std::string& value) {
-    if (auto* store = Store()) store->SetString(key, value);
-    else NoStore(key);
+    if (auto* store = Store())
+        store->SetString(key, value);
+    else
+        NoStore(key);
 }
 
 }  // namespace game

@@ -196,7 +196,8 @@ TEST_F(AnimationPlaybackTest, AnActiveTrackSwitchesAChildAtItsKeyTimes) {
         float time;
         bool active;
     };
-    const Moment moments[] = {{0.0f, true}, {0.1875f, true}, {0.25f, false}, {0.6875f, false}, {0.75f, true}, {2.0f, true}};
+    const Moment moments[] = {{0.0f, true},     {0.1875f, true}, {0.25f, false},
+                              {0.6875f, false}, {0.75f, true},   {2.0f, true}};
     Frames(1);
     float played = 0.0f;
     for (const Moment& moment : moments) {
@@ -230,12 +231,9 @@ TEST_F(AnimationPlaybackTest, NumericTracksInterpolateLinearlyBetweenKeysAndHold
         float alpha;
     };
     const Expected table[] = {
-        {0.0f, {0, 0, 0}, {1, 1, 1}, 0.0f, 0.0f, 1.0f},
-        {0.25f, {1, -2, 4}, {1, 1, 1}, 22.5f, 0.25f, 0.75f},
-        {0.5f, {2, -4, 8}, {1, 1, 1}, 45.0f, 0.5f, 0.5f},
-        {0.75f, {2, -2, 4}, {2, 1.5f, 1}, 67.5f, 0.75f, 0.25f},
-        {1.0f, {2, 0, 0}, {3, 2, 1}, 90.0f, 1.0f, 0.0f},
-        {1.5f, {2, 0, 0}, {3, 2, 1}, 90.0f, 1.0f, 0.0f},
+        {0.0f, {0, 0, 0}, {1, 1, 1}, 0.0f, 0.0f, 1.0f},   {0.25f, {1, -2, 4}, {1, 1, 1}, 22.5f, 0.25f, 0.75f},
+        {0.5f, {2, -4, 8}, {1, 1, 1}, 45.0f, 0.5f, 0.5f}, {0.75f, {2, -2, 4}, {2, 1.5f, 1}, 67.5f, 0.75f, 0.25f},
+        {1.0f, {2, 0, 0}, {3, 2, 1}, 90.0f, 1.0f, 0.0f},  {1.5f, {2, 0, 0}, {3, 2, 1}, 90.0f, 1.0f, 0.0f},
     };
     Frames(1);
     float played = 0.0f;
@@ -333,7 +331,8 @@ TEST_F(AnimationPlaybackTest, ControllerAndStateSpeedsMultiplyThePlaybackRate) {
     for (const Case& c : cases) {
         auto& entity = scene.CreateEntity("Mover");
         auto& controller = Animate(R"({"format": 1, "defaultState": "S",
-          "states": [{"name": "S", "clip": "move", "speed": )" + std::to_string(c.stateSpeed) + "}]," + clip,
+          "states": [{"name": "S", "clip": "move", "speed": )" +
+                                       std::to_string(c.stateSpeed) + "}]," + clip,
                                    &entity);
         controller.SetSpeed(c.controllerSpeed);
         movers.push_back(&entity);
@@ -434,7 +433,8 @@ TEST_F(AnimationPlaybackTest, MisusedNamesLogOneLineNamingTheControllerAndAreIgn
         {"unknown read", [](AnimationController& c) { EXPECT_FALSE(c.GetBool("locked")); }, "\"locked\""},
         {"unknown trigger", [](AnimationController& c) { c.SetTrigger("slam"); }, "has no parameter \"slam\""},
         {"unknown reset", [](AnimationController& c) { c.ResetTrigger("bang"); }, "\"bang\""},
-        {"trigger as bool", [](AnimationController& c) { c.SetBool("knock", true); }, "\"knock\" is a trigger, not a bool"},
+        {"trigger as bool", [](AnimationController& c) { c.SetBool("knock", true); },
+         "\"knock\" is a trigger, not a bool"},
         {"bool as trigger", [](AnimationController& c) { c.SetTrigger("open"); }, "\"open\" is a bool, not a trigger"},
         {"unknown float", [](AnimationController& c) { c.SetFloat("width", 2); }, "\"width\""},
         {"unknown state", [](AnimationController& c) { c.Play("Ajar"); }, "has no state \"Ajar\""},
@@ -485,7 +485,8 @@ TEST_F(AnimationPlaybackTest, FloatParametersDriveGreaterAndLessConditions) {
       "clips": {"c": {"duration": 1, "loop": true}}
     })");
     EXPECT_FLOAT_EQ(diver.GetFloat("depth"), 1.0f);
-    const std::pair<float, const char*> steps[] = {{5.0f, "Shallow"}, {5.5f, "Deep"}, {2.0f, "Deep"}, {1.5f, "Shallow"}};
+    const std::pair<float, const char*> steps[] = {
+        {5.0f, "Shallow"}, {5.5f, "Deep"}, {2.0f, "Deep"}, {1.5f, "Shallow"}};
     for (const auto& [depth, state] : steps) {
         diver.SetFloat("depth", depth);
         Frames(1);

@@ -57,9 +57,16 @@ const BadFile kBadFiles[] = {
     {"unknown clip", [](json& d) { d["states"][0]["clip"] = "shut"; }, "states[0].clip: unknown clip \"shut\""},
     {"bad value type", [](json& d) { d["clips"]["open"]["tracks"][0]["keys"][1]["v"] = "up"; },
      "clips.open.tracks[0].keys[1].v: expected [x, y, z], got \"up\""},
-    {"bad active value", [](json& d) { d["clips"]["open"]["tracks"][0] = json::parse(R"({"property": "active", "keys": [{"t": 0, "v": 1}]})"); },
+    {"bad active value",
+     [](json& d) {
+         d["clips"]["open"]["tracks"][0] = json::parse(R"({"property": "active", "keys": [{"t": 0, "v": 1}]})");
+     },
      "clips.open.tracks[0].keys[0].v: expected true or false, got 1"},
-    {"keyframes out of order", [](json& d) { d["clips"]["open"]["tracks"][0]["keys"][0]["t"] = 0.4; d["clips"]["open"]["tracks"][0]["keys"][1]["t"] = 0.2; },
+    {"keyframes out of order",
+     [](json& d) {
+         d["clips"]["open"]["tracks"][0]["keys"][0]["t"] = 0.4;
+         d["clips"]["open"]["tracks"][0]["keys"][1]["t"] = 0.2;
+     },
      "clips.open.tracks[0].keys[1].t: keys out of order: 0.2 comes after 0.4"},
     {"key past the clip's end", [](json& d) { d["clips"]["open"]["tracks"][0]["keys"][1]["t"] = 0.75; },
      "clips.open.tracks[0].keys[1].t: 0.75 is outside the clip (0 to 0.5 s)"},
@@ -69,7 +76,8 @@ const BadFile kBadFiles[] = {
      "clips.open.tracks[0].keys: a track needs at least one key"},
     {"bad path", [](json& d) { d["clips"]["open"]["tracks"][0]["path"] = "Panel//Title"; },
      "clips.open.tracks[0].path: bad path \"Panel//Title\""},
-    {"misspelt field", [](json& d) { d["transitions"][0]["exittime"] = 0.5; }, "transitions[0].exittime: unknown field"},
+    {"misspelt field", [](json& d) { d["transitions"][0]["exittime"] = 0.5; },
+     "transitions[0].exittime: unknown field"},
     {"exit time past the clip", [](json& d) { d["transitions"][0]["exitTime"] = 1.5; },
      "transitions[0].exitTime: a fraction of the clip from 0 to 1"},
     {"negative state speed", [](json& d) { d["states"][0]["speed"] = -1; }, "states[0].speed: must be 0 or more"},
@@ -77,7 +85,8 @@ const BadFile kBadFiles[] = {
      "states[0].next: clip \"closed\" loops, so it never ends"},
     {"clip without length", [](json& d) { d["clips"]["closed"]["duration"] = 0; },
      "clips.closed.duration: must be above 0 seconds"},
-    {"duplicate state", [](json& d) { d["states"][1]["name"] = "Closed"; }, "states[1].name: \"Closed\" is already a state"},
+    {"duplicate state", [](json& d) { d["states"][1]["name"] = "Closed"; },
+     "states[1].name: \"Closed\" is already a state"},
     {"duplicate parameter", [](json& d) { d["parameters"][1]["name"] = "active"; },
      "parameters[1].name: \"active\" is already a parameter"},
     {"unknown parameter type", [](json& d) { d["parameters"][0]["type"] = "int"; },
@@ -143,7 +152,7 @@ TEST(AnimationTrackTest, SamplingHoldsOutsideTheKeysAndJumpsAtRepeatedTimes) {
     track.property = engine::AnimationTrack::Property::Alpha;
     track.times = {0.2f, 0.4f, 0.4f, 0.8f};
     track.values = {glm::vec4(1), glm::vec4(0), glm::vec4(0.5f), glm::vec4(1)};
-    const std::pair<float, float> samples[] = {{0.0f, 1.0f}, {0.2f, 1.0f}, {0.3f, 0.5f}, {0.39f, 0.05f},
+    const std::pair<float, float> samples[] = {{0.0f, 1.0f}, {0.2f, 1.0f},  {0.3f, 0.5f}, {0.39f, 0.05f},
                                                {0.4f, 0.5f}, {0.6f, 0.75f}, {0.8f, 1.0f}, {5.0f, 1.0f}};
     for (const auto& [time, alpha] : samples) EXPECT_NEAR(track.Sample(time).x, alpha, 1e-5f) << "at " << time;
     track.property = engine::AnimationTrack::Property::Active;
@@ -231,7 +240,8 @@ TEST(AnimationContentFilesTest, EveryShippedControllerLoadsWithTheParametersTheG
         EXPECT_EQ(data->parameters[static_cast<std::size_t>(index)].kind, file.kind) << file.file;
     }
     std::size_t filesOnDisk = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TIDERUN_CONTENT_DIR) / "animations"))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(TIDERUN_CONTENT_DIR) / "animations"))
         if (entry.path().extension() == ".json") {
             ++filesOnDisk;
             engine::LogCapture log;

@@ -28,8 +28,7 @@ using ::testing::HasSubstr;
 std::shared_ptr<const SoundClip> ClipOf(const std::string& name, double seconds) {
     const auto count = static_cast<std::size_t>(seconds * SoundClip::kSampleRate);
     std::vector<std::int16_t> samples(count);
-    for (std::size_t i = 0; i < count; ++i)
-        samples[i] = static_cast<std::int16_t>((i % 100) * 50 - 2500);
+    for (std::size_t i = 0; i < count; ++i) samples[i] = static_cast<std::int16_t>((i % 100) * 50 - 2500);
     return std::make_shared<const SoundClip>(name, std::move(samples));
 }
 
@@ -134,11 +133,10 @@ TEST_F(SilentBackend, RecordsEveryRequestInOrder) {
     audio.Stop(player);
     const ChannelHandle fresh = audio.OpenChannel();
     audio.Stop(fresh);
-    EXPECT_THAT(audio.Events(), ElementsAre(Event{Kind::Play, "growl", player, 0.0},
-                                            Event{Kind::OneShot, "gem", player, 0.5},
-                                            Event{Kind::OneShot, "gem", ChannelHandle{}, 0.5},
-                                            Event{Kind::Stop, "growl", player, 0.75},
-                                            Event{Kind::Stop, "", fresh, 0.75}));
+    EXPECT_THAT(audio.Events(),
+                ElementsAre(Event{Kind::Play, "growl", player, 0.0}, Event{Kind::OneShot, "gem", player, 0.5},
+                            Event{Kind::OneShot, "gem", ChannelHandle{}, 0.5}, Event{Kind::Stop, "growl", player, 0.75},
+                            Event{Kind::Stop, "", fresh, 0.75}));
     audio.ClearEvents();
     EXPECT_TRUE(audio.Events().empty());
 }
@@ -149,10 +147,9 @@ TEST_F(SilentBackend, VolumesAreKeptAndClampedWithAWarning) {
         float kept;
         bool warns;
     };
-    const VolumeCase cases[] = {
-        {0.5f, 0.5f, false}, {0.0f, 0.0f, false},
-        {1.0f, 1.0f, false}, {-0.25f, 0.0f, true},
-        {1.5f, 1.0f, true},  {std::numeric_limits<float>::quiet_NaN(), 0.0f, true}};
+    const VolumeCase cases[] = {{0.5f, 0.5f, false}, {0.0f, 0.0f, false},
+                                {1.0f, 1.0f, false}, {-0.25f, 0.0f, true},
+                                {1.5f, 1.0f, true},  {std::numeric_limits<float>::quiet_NaN(), 0.0f, true}};
     EXPECT_EQ(audio.Volume(player), 1.0f);
     EXPECT_EQ(audio.MasterVolume(), 1.0f);
     for (const VolumeCase& c : cases) {
@@ -267,8 +264,7 @@ TEST_F(MixerBackend, ReportsFailureWhenNoDeviceCanOpen) {
     EXPECT_EQ(audio, nullptr);
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_THAT(log.Lines()[0], HasSubstr("MixerAudioBackend"));
-    EXPECT_NE(engine::MixerAudioBackend::Create(), nullptr)
-        << "a failed start leaves nothing behind";
+    EXPECT_NE(engine::MixerAudioBackend::Create(), nullptr) << "a failed start leaves nothing behind";
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <array>
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 #include "game/CommandLine.h"
 
@@ -43,8 +43,7 @@ TEST(CommandLine, ParsesEveryOptionAndRejectsBadOnesWithAReason) {
         std::vector<std::string> args;
         const char* reason;
     };
-    for (const Bad& bad : {Bad{{"--fast"}, "unknown option \"--fast\""},
-                           Bad{{"--frames"}, "--frames needs a value"},
+    for (const Bad& bad : {Bad{{"--fast"}, "unknown option \"--fast\""}, Bad{{"--frames"}, "--frames needs a value"},
                            Bad{{"--frames", "-3"}, "--frames takes a whole number >= 0"},
                            Bad{{"--frames", "ten"}, "--frames takes a whole number >= 0"},
                            Bad{{"--seed", "1x"}, "--seed takes a whole number"}}) {
@@ -55,7 +54,8 @@ TEST(CommandLine, ParsesEveryOptionAndRejectsBadOnesWithAReason) {
 }
 
 TEST(CommandLine, HeadlessRunExitsZeroAndAnUnknownFlagPrintsUsage) {
-    const ProcessResult ok = RunGame("--headless --frames 5 --prefs " + ::testing::TempDir() + "tiderun-cli-prefs.sqlite");
+    const ProcessResult ok =
+        RunGame("--headless --frames 5 --prefs " + ::testing::TempDir() + "tiderun-cli-prefs.sqlite");
     EXPECT_EQ(ok.exitCode, 0) << ok.output;
     const ProcessResult bad = RunGame("--bogus");
     EXPECT_NE(bad.exitCode, 0);

@@ -44,7 +44,6 @@ struct WallCase {
 };
 void PrintTo(const WallCase& c, std::ostream* out) { *out << c.name; }
 
-
 class DestroyerWallTest : public DestroyerTest, public ::testing::WithParamInterface<WallCase> {};
 
 TEST_P(DestroyerWallTest, ACaveWallMakesItsCaveHarderWhereverTheCaveScriptSitsAboveIt) {
@@ -64,8 +63,7 @@ TEST_P(DestroyerWallTest, ACaveWallMakesItsCaveHarderWhereverTheCaveScriptSitsAb
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DestroyerWallTest,
-                         ::testing::Values(WallCase{"onTheCave", "Cave", 0, true},
-                                           WallCase{"child", "Cave", 1, true},
+                         ::testing::Values(WallCase{"onTheCave", "Cave", 0, true}, WallCase{"child", "Cave", 1, true},
                                            WallCase{"grandchild", "Cave", 2, true},
                                            WallCase{"untagged", "Untagged", 1, false},
                                            WallCase{"enemyTag", "Enemy", 1, false},
@@ -102,7 +100,6 @@ struct EnemyCase {
 };
 void PrintTo(const EnemyCase& c, std::ostream* out) { *out << c.name; }
 
-
 class DestroyerEnemyTest : public DestroyerTest, public ::testing::WithParamInterface<EnemyCase> {};
 
 TEST_P(DestroyerEnemyTest, AnEnemyIsRemovedWithItsWholeGroupUnlessItIsStatic) {
@@ -114,8 +111,7 @@ TEST_P(DestroyerEnemyTest, AnEnemyIsRemovedWithItsWholeGroupUnlessItIsStatic) {
     Entity& nephew = scene.CreateEntity("FinTip", &sibling);
     enemy.SetTag(c.tag);
     enemy.SetStatic(c.isStatic);
-    Ref<Entity> groupRef{&group}, enemyRef{&enemy}, siblingRef{&sibling}, nephewRef{&nephew},
-        bystanderRef{&bystander};
+    Ref<Entity> groupRef{&group}, enemyRef{&enemy}, siblingRef{&sibling}, nephewRef{&nephew}, bystanderRef{&bystander};
     Step();
     destroyer.OnTriggerBegin(TriggerWith(enemy));
     Step();

@@ -211,7 +211,8 @@ TEST_F(EndlessSceneTest, TheSwimmerComesBackToItsLaneAfterBeingShovedBack) {
 TEST_F(EndlessSceneTest, HeartsEmptyFromTheRightAndTheThirdLossEndsTheRun) {
     OpenEndless();
     MakeSwimmerUntouchable();
-    const std::vector<std::vector<bool>> shownAfterHit = {{true, true, false}, {true, false, false}, {false, false, false}};
+    const std::vector<std::vector<bool>> shownAfterHit = {
+        {true, true, false}, {true, false, false}, {false, false, false}};
     for (std::size_t hit = 0; hit < shownAfterHit.size(); ++hit) {
         EXPECT_FALSE(GameOverShown()) << "before hit " << hit + 1;
         Manager().CaveHit();

@@ -27,9 +27,20 @@ struct FormatCase {
 
 TEST(EndlessScoreFormat, RoundsHalvesAwayFromZeroAndShowsAtLeastTwoDigits) {
     const FormatCase cases[] = {
-        {0.0f, "00"},    {0.49f, "00"},   {0.5f, "01"},     {2.5f, "03"},     {5.0f, "05"},
-        {9.4f, "09"},    {9.5f, "10"},    {9.6f, "10"},     {10.0f, "10"},    {99.5f, "100"},
-        {125.43f, "125"}, {250.2f, "250"}, {1234567.0f, "1234567"}, {-3.5f, "-04"},
+        {0.0f, "00"},
+        {0.49f, "00"},
+        {0.5f, "01"},
+        {2.5f, "03"},
+        {5.0f, "05"},
+        {9.4f, "09"},
+        {9.5f, "10"},
+        {9.6f, "10"},
+        {10.0f, "10"},
+        {99.5f, "100"},
+        {125.43f, "125"},
+        {250.2f, "250"},
+        {1234567.0f, "1234567"},
+        {-3.5f, "-04"},
     };
     for (const auto& c : cases) EXPECT_EQ(EndlessScript::FormatScore(c.score), c.shown) << "score " << c.score;
 }
@@ -82,7 +93,6 @@ struct StepCase {
 };
 void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
 
-
 class EndlessStepTest : public EndlessTest, public ::testing::WithParamInterface<StepCase> {};
 
 // The growth comes with physics steps, not frames: a long frame holds several, a short one none.
@@ -118,7 +128,6 @@ struct BestCase {
 };
 void PrintTo(const BestCase& c, std::ostream* out) { *out << c.name; }
 
-
 class EndlessBestTest : public EndlessTest, public ::testing::WithParamInterface<BestCase> {};
 
 TEST_P(EndlessBestTest, TheBestLabelShowsTheStoredBestRoundedOrKeepsTheScenesText) {
@@ -147,7 +156,6 @@ struct SaveCase {
     bool written;
 };
 void PrintTo(const SaveCase& c, std::ostream* out) { *out << c.name; }
-
 
 class EndlessSaveTest : public EndlessTest, public ::testing::WithParamInterface<SaveCase> {};
 

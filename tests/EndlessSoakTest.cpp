@@ -148,9 +148,10 @@ TEST_F(EndlessSoak, ThirtyMinutesOfRestartsGiveBackTheirMemory) {
     RecordProperty("restarts", static_cast<int>(heapAfterRestart.size()));
     RecordProperty("heap_first_restart", std::to_string(first));
     RecordProperty("heap_range", std::to_string(*least) + ".." + std::to_string(*most));
-    std::printf("Endless restarts: %zu runs of %.0f to %.0f s of game time; heap after each restart's first "
-                "frame %ld..%ld bytes (first %ld, last %ld)\n",
-                heapAfterRestart.size(), shortest, longest, *least, *most, first, heapAfterRestart.back());
+    std::printf(
+        "Endless restarts: %zu runs of %.0f to %.0f s of game time; heap after each restart's first "
+        "frame %ld..%ld bytes (first %ld, last %ld)\n",
+        heapAfterRestart.size(), shortest, longest, *least, *most, first, heapAfterRestart.back());
 }
 
 }  // namespace

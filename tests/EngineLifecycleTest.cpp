@@ -36,8 +36,8 @@ TEST_F(LifecycleTest, FirstFrameRunsCreateEnableStartThenThePhasesInOrder) {
 
     journal.clear();
     engine.RunFrame(kFrame);
-    EXPECT_EQ(journal, (std::vector<std::string>{"A.start", "B.start", "A.physics", "B.physics", "A.frame",
-                                                 "B.frame", "A.late", "B.late"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"A.start", "B.start", "A.physics", "B.physics", "A.frame", "B.frame",
+                                                 "A.late", "B.late"}));
 }
 
 TEST_F(LifecycleTest, DisableAndEnableFollowTheEntityAndTheComponentSwitch) {
@@ -128,8 +128,8 @@ TEST_F(LifecycleTest, RemovalHappensAtTheEndOfTheFrameWithDisableBeforeRemove) {
     EXPECT_TRUE(childRef) << "still there until the frame ends";
     engine.RunFrame(kFrame);
     EXPECT_EQ(Without(journal, "physics"),
-              (std::vector<std::string>{"P.frame", "C.frame", "P.late", "C.late", "P.disable", "C.disable",
-                                        "P.remove", "C.remove"}));
+              (std::vector<std::string>{"P.frame", "C.frame", "P.late", "C.late", "P.disable", "C.disable", "P.remove",
+                                        "C.remove"}));
     EXPECT_FALSE(childRef);
     EXPECT_EQ(scene.EntityCount(), 0u);
 }

@@ -209,12 +209,11 @@ TEST_P(TrinketRewardTest, EveryHundredthTrinketGivesAHeartBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TrinketRewardTest,
-    ::testing::Values(
-        TrinketRewardCase{{0, 0}, 2, {2, 2}},                  // 0 is no multiple that counts
-        TrinketRewardCase{{100, 50, 50}, 2, {3, 3, 3}},         // 100 gives one; 150 nothing; 200 at full
-        TrinketRewardCase{{100, 100}, 1, {2, 3}},               // 100 and 200
-        TrinketRewardCase{{100, 100}, 3, {3, 3}},               // a reward at full hearts is lost...
-        TrinketRewardCase{{100, 1, 99}, 1, {2, 2, 3}},          // ...and the next one needs 200
-        TrinketRewardCase{{99, 2, 99, 200}, 1, {1, 1, 2, 3}}));  // 99 -> 101 skips 100; 200, then 400
+    ::testing::Values(TrinketRewardCase{{0, 0}, 2, {2, 2}},            // 0 is no multiple that counts
+                      TrinketRewardCase{{100, 50, 50}, 2, {3, 3, 3}},  // 100 gives one; 150 nothing; 200 at full
+                      TrinketRewardCase{{100, 100}, 1, {2, 3}},        // 100 and 200
+                      TrinketRewardCase{{100, 100}, 3, {3, 3}},        // a reward at full hearts is lost...
+                      TrinketRewardCase{{100, 1, 99}, 1, {2, 2, 3}},   // ...and the next one needs 200
+                      TrinketRewardCase{{99, 2, 99, 200}, 1, {1, 1, 2, 3}}));  // 99 -> 101 skips 100; 200, then 400
 
 }  // namespace

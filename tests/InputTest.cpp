@@ -54,8 +54,8 @@ TEST_F(InputTest, TouchGoesThroughItsPhasesAndVanishesAFrameAfterEnding) {
         Vec2 position;
     };
     const std::vector<Expected> expected{
-        {1, TouchPhase::Began, {100, 200}},      {2, TouchPhase::Stationary, {100, 200}},
-        {3, TouchPhase::Moved, {110, 230}},      {4, TouchPhase::Stationary, {110, 230}},
+        {1, TouchPhase::Began, {100, 200}}, {2, TouchPhase::Stationary, {100, 200}},
+        {3, TouchPhase::Moved, {110, 230}}, {4, TouchPhase::Stationary, {110, 230}},
         {5, TouchPhase::Ended, {120, 240}},
     };
     for (const auto& step : expected) {
@@ -195,8 +195,8 @@ TEST_F(InputTest, AKeyIsPressedOnlyInTheFrameItWentDown) {
         bool held;
     };
     const std::vector<KeyFrame> frames{
-        {2, Key::Space, true, true},   {3, Key::Space, false, true},  {4, Key::Space, false, false},
-        {6, Key::Escape, true, true},  {6, Key::Space, false, false}, {6, Key::F11, false, false},
+        {2, Key::Space, true, true},    {3, Key::Space, false, true},  {4, Key::Space, false, false},
+        {6, Key::Escape, true, true},   {6, Key::Space, false, false}, {6, Key::F11, false, false},
         {7, Key::Escape, false, false},
     };
     for (const auto& f : frames) {

@@ -212,8 +212,7 @@ TEST_P(ParticleSpaceTest, LocalParticlesFollowTheEmitterWorldParticlesStay) {
     effect.GetEntity().SetPosition({6, 0, 0});
     engine.RunFrame(kFrame);
     ASSERT_EQ(effect.ParticleCount(), 3u);
-    for (const auto& p : effect.Particles())
-        EXPECT_FLOAT_EQ(effect.WorldPosition(p).x, GetParam().worldXAfterMove);
+    for (const auto& p : effect.Particles()) EXPECT_FLOAT_EQ(effect.WorldPosition(p).x, GetParam().worldXAfterMove);
 }
 
 INSTANTIATE_TEST_SUITE_P(Spaces, ParticleSpaceTest,
@@ -228,13 +227,14 @@ TEST_F(ParticleTest, BlastPlacedFromATemplatePlaysByItselfWhenAskedTo) {
                       R"({"format": 1, "sprite": "dot.png", "duration": 0.2, "bursts": [{"time": 0, "count": 8}],
                           "lifetime": [1, 1], "speed": [0, 0]})");
     for (bool playOnCreate : {true, false}) {
-        engine::FunctionTemplate blast("Blast", [playOnCreate](engine::Scene& s, engine::Entity* parent) -> engine::Entity& {
-            auto& e = s.CreateEntity("Blast", parent);
-            auto& effect = e.AddComponent<ParticleEffect>();
-            effect.Effect.path = "effects/blast.json";
-            effect.PlayOnCreate = playOnCreate;
-            return e;
-        });
+        engine::FunctionTemplate blast("Blast",
+                                       [playOnCreate](engine::Scene& s, engine::Entity* parent) -> engine::Entity& {
+                                           auto& e = s.CreateEntity("Blast", parent);
+                                           auto& effect = e.AddComponent<ParticleEffect>();
+                                           effect.Effect.path = "effects/blast.json";
+                                           effect.PlayOnCreate = playOnCreate;
+                                           return e;
+                                       });
         auto& placed = engine.Instantiate(blast, Vec3(3, 4, 0));
         auto& effect = *placed.GetComponent<ParticleEffect>();
         ASSERT_NE(effect.Data(), nullptr);
@@ -282,29 +282,31 @@ TEST(ParticleEffectFileTest, BadFilesAreRejectedNamingTheField) {
         const char* json;
         const char* field;
     };
-    for (const Case& c : {Case{R"({"sprite": "a.svg"})", "format"},
-                          Case{R"({"format": 2, "sprite": "a.svg"})", "format"},
-                          Case{R"({"format": 1})", "sprite"},
-                          Case{R"({"format": 1, "sprite": "a.svg", "colour": [[1,1,1,1],[1,1,1,1]]})", "colour"},
-                          Case{R"({"format": 1, "sprite": "a.svg", "duration": 0})", "duration"},
-                          Case{R"({"format": 1, "sprite": "a.svg", "looping": "yes"})", "looping"},
-                          Case{R"({"format": 1, "sprite": "a.svg", "rate": "fast"})", "rate"},
-                          Case{R"({"format": 1, "sprite": "a.svg", "rate": -1})", "rate"},
-                          Case{R"({"format": 1, "sprite": "a.svg", "bursts": {"count": 1}})", "bursts"},
-                          Case{R"({"format": 1, "sprite": "a.svg", "bursts": [{"count": 1}, {"time": 0}]})", "bursts[1].count"},
-                          Case{R"({"format": 1, "sprite": "a.svg", "bursts": [{"count": 0}]})", "bursts[0].count"},
-                          Case{R"({"format": 1, "sprite": "a.svg", "duration": 1, "bursts": [{"time": 2, "count": 1}]})", "bursts[0].time"},
-                          Case{R"({"format": 1, "sprite": "a.svg", "bursts": [{"count": 1, "when": 0}]})", "bursts[0].when"},
-                          Case{R"({"format": 1, "sprite": "a.svg", "maxParticles": 0})", "maxParticles"},
-                          Case{R"({"format": 1, "sprite": "a.svg", "maxParticles": 2.5})", "maxParticles"},
-                          Case{R"({"format": 1, "sprite": "a.svg", "lifetime": [2, 1]})", "lifetime"},
-                          Case{R"({"format": 1, "sprite": "a.svg", "lifetime": [0, 1]})", "lifetime"},
-                          Case{R"({"format": 1, "sprite": "a.svg", "speed": [1]})", "speed"},
-                          Case{R"({"format": 1, "sprite": "a.svg", "spread": 400})", "spread"},
-                          Case{R"({"format": 1, "sprite": "a.svg", "size": [-1, 1]})", "size"},
-                          Case{R"({"format": 1, "sprite": "a.svg", "color": [[1, 1, 1, 1]]})", "color"},
-                          Case{R"({"format": 1, "sprite": "a.svg", "color": [[1, 1, 1, 1], [1, 1, 2, 1]]})", "color[1]"},
-                          Case{R"({"format": 1, "sprite": "a.svg", "space": "sideways"})", "space"}}) {
+    for (const Case& c :
+         {Case{R"({"sprite": "a.svg"})", "format"},
+          Case{R"({"format": 2, "sprite": "a.svg"})", "format"},
+          Case{R"({"format": 1})", "sprite"},
+          Case{R"({"format": 1, "sprite": "a.svg", "colour": [[1,1,1,1],[1,1,1,1]]})", "colour"},
+          Case{R"({"format": 1, "sprite": "a.svg", "duration": 0})", "duration"},
+          Case{R"({"format": 1, "sprite": "a.svg", "looping": "yes"})", "looping"},
+          Case{R"({"format": 1, "sprite": "a.svg", "rate": "fast"})", "rate"},
+          Case{R"({"format": 1, "sprite": "a.svg", "rate": -1})", "rate"},
+          Case{R"({"format": 1, "sprite": "a.svg", "bursts": {"count": 1}})", "bursts"},
+          Case{R"({"format": 1, "sprite": "a.svg", "bursts": [{"count": 1}, {"time": 0}]})", "bursts[1].count"},
+          Case{R"({"format": 1, "sprite": "a.svg", "bursts": [{"count": 0}]})", "bursts[0].count"},
+          Case{R"({"format": 1, "sprite": "a.svg", "duration": 1, "bursts": [{"time": 2, "count": 1}]})",
+               "bursts[0].time"},
+          Case{R"({"format": 1, "sprite": "a.svg", "bursts": [{"count": 1, "when": 0}]})", "bursts[0].when"},
+          Case{R"({"format": 1, "sprite": "a.svg", "maxParticles": 0})", "maxParticles"},
+          Case{R"({"format": 1, "sprite": "a.svg", "maxParticles": 2.5})", "maxParticles"},
+          Case{R"({"format": 1, "sprite": "a.svg", "lifetime": [2, 1]})", "lifetime"},
+          Case{R"({"format": 1, "sprite": "a.svg", "lifetime": [0, 1]})", "lifetime"},
+          Case{R"({"format": 1, "sprite": "a.svg", "speed": [1]})", "speed"},
+          Case{R"({"format": 1, "sprite": "a.svg", "spread": 400})", "spread"},
+          Case{R"({"format": 1, "sprite": "a.svg", "size": [-1, 1]})", "size"},
+          Case{R"({"format": 1, "sprite": "a.svg", "color": [[1, 1, 1, 1]]})", "color"},
+          Case{R"({"format": 1, "sprite": "a.svg", "color": [[1, 1, 1, 1], [1, 1, 2, 1]]})", "color[1]"},
+          Case{R"({"format": 1, "sprite": "a.svg", "space": "sideways"})", "space"}}) {
         try {
             ParticleEffectData::FromJson(nlohmann::json::parse(c.json), "effects/e.json");
             ADD_FAILURE() << "accepted " << c.json;

@@ -204,18 +204,17 @@ TEST_P(RemovalTest, RemovalEndsContactsSilentlyAndTakesTheBodiesAlong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Removals, RemovalTest,
-    ::testing::Values(Removal{"Ball", [](QuietScene& s, engine::Engine&) { s.ball->Remove(); }, 2},
-                      Removal{"Holder", [](QuietScene& s, engine::Engine&) { s.holder->Remove(); }, 2},
-                      Removal{"ZoneAndGround",
-                              [](QuietScene& s, engine::Engine&) {
-                                  s.zone->Remove();
-                                  s.ground->Remove();
-                              },
-                              1},
-                      Removal{"BallShapeOnly",
-                              [](QuietScene& s, engine::Engine&) { engine::FirstCollider(*s.ball)->Remove(); }, 3},
-                      Removal{"Scene",
-                              [](QuietScene&, engine::Engine& e) { e.Scenes().UnloadSceneAsync("Physics"); }, 0}),
+    ::testing::Values(
+        Removal{"Ball", [](QuietScene& s, engine::Engine&) { s.ball->Remove(); }, 2},
+        Removal{"Holder", [](QuietScene& s, engine::Engine&) { s.holder->Remove(); }, 2},
+        Removal{"ZoneAndGround",
+                [](QuietScene& s, engine::Engine&) {
+                    s.zone->Remove();
+                    s.ground->Remove();
+                },
+                1},
+        Removal{"BallShapeOnly", [](QuietScene& s, engine::Engine&) { engine::FirstCollider(*s.ball)->Remove(); }, 3},
+        Removal{"Scene", [](QuietScene&, engine::Engine& e) { e.Scenes().UnloadSceneAsync("Physics"); }, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Landing {
@@ -331,29 +330,28 @@ TEST_P(MoverTest, ATriggerNoticesShapesThatNoForceMoves) {
     EXPECT_NEAR(mover.Position().x, 2.0f, 0.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Movers, MoverTest,
-    ::testing::Values(Mover{"KinematicWithVelocity", false, false,
-                            [](PhysicsFixture& f, Entity& e) {
-                                f.AddBody(e, BodyType::Kinematic).SetVelocity({5.0f, 0.0f});
-                            }},
-                      Mover{"KinematicMovedByHand", false, false,
-                            [](PhysicsFixture& f, Entity& e) {
-                                f.AddBody(e, BodyType::Kinematic);
-                                e.AddComponent<Pusher>();
-                            }},
-                      Mover{"StaticBodyMovedByHand", false, false,
-                            [](PhysicsFixture& f, Entity& e) {
-                                f.AddBody(e, BodyType::Static);
-                                e.AddComponent<Pusher>();
-                            }},
-                      Mover{"BodilessMovedByHand", false, false,
-                            [](PhysicsFixture&, Entity& e) { e.AddComponent<Pusher>(); }},
-                      Mover{"BodilessTriggerMovedByHand", false, true,
-                            [](PhysicsFixture&, Entity& e) { e.AddComponent<Pusher>(); }},
-                      Mover{"IntoAKinematicZone", true, false,
-                            [](PhysicsFixture&, Entity& e) { e.AddComponent<Pusher>(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Movers, MoverTest,
+                         ::testing::Values(Mover{"KinematicWithVelocity", false, false,
+                                                 [](PhysicsFixture& f, Entity& e) {
+                                                     f.AddBody(e, BodyType::Kinematic).SetVelocity({5.0f, 0.0f});
+                                                 }},
+                                           Mover{"KinematicMovedByHand", false, false,
+                                                 [](PhysicsFixture& f, Entity& e) {
+                                                     f.AddBody(e, BodyType::Kinematic);
+                                                     e.AddComponent<Pusher>();
+                                                 }},
+                                           Mover{"StaticBodyMovedByHand", false, false,
+                                                 [](PhysicsFixture& f, Entity& e) {
+                                                     f.AddBody(e, BodyType::Static);
+                                                     e.AddComponent<Pusher>();
+                                                 }},
+                                           Mover{"BodilessMovedByHand", false, false,
+                                                 [](PhysicsFixture&, Entity& e) { e.AddComponent<Pusher>(); }},
+                                           Mover{"BodilessTriggerMovedByHand", false, true,
+                                                 [](PhysicsFixture&, Entity& e) { e.AddComponent<Pusher>(); }},
+                                           Mover{"IntoAKinematicZone", true, false,
+                                                 [](PhysicsFixture&, Entity& e) { e.AddComponent<Pusher>(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Two balls inside a zone; the zone's first begin acts on one of them from inside the call.
 struct Reaction {
@@ -404,18 +402,19 @@ TEST_P(ReactionTest, ContactCallsMayRemoveOrSwitchOffShapes) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reactions, ReactionTest,
-    ::testing::Values(Reaction{"RemoveTheReported", true, [](Entity& e) { e.Remove(); }},
-                      Reaction{"SwitchOffTheReportedShape", true,
-                               [](Entity& e) { engine::FirstCollider(e)->SetEnabled(false); }},
-                      Reaction{"RemoveTheOther", false, [](Entity& e) { e.Remove(); }},
-                      Reaction{"SwitchOffTheOthersShape", false,
-                               [](Entity& e) { engine::FirstCollider(e)->SetEnabled(false); }},
-                      Reaction{"DeactivateTheOther", false, [](Entity& e) { e.SetActive(false); }},
-                      Reaction{"RemoveTheOthersBody", false,
-                               [](Entity& e) { e.GetComponent<engine::RigidBody>()->SetEnabled(false); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Reactions, ReactionTest,
+                         ::testing::Values(Reaction{"RemoveTheReported", true, [](Entity& e) { e.Remove(); }},
+                                           Reaction{"SwitchOffTheReportedShape", true,
+                                                    [](Entity& e) { engine::FirstCollider(e)->SetEnabled(false); }},
+                                           Reaction{"RemoveTheOther", false, [](Entity& e) { e.Remove(); }},
+                                           Reaction{"SwitchOffTheOthersShape", false,
+                                                    [](Entity& e) { engine::FirstCollider(e)->SetEnabled(false); }},
+                                           Reaction{"DeactivateTheOther", false, [](Entity& e) { e.SetActive(false); }},
+                                           Reaction{"RemoveTheOthersBody", false,
+                                                    [](Entity& e) {
+                                                        e.GetComponent<engine::RigidBody>()->SetEnabled(false);
+                                                    }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class Thrower : public engine::Component {
 public:

@@ -249,8 +249,9 @@ TEST_P(ShapeTest, ShapesAreBuiltScaledTurnedAndPlacedOnTheirBody) {
     b2AABB box{{0.0f, 0.0f}, {0.0f, 0.0f}};
     for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
         if (engine::ColliderOf(*f) != &collider) continue;
-        box = fixtures++ == 0 ? f->GetAABB(0) : b2AABB{b2Min(box.lowerBound, f->GetAABB(0).lowerBound),
-                                                         b2Max(box.upperBound, f->GetAABB(0).upperBound)};
+        box = fixtures++ == 0 ? f->GetAABB(0)
+                              : b2AABB{b2Min(box.lowerBound, f->GetAABB(0).lowerBound),
+                                       b2Max(box.upperBound, f->GetAABB(0).upperBound)};
     }
     EXPECT_EQ(fixtures, GetParam().fixtures);
     // Polygons and edges carry Box2D's thin skin (0.01) in their bounds.
@@ -277,44 +278,60 @@ INSTANTIATE_TEST_SUITE_P(
                   [](PhysicsFixture& f) -> engine::Collider& {
                       return Build<engine::BoxCollider>(f, {2, 3, 1}, [](auto& s) { s.Offset = {0.5f, 0.0f}; });
                   },
-                  1, {0.0f, -1.5f}, {2.0f, 1.5f}},
+                  1,
+                  {0.0f, -1.5f},
+                  {2.0f, 1.5f}},
         ShapeCase{"BoxMirrored",
                   [](PhysicsFixture& f) -> engine::Collider& {
                       return Build<engine::BoxCollider>(f, {-1, 1, 1}, [](auto& s) { s.Offset = {1.0f, 0.0f}; });
                   },
-                  1, {-1.5f, -0.5f}, {-0.5f, 0.5f}},
-        ShapeCase{"BoxFacingLeft",
-                  [](PhysicsFixture& f) -> engine::Collider& {
-                      return Build<engine::BoxCollider>(
-                          f, {1, 1, 1}, [](auto& s) { s.Offset = {1.0f, 0.0f}; }, {0, 180, 0});
-                  },
-                  1, {-1.5f, -0.5f}, {-0.5f, 0.5f}},
-        ShapeCase{"BoxTurned",
-                  [](PhysicsFixture& f) -> engine::Collider& {
-                      return Build<engine::BoxCollider>(
-                          f, {1, 1, 1}, [](auto& s) { s.Size = {2.0f, 0.5f}; }, {0, 0, 90});
-                  },
-                  1, {-0.25f, -1.0f}, {0.25f, 1.0f}},
+                  1,
+                  {-1.5f, -0.5f},
+                  {-0.5f, 0.5f}},
+        ShapeCase{
+            "BoxFacingLeft",
+            [](PhysicsFixture& f) -> engine::Collider& {
+                return Build<engine::BoxCollider>(f, {1, 1, 1}, [](auto& s) { s.Offset = {1.0f, 0.0f}; }, {0, 180, 0});
+            },
+            1,
+            {-1.5f, -0.5f},
+            {-0.5f, 0.5f}},
+        ShapeCase{
+            "BoxTurned",
+            [](PhysicsFixture& f) -> engine::Collider& {
+                return Build<engine::BoxCollider>(f, {1, 1, 1}, [](auto& s) { s.Size = {2.0f, 0.5f}; }, {0, 0, 90});
+            },
+            1,
+            {-0.25f, -1.0f},
+            {0.25f, 1.0f}},
         ShapeCase{"CircleUnevenScale",
                   [](PhysicsFixture& f) -> engine::Collider& {
                       return Build<engine::CircleCollider>(f, {2, 3, 1}, [](auto&) {});
                   },
-                  1, {-1.5f, -1.5f}, {1.5f, 1.5f}},
+                  1,
+                  {-1.5f, -1.5f},
+                  {1.5f, 1.5f}},
         ShapeCase{"CapsuleUpright",
                   [](PhysicsFixture& f) -> engine::Collider& {
                       return Build<engine::CapsuleCollider>(f, {2, 3, 1}, [](auto& s) { s.Size = {1.0f, 1.0f}; });
                   },
-                  3, {-1.0f, -1.5f}, {1.0f, 1.5f}},
+                  3,
+                  {-1.0f, -1.5f},
+                  {1.0f, 1.5f}},
         ShapeCase{"CapsuleLying",
                   [](PhysicsFixture& f) -> engine::Collider& {
                       return Build<engine::CapsuleCollider>(f, {1, 1, 1}, [](auto& s) { s.Size = {2.0f, 0.5f}; });
                   },
-                  3, {-1.0f, -0.25f}, {1.0f, 0.25f}},
+                  3,
+                  {-1.0f, -0.25f},
+                  {1.0f, 0.25f}},
         ShapeCase{"CapsuleAsWideAsLong",
                   [](PhysicsFixture& f) -> engine::Collider& {
                       return Build<engine::CapsuleCollider>(f, {1, 1, 1}, [](auto& s) { s.Size = {1.0f, 1.0f}; });
                   },
-                  1, {-0.5f, -0.5f}, {0.5f, 0.5f}},
+                  1,
+                  {-0.5f, -0.5f},
+                  {0.5f, 0.5f}},
         ShapeCase{"PolygonWithOffset",
                   [](PhysicsFixture& f) -> engine::Collider& {
                       return Build<engine::PolygonCollider>(f, {2, 2, 1}, [](auto& s) {
@@ -322,14 +339,18 @@ INSTANTIATE_TEST_SUITE_P(
                           s.Offset = {1.0f, 0.0f};
                       });
                   },
-                  1, {2.0f, 0.0f}, {4.0f, 2.0f}},
+                  1,
+                  {2.0f, 0.0f},
+                  {4.0f, 2.0f}},
         ShapeCase{"EdgeChain",
                   [](PhysicsFixture& f) -> engine::Collider& {
                       return Build<engine::EdgeCollider>(f, {1, 2, 1}, [](auto& s) {
                           s.Points = {{-1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 0.0f}};
                       });
                   },
-                  2, {-1.0f, 0.0f}, {1.0f, 2.0f}},
+                  2,
+                  {-1.0f, 0.0f},
+                  {1.0f, 2.0f}},
         ShapeCase{"ChildOfATurnedBody",
                   [](PhysicsFixture& f) -> engine::Collider& {
                       Entity& swimmer = f.Place("Swimmer", {5.0f, 0.0f});
@@ -339,7 +360,9 @@ INSTANTIATE_TEST_SUITE_P(
                       fin.SetLocalPosition({1.0f, 0.0f, 0.0f});
                       return f.AddCircle(fin, 0.25f);
                   },
-                  1, {4.75f, 0.75f}, {5.25f, 1.25f}}),
+                  1,
+                  {4.75f, 0.75f},
+                  {5.25f, 1.25f}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct PointsCase {
@@ -373,8 +396,7 @@ std::vector<Vec2> RegularPolygon(int corners) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PolygonPointsTest,
     ::testing::Values(PointsCase{"None", {}, "needs 3 to 8 points, has 0"},
-                      PointsCase{"Two", {{0, 0}, {1, 0}}, "has 2"},
-                      PointsCase{"Nine", RegularPolygon(9), "has 9"},
+                      PointsCase{"Two", {{0, 0}, {1, 0}}, "has 2"}, PointsCase{"Nine", RegularPolygon(9), "has 9"},
                       PointsCase{"EightIsFine", RegularPolygon(8), ""},
                       PointsCase{"SquareCounterClockwise", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, ""},
                       PointsCase{"SquareClockwise", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, ""},

@@ -144,7 +144,7 @@ TEST_F(SwimmerTest, ATouchDivesFromTheFrameItBeginsUntilItIsLifted) {
 struct EdgeCase {
     float startY;
     bool limit;
-    float expectedPushY;  // total vertical force of the step
+    float expectedPushY;   // total vertical force of the step
     float expectedStartY;  // where the step began after the edge rule
     float degreesTurnedFromIdle;
 };
@@ -163,13 +163,13 @@ TEST_P(SwimmerEdgeTest, TheBandPutsItBackAndPushesItInward) {
     EXPECT_NEAR(AngleTo(kUpPose), 19.0f - c.degreesTurnedFromIdle, 1e-2f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SwimmerEdgeTest,
-    ::testing::Values(EdgeCase{-9.5f, true, 6.0f + 6.0f, -9.3f, 1.8f},  // lower edge: pushed up twice
-                      EdgeCase{9.3f, true, -9.0f + 6.0f, 9.3f, 1.8f},   // exactly at the top counts
-                      EdgeCase{9.6f, true, -9.0f + 6.0f, 9.3f, 1.8f},
-                      EdgeCase{-9.5f, false, 6.0f, -9.5f, 1.8f},       // no band: it may leave
-                      EdgeCase{0.0f, true, 6.0f, 0.0f, 1.8f}));
+INSTANTIATE_TEST_SUITE_P(Cases, SwimmerEdgeTest,
+                         ::testing::Values(EdgeCase{-9.5f, true, 6.0f + 6.0f, -9.3f,
+                                                    1.8f},  // lower edge: pushed up twice
+                                           EdgeCase{9.3f, true, -9.0f + 6.0f, 9.3f, 1.8f},  // exactly at the top counts
+                                           EdgeCase{9.6f, true, -9.0f + 6.0f, 9.3f, 1.8f},
+                                           EdgeCase{-9.5f, false, 6.0f, -9.5f, 1.8f},  // no band: it may leave
+                                           EdgeCase{0.0f, true, 6.0f, 0.0f, 1.8f}));
 
 TEST_F(SwimmerTest, DeathStopsTheVerticalControlButNotTheForwardPush) {
     Build();

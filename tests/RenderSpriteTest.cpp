@@ -81,8 +81,8 @@ TEST_F(SpriteTest, MissingSizeFollowsThePictureAspect) {
         Vec2 drawn;
     };
     auto& sprite = AddSprite("tall.png", {0, 0, 0});  // 10 × 40 pixels: aspect 1/4
-    for (const Case& c : {Case{{1, 0}, {1, 4}}, Case{{0, 0}, {0.25f, 1}}, Case{{0, 2}, {0.5f, 2}},
-                          Case{{3, 1}, {3, 1}}}) {
+    for (const Case& c :
+         {Case{{1, 0}, {1, 4}}, Case{{0, 0}, {0.25f, 1}}, Case{{0, 2}, {0.5f, 2}}, Case{{3, 1}, {3, 1}}}) {
         sprite.Size = c.size;
         const Vec2 drawn = sprite.DrawnSize(renderer->Textures());
         EXPECT_FLOAT_EQ(drawn.x, c.drawn.x) << "size " << c.size.x << ", " << c.size.y;
@@ -124,16 +124,15 @@ TEST_P(SpriteOrderTest, OverlappingSpritesStackByDepthThenOrderThenCreation) {
     EXPECT_EQ(Frame().At(360, 600), c.onTop);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stacking, SpriteOrderTest,
-    ::testing::Values(OrderCase{"NearerWinsCreatedFirst", 0, -5, 0, 0, false, kBlue},
-                      OrderCase{"NearerWinsCreatedLast", 0, -5, 0, 0, true, kBlue},
-                      OrderCase{"BackgroundTileBehindEverything", 32, 0, 5, 0, false, kBlue},
-                      OrderCase{"EqualDepthHigherOrderOnTop", 1, 1, 1, 0, true, kRed},
-                      OrderCase{"EqualDepthOrderBeatsCreation", 1, 1, 0, 1, false, kBlue},
-                      OrderCase{"AllEqualLaterCreatedOnTop", 2, 2, 0, 0, true, kBlue},
-                      OrderCase{"AllEqualLaterCreatedOnTopReversed", 2, 2, 0, 0, false, kRed}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stacking, SpriteOrderTest,
+                         ::testing::Values(OrderCase{"NearerWinsCreatedFirst", 0, -5, 0, 0, false, kBlue},
+                                           OrderCase{"NearerWinsCreatedLast", 0, -5, 0, 0, true, kBlue},
+                                           OrderCase{"BackgroundTileBehindEverything", 32, 0, 5, 0, false, kBlue},
+                                           OrderCase{"EqualDepthHigherOrderOnTop", 1, 1, 1, 0, true, kRed},
+                                           OrderCase{"EqualDepthOrderBeatsCreation", 1, 1, 0, 1, false, kBlue},
+                                           OrderCase{"AllEqualLaterCreatedOnTop", 2, 2, 0, 0, true, kBlue},
+                                           OrderCase{"AllEqualLaterCreatedOnTopReversed", 2, 2, 0, 0, false, kRed}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpriteTest, MovingInDepthRestacksOnTheNextFrame) {
     AddCamera();
@@ -158,14 +157,14 @@ TEST(ScreenAngleTest, UpAxisProjectedOnTheScreenGivesTheAngle) {
     };
     const engine::Quat tippedThenTurned =
         glm::angleAxis(glm::radians(30.0f), engine::kForward) * glm::angleAxis(glm::radians(90.0f), engine::kRight);
-    for (const Case& c : {Case{"identity", EulerDegrees(0, 0, 0), 0},
-                          Case{"quarter turn about z", EulerDegrees(0, 0, 90), 90},
-                          Case{"clockwise about z", EulerDegrees(0, 0, -30), -30},
-                          Case{"half turn about z", EulerDegrees(0, 0, 180), 180},
-                          Case{"turn about y keeps up", EulerDegrees(0, 60, 0), 0},
-                          Case{"tipped 89 then turned about y", EulerDegrees(89, 90, 0), -89},
-                          Case{"tipped flat: right axis decides", EulerDegrees(90, 0, 0), 0},
-                          Case{"tipped flat then turned about z", tippedThenTurned, 30}}) {
+    for (const Case& c :
+         {Case{"identity", EulerDegrees(0, 0, 0), 0}, Case{"quarter turn about z", EulerDegrees(0, 0, 90), 90},
+          Case{"clockwise about z", EulerDegrees(0, 0, -30), -30},
+          Case{"half turn about z", EulerDegrees(0, 0, 180), 180},
+          Case{"turn about y keeps up", EulerDegrees(0, 60, 0), 0},
+          Case{"tipped 89 then turned about y", EulerDegrees(89, 90, 0), -89},
+          Case{"tipped flat: right axis decides", EulerDegrees(90, 0, 0), 0},
+          Case{"tipped flat then turned about z", tippedThenTurned, 30}}) {
         float angle = engine::ScreenAngleDegrees(c.rotation);
         if (c.degrees == 180 && angle < 0) angle += 360;
         EXPECT_NEAR(angle, c.degrees, 0.05f) << c.name;
@@ -208,13 +207,12 @@ TEST_F(SpriteTest, FlipsAndNegativeScalesMirror) {
     };
     AddCamera();
     auto& sprite = AddSprite("quad.png", {0, 0, 0});
-    for (const Case& c : {Case{"as drawn", false, false, {1, 1, 1}, kRed},
-                          Case{"FlipX", true, false, {1, 1, 1}, kBlue},
-                          Case{"FlipY", false, true, {1, 1, 1}, kGreen},
-                          Case{"both flips", true, true, {1, 1, 1}, kYellow},
-                          Case{"negative x scale", false, false, {-1, 1, 1}, kBlue},
-                          Case{"negative y scale", false, false, {1, -1, 1}, kGreen},
-                          Case{"FlipX undone by negative x scale", true, false, {-1, 1, 1}, kRed}}) {
+    for (const Case& c :
+         {Case{"as drawn", false, false, {1, 1, 1}, kRed}, Case{"FlipX", true, false, {1, 1, 1}, kBlue},
+          Case{"FlipY", false, true, {1, 1, 1}, kGreen}, Case{"both flips", true, true, {1, 1, 1}, kYellow},
+          Case{"negative x scale", false, false, {-1, 1, 1}, kBlue},
+          Case{"negative y scale", false, false, {1, -1, 1}, kGreen},
+          Case{"FlipX undone by negative x scale", true, false, {-1, 1, 1}, kRed}}) {
         sprite.FlipX = c.flipX;
         sprite.FlipY = c.flipY;
         sprite.GetEntity().SetLocalScale(c.scale);
@@ -240,8 +238,10 @@ TEST_F(SpriteTest, ColourAndMaterialTintMultiply) {
                           Case{"half alpha over grey", {1, 0, 0, 0.5f}, engine::Color::White(), Rgb{148, 20, 20}},
                           Case{"alpha from both", {1, 0, 0, 0.5f}, {1, 1, 1, 0}, kGrey}}) {
         sprite.SetColor(c.color);
-        if (c.materialTint == engine::Color::White()) sprite.ClearMaterial();
-        else sprite.SetMaterial(engine::Material("tint", "", c.materialTint));
+        if (c.materialTint == engine::Color::White())
+            sprite.ClearMaterial();
+        else
+            sprite.SetMaterial(engine::Material("tint", "", c.materialTint));
         const Rgb seen = Frame().At(360, 600);
         EXPECT_NEAR(seen.r, c.seen.r, 2) << c.name;
         EXPECT_NEAR(seen.g, c.seen.g, 2) << c.name;
@@ -291,14 +291,12 @@ TEST(MaterialFileTest, BadFilesAreRejectedNamingTheField) {
         const char* json;
         const char* field;
     };
-    for (const Case& c : {Case{R"({"sprite": "a.svg"})", "format"},
-                          Case{R"({"format": 2, "sprite": "a.svg"})", "format"},
-                          Case{R"({"format": 1, "sprite": ""})", "sprite"},
-                          Case{R"({"format": 1, "sprite": 7})", "sprite"},
-                          Case{R"({"format": 1, "tint": "red"})", "tint"},
-                          Case{R"({"format": 1, "tint": [1, 0]})", "tint"},
-                          Case{R"({"format": 1, "tint": [1, 0, -0.5, 1]})", "tint"},
-                          Case{R"({"format": 1, "texture": "a.svg"})", "texture"}}) {
+    for (const Case& c :
+         {Case{R"({"sprite": "a.svg"})", "format"}, Case{R"({"format": 2, "sprite": "a.svg"})", "format"},
+          Case{R"({"format": 1, "sprite": ""})", "sprite"}, Case{R"({"format": 1, "sprite": 7})", "sprite"},
+          Case{R"({"format": 1, "tint": "red"})", "tint"}, Case{R"({"format": 1, "tint": [1, 0]})", "tint"},
+          Case{R"({"format": 1, "tint": [1, 0, -0.5, 1]})", "tint"},
+          Case{R"({"format": 1, "texture": "a.svg"})", "texture"}}) {
         try {
             engine::Material::FromJson(nlohmann::json::parse(c.json), "materials/m.json");
             ADD_FAILURE() << "accepted " << c.json;

@@ -46,10 +46,18 @@ TEST_P(LetterboxTest, FrameIsFittedAndCentredWithBlackBars) {
 // 900 × 750 fits the frame at 450 × 750 from x = 225; 450 × 1000 at 450 × 750 from y = 125.
 INSTANTIATE_TEST_SUITE_P(
     Windows, LetterboxTest,
-    ::testing::Values(LetterboxCase{"WideWindowBarsLeftAndRight", 900, 750, {{5, 375}, {220, 10}, {680, 740}, {895, 375}},
-                                    {{230, 375}, {450, 5}, {670, 745}}, {225, 0}},
-                      LetterboxCase{"TallWindowBarsAboveAndBelow", 450, 1000, {{225, 5}, {5, 120}, {445, 880}, {225, 995}},
-                                    {{225, 130}, {5, 500}, {445, 870}}, {0, 125}},
+    ::testing::Values(LetterboxCase{"WideWindowBarsLeftAndRight",
+                                    900,
+                                    750,
+                                    {{5, 375}, {220, 10}, {680, 740}, {895, 375}},
+                                    {{230, 375}, {450, 5}, {670, 745}},
+                                    {225, 0}},
+                      LetterboxCase{"TallWindowBarsAboveAndBelow",
+                                    450,
+                                    1000,
+                                    {{225, 5}, {5, 120}, {445, 880}, {225, 995}},
+                                    {{225, 130}, {5, 500}, {445, 870}},
+                                    {0, 125}},
                       LetterboxCase{"ExactFitNoBars", 450, 750, {}, {{1, 1}, {448, 748}, {225, 375}}, {0, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -2,8 +2,8 @@
 
 #include "engine/Engine.h"
 #include "engine/Entity.h"
-#include "engine/Scene.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 
 namespace {

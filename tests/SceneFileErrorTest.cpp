@@ -25,7 +25,8 @@ struct ErrorCase {
 std::string SwimmerScene(const std::string& settings) {
     return R"({"format": 1, "entities": [
         {"name": "A", "components": [{"type": "TestHeart"}], "children": [
-            {"name": "B", "components": [{"type": "TestSwimmer", )" + settings + R"(}]}]}]})";
+            {"name": "B", "components": [{"type": "TestSwimmer", )" +
+           settings + R"(}]}]}]})";
 }
 
 const std::string kBadTemplate =
@@ -76,7 +77,8 @@ std::vector<ErrorCase> Cases() {
         {"vector of the wrong size", shortVector.c_str(), onB + "\"Size\": expected [x, y], got [1]"},
         {"no such top-level entity", noEntity.c_str(),
          onB + "\"Camera\": no entity \"Nowhere\": nothing at the top level is called \"Nowhere\""},
-        {"no such child", noChild.c_str(), onB + "\"Camera\": no entity \"A/Missing\": \"A\" has no child called \"Missing\""},
+        {"no such child", noChild.c_str(),
+         onB + "\"Camera\": no entity \"A/Missing\": \"A\" has no child called \"Missing\""},
         {"no such relative child", noRelative.c_str(),
          onB + "\"Camera\": no entity \"./Nope\": \"A/B\" has no child called \"Nope\""},
         {"number for a path", notAPath.c_str(), onB + "\"Camera\": expected an entity path"},
@@ -87,22 +89,26 @@ std::vector<ErrorCase> Cases() {
         {"dangling list item", badItem.c_str(), onB + "\"Waypoints\": item 1: no entity \"Gone\""},
         {"missing template in a setting", noTemplate.c_str(),
          onB + "\"Bubble\": no template \"Ghost\" (no file {dir}/templates/Ghost.json)"},
-        {"bad template in a setting", badTemplate.c_str(),
+        {"bad template in a setting",
+         badTemplate.c_str(),
          "{dir}/templates/Bad.json: entity \"Bad/Fin\", component Nope: unknown component type (no class is registered "
-         "under this name) (needed by " + onB + "\"Bubble\")",
+         "under this name) (needed by " +
+             onB + "\"Bubble\")",
          {{"templates/Bad.json", kBadTemplate}}},
         {"missing asset file", noAsset.c_str(), onB + "\"Look\": no file \"sprites/none.svg\" in the content folder"},
-        {"asset of the wrong kind", wrongAsset.c_str(),
+        {"asset of the wrong kind",
+         wrongAsset.c_str(),
          onB + "\"Look\": \"sprites/notes.txt\" is not a sprite file (expected \".svg\" or \".png\")",
          {{"sprites/notes.txt", "hello"}}},
         {"enabled that is not a bool", enabledNotBool.c_str(), onB + "\"enabled\": expected true or false, got \"no\""},
         {"missing template copy", R"({"format": 1, "entities": [{"name": "A", "children": [{"template": "Ghost"}]}]})",
          at + "entity \"A/#0\", field \"template\": no template \"Ghost\" (no file {dir}/templates/Ghost.json)"},
-        {"template copy with components",
-         R"({"format": 1, "entities": [{"template": "Loop", "components": []}]})",
+        {"template copy with components", R"({"format": 1, "entities": [{"template": "Loop", "components": []}]})",
          at + "entity \"#0\" (a template copy): unknown key \"components\""},
-        {"template containing a copy of itself", R"({"format": 1, "entities": [{"template": "Loop"}]})",
-         "{dir}/templates/Loop.json: entity \"Loop/#0\", field \"template\": template \"Loop\" contains a copy of itself",
+        {"template containing a copy of itself",
+         R"({"format": 1, "entities": [{"template": "Loop"}]})",
+         "{dir}/templates/Loop.json: entity \"Loop/#0\", field \"template\": template \"Loop\" contains a copy of "
+         "itself",
          {{"templates/Loop.json", kSelfCopyTemplate}}},
         {"missing scene file", nullptr, at + "no such file"},
         {"malformed scene file", "{\"format\": 1,\n  \"entities\": [\n    {\"name\": \"A\",}\n  ]\n}",

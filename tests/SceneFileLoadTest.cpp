@@ -187,7 +187,8 @@ TEST_F(SceneFileLoadTest, AFailedLoadLeavesThePreviousSceneOpenAndBuildsNothing)
     engine::LogCapture log;
     ASSERT_TRUE(engine.Scenes().LoadScene("Broken"));
     Frame();
-    EXPECT_TRUE(log.Contains("field \"Lives\": expected a whole number, got \"many\"")) << testing::PrintToString(log.Lines());
+    EXPECT_TRUE(log.Contains("field \"Lives\": expected a whole number, got \"many\""))
+        << testing::PrintToString(log.Lines());
     ASSERT_EQ(engine.Scenes().OpenScenes().size(), 1u);
     EXPECT_EQ(engine.Scenes().ActiveSceneName(), "Level");
     EXPECT_EQ(engine.Scenes().ActiveScene()->EntityCount(), entitiesBefore);
@@ -207,7 +208,8 @@ TEST_F(SceneFileLoadTest, ABackgroundLoadReadsOnAWorkerAndOpensTheScene) {
     EXPECT_EQ(engine.Scenes().ActiveSceneName(), "Level");
     EXPECT_EQ(Find("Swimmer").GetComponent<TestSwimmer>()->Camera.Get(), &Find("Camera"));
 
-    content.Write("scenes/broken.json", R"({"format": 1, "entities": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+    content.Write("scenes/broken.json",
+                  R"({"format": 1, "entities": [{"name": "A", "components": [{"type": "Nope"}]}]})");
     auto failing = engine.Scenes().LoadSceneAsync("Broken");
     for (int i = 0; i < 1000 && !failing->IsDone(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

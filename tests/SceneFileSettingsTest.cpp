@@ -19,7 +19,8 @@ struct SceneFileSettingsTest : ::testing::Test {
     engine::Engine engine;
 
     // Each build gets a scene of its own, so that top-level names do not meet.
-    engine::Entity& Build(const std::string& sceneText, const engine::ComponentRegistry& registry, std::string_view path) {
+    engine::Entity& Build(const std::string& sceneText, const engine::ComponentRegistry& registry,
+                          std::string_view path) {
         content.Write("scenes/s.json", sceneText);
         const engine::JsonSceneSource source(content.Root(), registry);
         auto data = source.Read({0, "S", "scenes/s.json"}, {});
@@ -42,31 +43,48 @@ TEST_F(SceneFileSettingsTest, EachSpellingASceneFileMayUseFillsTheMember) {
     const std::vector<Case> cases{
         {R"("MovementSpeed": -2.5)", [](const TestSwimmer& s, auto&) { return s.MovementSpeed == -2.5f; }},
         {R"("Lives": -3)", [](const TestSwimmer& s, auto&) { return s.Lives == -3; }},
-        {R"("Tint": [1, 0, 0])", [](const TestSwimmer& s, auto&) { return s.Tint == Color{1, 0, 0, 1}; }},
-        {R"("Tint": [0, 0.5, 1, 0.25])", [](const TestSwimmer& s, auto&) { return s.Tint == Color{0, 0.5f, 1, 0.25f}; }},
-        {R"("Tint": "#00ff00")", [](const TestSwimmer& s, auto&) { return s.Tint == Color{0, 1, 0, 1}; }},
+        {R"("Tint": [1, 0, 0])",
+         [](const TestSwimmer& s, auto&) {
+             return s.Tint == Color{1, 0, 0, 1};
+         }},
+        {R"("Tint": [0, 0.5, 1, 0.25])",
+         [](const TestSwimmer& s, auto&) {
+             return s.Tint == Color{0, 0.5f, 1, 0.25f};
+         }},
+        {R"("Tint": "#00ff00")",
+         [](const TestSwimmer& s, auto&) {
+             return s.Tint == Color{0, 1, 0, 1};
+         }},
         {R"("Tint": "#0000FF33")", [](const TestSwimmer& s, auto&) { return s.Tint == Color::Hex(0x0000FF33); }},
         {R"("Look": null)", [](const TestSwimmer& s, auto&) { return s.Look.Empty(); }},
         {R"("Look": "")", [](const TestSwimmer& s, auto&) { return s.Look.Empty(); }},
-        {R"("Look": "sprites/Fish.PNG")", [](const TestSwimmer& s, auto&) { return s.Look.path == "sprites/Fish.PNG"; }},
+        {R"("Look": "sprites/Fish.PNG")",
+         [](const TestSwimmer& s, auto&) { return s.Look.path == "sprites/Fish.PNG"; }},
         {R"("Bubble": null)", [](const TestSwimmer& s, auto&) { return s.Bubble == nullptr; }},
         {R"("Camera": null)", [](const TestSwimmer& s, auto&) { return !s.Camera; }},
         {R"("Camera": ".")", [](const TestSwimmer& s, engine::Entity& self) { return s.Camera == &self; }},
         {R"("Camera": "./")", [](const TestSwimmer& s, engine::Entity& self) { return s.Camera == &self; }},
         {R"("Camera": "./Sub/Deep")",
-         [](const TestSwimmer& s, engine::Entity& self) { return s.Camera == self.FindChild("Sub")->FindChild("Deep"); }},
+         [](const TestSwimmer& s, engine::Entity& self) {
+             return s.Camera == self.FindChild("Sub")->FindChild("Deep");
+         }},
         {R"("FirstHeart": "A")",
-         [](const TestSwimmer& s, engine::Entity& self) { return s.FirstHeart == self.Parent()->GetComponent<TestHeart>(); }},
+         [](const TestSwimmer& s, engine::Entity& self) {
+             return s.FirstHeart == self.Parent()->GetComponent<TestHeart>();
+         }},
         {R"("Waypoints": [])", [](const TestSwimmer& s, auto&) { return s.Waypoints.empty(); }},
         {R"("Speeds": [3, -1.5, 0])",
-         [](const TestSwimmer& s, auto&) { return s.Speeds == std::vector<float>{3.0f, -1.5f, 0.0f}; }},
+         [](const TestSwimmer& s, auto&) {
+             return s.Speeds == std::vector<float>{3.0f, -1.5f, 0.0f};
+         }},
     };
     content.Write("sprites/Fish.PNG", "png");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings);
         const std::string text = R"({"format": 1, "entities": [{"name": "A", "components": [{"type": "TestHeart"}],
             "children": [{"name": "B", "components": [{"type": "TestSwimmer", )" +
-                                 std::string(c.settings) + R"(}], "children": [{"name": "Sub", "children": [{"name": "Deep"}]}]}]}]})";
+                                 std::string(c.settings) +
+                                 R"(}], "children": [{"name": "Sub", "children": [{"name": "Deep"}]}]}]}]})";
         engine::Entity& self = Build(text, TestRegistry(), "A/B");
         EXPECT_TRUE(c.holds(*self.GetComponent<TestSwimmer>(), self));
     }

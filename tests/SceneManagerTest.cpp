@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 // a gate lets a test hold the reader half-way to watch the progress.
 class LineSceneSource : public engine::SceneSource {
 public:
-    LineSceneSource(fs::path folder, std::vector<std::string>& journal) : folder_(std::move(folder)), journal_(journal) {}
+    LineSceneSource(fs::path folder, std::vector<std::string>& journal)
+        : folder_(std::move(folder)), journal_(journal) {}
 
     struct Data : engine::SceneData {
         std::vector<std::string> names;
@@ -101,8 +102,8 @@ TEST_F(SceneManagerTest, ASingleLoadClosesTheOldSceneAtTheEndOfTheFrame) {
     ASSERT_TRUE(engine.Scenes().LoadScene(1));
     EXPECT_EQ(engine.Scenes().ActiveSceneName(), "MainMenu") << "nothing changes before the frame ends";
     Frame();
-    const std::vector<std::string> expectedTail{"Title.disable", "Buttons.disable", "Title.remove",
-                                                "Buttons.remove", "Swimmer.create", "Swimmer.enable"};
+    const std::vector<std::string> expectedTail{"Title.disable",  "Buttons.disable", "Title.remove",
+                                                "Buttons.remove", "Swimmer.create",  "Swimmer.enable"};
     ASSERT_GE(journal.size(), expectedTail.size());
     EXPECT_EQ(std::vector<std::string>(journal.end() - expectedTail.size(), journal.end()), expectedTail);
     EXPECT_EQ(engine.Scenes().ActiveSceneBuildIndex(), 1);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -116,7 +116,6 @@ struct MoveCase {
 };
 void PrintTo(const MoveCase& c, std::ostream* out) { *out << c.name; }
 
-
 class MoveLeftTest : public SceneryTest, public ::testing::WithParamInterface<MoveCase> {};
 
 // Every scrolling piece moves the same way: along its own -x, turned with it, not scaled.
@@ -169,7 +168,6 @@ struct ThresholdCase {
     bool sentBack;
 };
 void PrintTo(const ThresholdCase& c, std::ostream* out) { *out << c.name; }
-
 
 class ThresholdTest : public SceneryTest, public ::testing::WithParamInterface<ThresholdCase> {};
 
@@ -396,13 +394,12 @@ TEST_F(SceneryTest, ABackgroundTileNeverSendsItselfBack) {
 
 struct PutBackCase {
     const char* name;
-    Vec3 tileAt;       // local, under a parent at parentAt
+    Vec3 tileAt;  // local, under a parent at parentAt
     Vec3 parentAt;
     float spawnPos;
     float zoneHeight;
 };
 void PrintTo(const PutBackCase& c, std::ostream* out) { *out << c.name; }
-
 
 class PutImageBackTest : public SceneryTest, public ::testing::WithParamInterface<PutBackCase> {};
 
@@ -419,11 +416,12 @@ TEST_P(PutImageBackTest, ATileThatEntersIsPutBackToItsSpawnPosTheZonesHeightAndD
     EXPECT_EQ(tile.LocalPosition(), Vec3(c.spawnPos, c.zoneHeight, 32.0f));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PutImageBackTest,
-                         ::testing::Values(PutBackCase{"topLevel", {-31.0f, 7.0f, 5.0f}, {}, 58.0f, 2.5f},
-                                           PutBackCase{"underMovedParent", {-1.0f, -3.0f, 0.0f}, {4.0f, 9.0f, -2.0f}, 20.0f, -1.0f},
-                                           PutBackCase{"alreadyThere", {10.0f, 0.0f, 32.0f}, {}, 10.0f, 0.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PutImageBackTest,
+    ::testing::Values(PutBackCase{"topLevel", {-31.0f, 7.0f, 5.0f}, {}, 58.0f, 2.5f},
+                      PutBackCase{"underMovedParent", {-1.0f, -3.0f, 0.0f}, {4.0f, 9.0f, -2.0f}, 20.0f, -1.0f},
+                      PutBackCase{"alreadyThere", {10.0f, 0.0f, 32.0f}, {}, 10.0f, 0.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SceneryTest, PutImageBackLeavesEverythingButBackgroundTilesAlone) {
     Entity& zone = Place("Zone", {});
@@ -549,7 +547,6 @@ struct DifficultyCase {
     float timeScale;
 };
 void PrintTo(const DifficultyCase& c, std::ostream* out) { *out << c.calls << " calls"; }
-
 
 class CaveDifficultyTest : public SceneryTest, public ::testing::WithParamInterface<DifficultyCase> {};
 

@@ -17,7 +17,8 @@ using engine::Entity;
 using engine::Vec3;
 
 // Templates that mark each copy with their own name, so a test can count the mix.
-std::shared_ptr<const engine::Template> Marker(const std::string& name, engine::Quat rotation = engine::Quat(1, 0, 0, 0)) {
+std::shared_ptr<const engine::Template> Marker(const std::string& name,
+                                               engine::Quat rotation = engine::Quat(1, 0, 0, 0)) {
     return std::make_shared<engine::FunctionTemplate>(
         name, [name](engine::Scene& scene, Entity* parent) -> Entity& { return scene.CreateEntity(name, parent); },
         rotation);
@@ -193,7 +194,8 @@ TEST_F(SharkTest, AnInactivePlayerIsStillAimedAtAndWithoutOneTheSharkKeepsItsHea
     player.SetActive(false);
     player.SetPosition({0.0f, -6.0f, 0.0f});
     Frames(1);
-    EXPECT_NEAR(glm::dot(sharkEntity.Forward(), glm::normalize(player.Position() - sharkEntity.Position())), 1.0f, 1e-4f);
+    EXPECT_NEAR(glm::dot(sharkEntity.Forward(), glm::normalize(player.Position() - sharkEntity.Position())), 1.0f,
+                1e-4f);
 
     Entity& loner = scene.CreateEntity("Loner");
     auto& lonely = loner.AddComponent<game::Shark_Script>();

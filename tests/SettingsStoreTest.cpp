@@ -200,7 +200,7 @@ TEST_F(SettingsStoreTest, ReadingAnotherTypeReturnsTheFallbackAndLogsOneLine) {
         const char* stored;
         const char* asked;
     };
-    const Case cases[] = {{"int", "float"},    {"int", "string"},   {"float", "int"},
+    const Case cases[] = {{"int", "float"},    {"int", "string"}, {"float", "int"},
                           {"float", "string"}, {"string", "int"}, {"string", "float"}};
     auto store = SettingsStore::Open(StorePath());
     store->SetInt("as.int", 5);
@@ -321,8 +321,7 @@ struct BadFileCase {
 
 void PrintTo(const BadFileCase& badFile, std::ostream* out) { *out << badFile.name; }
 
-class SettingsStoreBadFileTest : public SettingsStoreTest,
-                                 public ::testing::WithParamInterface<BadFileCase> {};
+class SettingsStoreBadFileTest : public SettingsStoreTest, public ::testing::WithParamInterface<BadFileCase> {};
 
 TEST_P(SettingsStoreBadFileTest, MovesTheFileAsideAndStartsFresh) {
     fs::create_directories(StoreFolder());
@@ -368,21 +367,24 @@ void MakeGarbage(const fs::path& file) {
 }
 
 void MakeForeignDatabase(const fs::path& file) {
-    ExecSql(file, "CREATE TABLE scores (id INTEGER PRIMARY KEY, name TEXT);"
-                  "INSERT INTO scores (name) VALUES ('someone else');");
+    ExecSql(file,
+            "CREATE TABLE scores (id INTEGER PRIMARY KEY, name TEXT);"
+            "INSERT INTO scores (name) VALUES ('someone else');");
 }
 
 // Our application id, so the file claims to be ours but its contents disagree.
 constexpr const char* kClaimsToBeOurs = "PRAGMA application_id = 1413763667;";
 
 void MakeWrongColumns(const fs::path& file) {
-    ExecSql(file, std::string(kClaimsToBeOurs) + "PRAGMA user_version = 1;"
-                                                 "CREATE TABLE settings (name TEXT, data BLOB);");
+    ExecSql(file, std::string(kClaimsToBeOurs) +
+                      "PRAGMA user_version = 1;"
+                      "CREATE TABLE settings (name TEXT, data BLOB);");
 }
 
 void MakeNewerVersion(const fs::path& file) {
-    ExecSql(file, std::string(kClaimsToBeOurs) + "PRAGMA user_version = 2;"
-                                                 "CREATE TABLE settings (key, type, value);");
+    ExecSql(file, std::string(kClaimsToBeOurs) +
+                      "PRAGMA user_version = 2;"
+                      "CREATE TABLE settings (key, type, value);");
 }
 
 void MakeDamagedPage(const fs::path& file) {
@@ -397,14 +399,14 @@ void MakeDamagedPage(const fs::path& file) {
     WriteBytes(file, bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SettingsStoreBadFileTest,
-    ::testing::Values(BadFileCase{"GarbageBytes", MakeGarbage, "file is not a database"},
-                      BadFileCase{"ForeignSchema", MakeForeignDatabase, "some other program's SQLite database"},
-                      BadFileCase{"WrongColumns", MakeWrongColumns, "columns (name, data)"},
-                      BadFileCase{"NewerVersion", MakeNewerVersion, "settings version 2"},
-                      BadFileCase{"DamagedPage", MakeDamagedPage, "quick check"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsStoreBadFileTest,
+                         ::testing::Values(BadFileCase{"GarbageBytes", MakeGarbage, "file is not a database"},
+                                           BadFileCase{"ForeignSchema", MakeForeignDatabase,
+                                                       "some other program's SQLite database"},
+                                           BadFileCase{"WrongColumns", MakeWrongColumns, "columns (name, data)"},
+                                           BadFileCase{"NewerVersion", MakeNewerVersion, "settings version 2"},
+                                           BadFileCase{"DamagedPage", MakeDamagedPage, "quick check"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsStoreTest, TwoCorruptOpensInARowKeepBothMovedFiles) {
     fs::create_directories(StoreFolder());
@@ -578,8 +580,7 @@ public:
     // SIGKILLs the writer and returns every complete line it printed.
     std::vector<std::string> KillAndCollectLines() {
         Kill();
-        while (ReadSome()) {
-        }
+        while (ReadSome()) {}
         std::vector<std::string> lines;
         std::size_t start = 0;
         for (std::size_t end; (end = buffer_.find('\n', start)) != std::string::npos; start = end + 1) {
@@ -592,7 +593,9 @@ public:
     int WaitStatus() const { return status_; }
 
 private:
-    static bool Contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+    static bool Contains(const std::string& text, std::string_view part) {
+        return text.find(part) != std::string::npos;
+    }
 
     bool ReadSome() {
         char chunk[4096];

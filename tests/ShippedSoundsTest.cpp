@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <span>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -76,8 +76,7 @@ TEST_P(ShippedSoundTest, OneShotsEndInSilenceAndLoopsWrapSmoothly) {
     const auto samples = clip->Samples();
     const auto tail = samples.last(static_cast<std::size_t>(0.002 * kRate));
     int tail_peak = 0;
-    for (const std::int16_t s : tail)
-        tail_peak = std::max(tail_peak, std::abs(static_cast<int>(s)));
+    for (const std::int16_t s : tail) tail_peak = std::max(tail_peak, std::abs(static_cast<int>(s)));
     if (!GetParam().loops) {
         EXPECT_LT(tail_peak, 100) << "an effect that stops on a loud sample clicks";
         return;

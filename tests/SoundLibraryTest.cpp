@@ -20,8 +20,7 @@ using ::testing::HasSubstr;
 // A scratch folder that is gone again when the test ends.
 class ScratchFolder {
 public:
-    explicit ScratchFolder(const std::string& name)
-        : path_(std::filesystem::temp_directory_path() / name) {
+    explicit ScratchFolder(const std::string& name) : path_(std::filesystem::temp_directory_path() / name) {
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
     }
@@ -37,8 +36,7 @@ private:
     std::filesystem::path path_;
 };
 
-const char* const kBeep =
-    R"({"version": 1, "voices": [{"wave": "sine", "frequency": 880, "duration": 0.1}]})";
+const char* const kBeep = R"({"version": 1, "voices": [{"wave": "sine", "frequency": 880, "duration": 0.1}]})";
 
 TEST(SoundLibrary, NamesClipsAfterTheirFilesAndIgnoresOtherFiles) {
     const ScratchFolder folder("tiderun_library_names");
@@ -76,8 +74,7 @@ TEST(SoundLibrary, UnknownClipLogsTheKnownNames) {
 TEST(SoundLibrary, BadRecipeStopsTheLoadNamingFileAndField) {
     const ScratchFolder folder("tiderun_library_bad");
     folder.Write("beep.json", kBeep);
-    const auto bad =
-        folder.Write("thud.json", R"({"version": 1, "voices": [{"wave": "sine", "frequency": 60,
+    const auto bad = folder.Write("thud.json", R"({"version": 1, "voices": [{"wave": "sine", "frequency": 60,
                         "duration": 0.2, "envelope": {"release": -1}}]})");
     try {
         SoundLibrary::LoadFolder(folder.Path());
@@ -100,8 +97,7 @@ TEST(SoundLibrary, MissingFolderIsReportedByName) {
 
 std::uint32_t LittleEndianAt(const std::vector<unsigned char>& bytes, std::size_t at, int size) {
     std::uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i)
-        value = (value << 8) | bytes.at(at + static_cast<std::size_t>(i));
+    for (int i = size - 1; i >= 0; --i) value = (value << 8) | bytes.at(at + static_cast<std::size_t>(i));
     return value;
 }
 

@@ -29,14 +29,13 @@ std::string ErrorFrom(const std::string& json, const std::string& source = "gem.
 // A valid recipe with one voice; `voice_fields` are spliced into that voice, `top_fields` into
 // the top level, so each bad case below differs from a good recipe in one place only.
 std::string RecipeWith(const std::string& voice_fields, const std::string& top_fields = "") {
-    return R"({"version": 1, )" + top_fields +
-           R"( "voices": [{"wave": "sine", "duration": 0.5, "frequency": 440)" +
+    return R"({"version": 1, )" + top_fields + R"( "voices": [{"wave": "sine", "duration": 0.5, "frequency": 440)" +
            (voice_fields.empty() ? "" : ", " + voice_fields) + "}]}";
 }
 
 TEST(SoundRecipe, FillsDefaultsForOptionalFields) {
-    const SoundRecipe recipe = ParseSoundRecipe(
-        R"({"version": 1, "voices": [{"wave": "noise", "duration": 0.25}]})", "defaults.json");
+    const SoundRecipe recipe =
+        ParseSoundRecipe(R"({"version": 1, "voices": [{"wave": "noise", "duration": 0.25}]})", "defaults.json");
     ASSERT_EQ(recipe.voices.size(), 1u);
     const SoundRecipe::Voice& voice = recipe.voices[0];
     EXPECT_EQ(voice.waveform, SoundRecipe::Waveform::Noise);
@@ -95,8 +94,7 @@ void PrintTo(const BadRecipe& recipe, std::ostream* out) { *out << recipe.what; 
 class SoundRecipeRejects : public ::testing::TestWithParam<BadRecipe> {};
 
 TEST_P(SoundRecipeRejects, NamingTheFileAndTheField) {
-    EXPECT_THAT(ErrorFrom(GetParam().json), HasSubstr(GetParam().expected_message))
-        << GetParam().what;
+    EXPECT_THAT(ErrorFrom(GetParam().json), HasSubstr(GetParam().expected_message)) << GetParam().what;
     EXPECT_THAT(ErrorFrom(GetParam().json), ::testing::StartsWith("gem.json: "));
 }
 
@@ -111,8 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "voices[0].atack: unknown field (known fields: wave, delay"},
         BadRecipe{"unknown envelope field", RecipeWith(R"("envelope": {"atack": 0.1})"),
                   "voices[0].envelope.atack: unknown field"},
-        BadRecipe{"unknown top-level field", RecipeWith("", R"("volume": 1,)"),
-                  "gem.json: volume: unknown field"},
+        BadRecipe{"unknown top-level field", RecipeWith("", R"("volume": 1,)"), "gem.json: volume: unknown field"},
         BadRecipe{"duration as a string", R"({"version": 1, "voices": [{"wave": "sine",
                   "duration": "long", "frequency": 440}]})",
                   "voices[0].duration: expected a number > 0 and <= 10, got a string"},
@@ -121,17 +118,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "voices[0].duration: expected a number > 0 and <= 10, got 0"},
         BadRecipe{"voice running past ten seconds", RecipeWith(R"("delay": 9.8)"),
                   "voices[0].duration: the voice ends at 10.3 s"},
-        BadRecipe{"missing duration",
-                  R"({"version": 1, "voices": [{"wave": "sine", "frequency": 440}]})",
+        BadRecipe{"missing duration", R"({"version": 1, "voices": [{"wave": "sine", "frequency": 440}]})",
                   "voices[0].duration: required field is missing"},
-        BadRecipe{"tone without a frequency",
-                  R"({"version": 1, "voices": [{"wave": "square", "duration": 1}]})",
+        BadRecipe{"tone without a frequency", R"({"version": 1, "voices": [{"wave": "square", "duration": 1}]})",
                   "voices[0].frequency: required field is missing"},
-        BadRecipe{
-            "unknown waveform", R"({"version": 1, "voices": [{"wave": "sinus", "duration": 1}]})",
-            "voices[0].wave: expected one of sine, square, triangle, saw, noise, got \"sinus\""},
-        BadRecipe{"frequency above what can be heard at 44.1 kHz",
-                  RecipeWith(R"("frequency": {"start": 30000})"),
+        BadRecipe{"unknown waveform", R"({"version": 1, "voices": [{"wave": "sinus", "duration": 1}]})",
+                  "voices[0].wave: expected one of sine, square, triangle, saw, noise, got \"sinus\""},
+        BadRecipe{"frequency above what can be heard at 44.1 kHz", RecipeWith(R"("frequency": {"start": 30000})"),
                   "voices[0].frequency.start: expected a number in [1, 22050], got 30000"},
         BadRecipe{"frequency as an array", RecipeWith(R"("frequency": [440])"),
                   "voices[0].frequency: expected a number or an object, got an array"},
@@ -141,8 +134,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "voices[0].envelope.sustain: expected a number in [0, 1], got 1.5"},
         BadRecipe{"gain as a boolean", RecipeWith(R"("gain": true)"),
                   "voices[0].gain: expected a number in [0, 1], got a boolean"},
-        BadRecipe{"arpeggio note as text",
-                  RecipeWith(R"("arpeggio": {"notes": [0, "four"], "step": 0.1})"),
+        BadRecipe{"arpeggio note as text", RecipeWith(R"("arpeggio": {"notes": [0, "four"], "step": 0.1})"),
                   "voices[0].arpeggio.notes[1]: expected a number in [-48, 48], got a string"},
         BadRecipe{"empty arpeggio", RecipeWith(R"("arpeggio": {"notes": [], "step": 0.1})"),
                   "voices[0].arpeggio.notes: expected at least one entry"},
@@ -150,8 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "voices[0].arpeggio.step: required field is missing"},
         BadRecipe{"vibrato without depth", RecipeWith(R"("vibrato": {"rate": 5})"),
                   "voices[0].vibrato.depth: required field is missing"},
-        BadRecipe{"unknown filter type",
-                  RecipeWith(R"("filter": {"type": "bandpass", "cutoff": 100})"),
+        BadRecipe{"unknown filter type", RecipeWith(R"("filter": {"type": "bandpass", "cutoff": 100})"),
                   "voices[0].filter.type: expected one of lowpass, highpass, got \"bandpass\""},
         BadRecipe{"filter without cutoff", RecipeWith(R"("filter": {"type": "lowpass"})"),
                   "voices[0].filter.cutoff: required field is missing"},
@@ -164,23 +155,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "voices[1].envelope.release: expected a number in [0, 10], got -0.5"},
         BadRecipe{"voice that is not an object", R"({"version": 1, "voices": [7]})",
                   "voices[0]: expected an object, got a number"},
-        BadRecipe{"no voices", R"({"version": 1, "voices": []})",
-                  "voices: expected at least one entry"},
+        BadRecipe{"no voices", R"({"version": 1, "voices": []})", "voices: expected at least one entry"},
         BadRecipe{"voices missing", R"({"version": 1})", "voices: required field is missing"},
-        BadRecipe{"future version", R"({"version": 2, "voices": []})",
-                  "version: expected 1, got 2"},
+        BadRecipe{"future version", R"({"version": 2, "voices": []})", "version: expected 1, got 2"},
         BadRecipe{"version missing", R"({"voices": []})", "version: required field is missing"},
-        BadRecipe{"version as text", R"({"version": "1", "voices": []})",
-                  "version: expected 1, got a string"},
+        BadRecipe{"version as text", R"({"version": "1", "voices": []})", "version: expected 1, got a string"},
         BadRecipe{"loudness too hot", RecipeWith("", R"("loudness_db": 0,)"),
                   "loudness_db: expected a number in [-40, -6], got 0"},
-        BadRecipe{"negative seed", RecipeWith("", R"("seed": -3,)"),
-                  "seed: expected a whole number >= 0, got -3"},
-        BadRecipe{"crossfade longer than the loop",
-                  RecipeWith("", R"("loop": {"length": 0.5, "crossfade": 0.7},)"),
+        BadRecipe{"negative seed", RecipeWith("", R"("seed": -3,)"), "seed: expected a whole number >= 0, got -3"},
+        BadRecipe{"crossfade longer than the loop", RecipeWith("", R"("loop": {"length": 0.5, "crossfade": 0.7},)"),
                   "loop.crossfade: expected a number in [0, 0.5], got 0.7"},
-        BadRecipe{"top level is an array", "[1, 2]",
-                  "gem.json: expected a JSON object at the top, got an array"},
+        BadRecipe{"top level is an array", "[1, 2]", "gem.json: expected a JSON object at the top, got an array"},
         BadRecipe{"broken JSON", R"({"version": 1,)", "gem.json: not valid JSON: "}),
     [](const ::testing::TestParamInfo<BadRecipe>& info) {
         std::string name = info.param.what;
@@ -212,8 +197,7 @@ TEST(SoundRecipe, FileErrorsNameThePath) {
         engine::LoadSoundRecipe(bad);
         ADD_FAILURE() << "a gain of 2 was accepted";
     } catch (const SoundRecipeError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  bad.string() + ": voices[0].gain: expected a number in [0, 1], got 2");
+        EXPECT_EQ(std::string(error.what()), bad.string() + ": voices[0].gain: expected a number in [0, 1], got 2");
     }
     std::filesystem::remove_all(folder);
 }

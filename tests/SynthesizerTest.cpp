@@ -8,8 +8,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <span>
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -52,8 +52,7 @@ int Peak(std::span<const std::int16_t> samples) {
 }
 
 TEST(Synthesizer, SameRecipeGivesIdenticalSamplesWhateverWasRenderedBefore) {
-    const SoundRecipe noisy =
-        SteadyVoice(R"("wave": "noise", "filter": {"type": "lowpass", "cutoff": 900})");
+    const SoundRecipe noisy = SteadyVoice(R"("wave": "noise", "filter": {"type": "lowpass", "cutoff": 900})");
     const SoundRecipe tone = SteadyVoice(R"("wave": "saw", "frequency": 220)");
     const Synthesizer synth;
     const Samples first = synth.Render(noisy);
@@ -80,8 +79,7 @@ TEST(Synthesizer, LayeredNoiseVoicesDoNotShareTheirNoise) {
 }
 
 TEST(Synthesizer, SineCrossesZeroTwicePerCycle) {
-    const Samples samples =
-        Synthesizer().Render(SteadyVoice(R"("wave": "sine", "frequency": 440)"));
+    const Samples samples = Synthesizer().Render(SteadyVoice(R"("wave": "sine", "frequency": 440)"));
     ASSERT_EQ(samples.size(), static_cast<std::size_t>(kRate));
     EXPECT_NEAR(ZeroCrossings(samples), 880, 2);
 }
@@ -97,8 +95,8 @@ class SynthesizerWaveform : public ::testing::TestWithParam<PitchCase> {};
 
 TEST_P(SynthesizerWaveform, PlaysAtTheRequestedPitch) {
     const auto [wave, hz] = GetParam();
-    const Samples samples = Synthesizer().Render(SteadyVoice(
-        R"("wave": ")" + std::string(wave) + R"(", "frequency": )" + std::to_string(hz)));
+    const Samples samples = Synthesizer().Render(
+        SteadyVoice(R"("wave": ")" + std::string(wave) + R"(", "frequency": )" + std::to_string(hz)));
     EXPECT_NEAR(ZeroCrossings(samples), 2 * hz, 0.01 * 2 * hz + 2) << wave;
 }
 
@@ -107,15 +105,14 @@ INSTANTIATE_TEST_SUITE_P(Shapes, SynthesizerWaveform,
                                            PitchCase{"triangle", 330}, PitchCase{"saw", 110},
                                            PitchCase{"square", 3000}),
                          [](const auto& info) {
-                             return std::string(info.param.wave) +
-                                    std::to_string(static_cast<int>(info.param.hz));
+                             return std::string(info.param.wave) + std::to_string(static_cast<int>(info.param.hz));
                          });
 
 TEST(Synthesizer, SweepRaisesThePitchAlongTheCurve) {
-    const Samples linear = Synthesizer().Render(SteadyVoice(
-        R"("wave": "sine", "frequency": {"start": 200, "end": 1000, "curve": "linear"})"));
-    const Samples exponential = Synthesizer().Render(SteadyVoice(
-        R"("wave": "sine", "frequency": {"start": 200, "end": 1000, "curve": "exponential"})"));
+    const Samples linear = Synthesizer().Render(
+        SteadyVoice(R"("wave": "sine", "frequency": {"start": 200, "end": 1000, "curve": "linear"})"));
+    const Samples exponential = Synthesizer().Render(
+        SteadyVoice(R"("wave": "sine", "frequency": {"start": 200, "end": 1000, "curve": "exponential"})"));
     double previous = 0.0;
     for (double from = 0.0; from < 1.0; from += 0.25) {
         const double rate = CrossingRate(linear, from, from + 0.25);
@@ -128,8 +125,8 @@ TEST(Synthesizer, SweepRaisesThePitchAlongTheCurve) {
 }
 
 TEST(Synthesizer, ArpeggioStepsBySemitonesAndHoldsTheLastNote) {
-    const Samples samples = Synthesizer().Render(SteadyVoice(
-        R"("wave": "sine", "frequency": 400, "arpeggio": {"notes": [0, 12, 7], "step": 0.25})"));
+    const Samples samples = Synthesizer().Render(
+        SteadyVoice(R"("wave": "sine", "frequency": 400, "arpeggio": {"notes": [0, 12, 7], "step": 0.25})"));
     EXPECT_NEAR(CrossingRate(samples, 0.0, 0.25) / 2, 400, 10);
     EXPECT_NEAR(CrossingRate(samples, 0.25, 0.5) / 2, 800, 10);
     const double fifth = 400 * std::exp2(7.0 / 12.0);
@@ -138,8 +135,8 @@ TEST(Synthesizer, ArpeggioStepsBySemitonesAndHoldsTheLastNote) {
 }
 
 TEST(Synthesizer, VibratoWobblesThePitchAroundItsCentre) {
-    const Samples samples = Synthesizer().Render(
-        SteadyVoice(R"("wave": "sine", "frequency": 1000, "vibrato": {"rate": 2, "depth": 2})"));
+    const Samples samples =
+        Synthesizer().Render(SteadyVoice(R"("wave": "sine", "frequency": 1000, "vibrato": {"rate": 2, "depth": 2})"));
     // At 2 Hz the pitch is high over the first quarter second and low over the second.
     const double high = CrossingRate(samples, 0.0, 0.25) / 2;
     const double low = CrossingRate(samples, 0.25, 0.5) / 2;
@@ -161,8 +158,7 @@ TEST(Synthesizer, VoiceIsSilentBeforeItsDelayAndAfterItsRelease) {
     EXPECT_EQ(Peak(after), 0);
     // The release falls smoothly: its last 5 ms are far quieter than the sustain before it.
     const auto sustain = std::span(samples).subspan(static_cast<std::size_t>(0.2 * kRate), 2205);
-    const auto release_end =
-        std::span(samples).subspan(static_cast<std::size_t>(0.395 * kRate), 220);
+    const auto release_end = std::span(samples).subspan(static_cast<std::size_t>(0.395 * kRate), 220);
     EXPECT_LT(Peak(release_end) * 50, Peak(sustain));
 }
 
@@ -183,17 +179,17 @@ TEST(Synthesizer, EnvelopeRisesDecaysAndHoldsSustain) {
 TEST(Synthesizer, LowPassDullsNoiseAndHighPassSharpensIt) {
     const Synthesizer synth;
     const int plain = ZeroCrossings(synth.Render(SteadyVoice(R"("wave": "noise")", 0.5)));
-    const int low = ZeroCrossings(synth.Render(
-        SteadyVoice(R"("wave": "noise", "filter": {"type": "lowpass", "cutoff": 500})", 0.5)));
-    const int high = ZeroCrossings(synth.Render(
-        SteadyVoice(R"("wave": "noise", "filter": {"type": "highpass", "cutoff": 8000})", 0.5)));
+    const int low = ZeroCrossings(
+        synth.Render(SteadyVoice(R"("wave": "noise", "filter": {"type": "lowpass", "cutoff": 500})", 0.5)));
+    const int high = ZeroCrossings(
+        synth.Render(SteadyVoice(R"("wave": "noise", "filter": {"type": "highpass", "cutoff": 8000})", 0.5)));
     EXPECT_LT(low * 3, plain) << "a one-pole filter is gentle, but not that gentle";
     EXPECT_GT(high, plain);
 }
 
 TEST(Synthesizer, FilterCutoffSweepOpensTheSound) {
-    const Samples samples = Synthesizer().Render(SteadyVoice(
-        R"("wave": "noise", "filter": {"type": "lowpass", "cutoff": 200, "cutoff_end": 8000})"));
+    const Samples samples = Synthesizer().Render(
+        SteadyVoice(R"("wave": "noise", "filter": {"type": "lowpass", "cutoff": 200, "cutoff_end": 8000})"));
     EXPECT_LT(CrossingRate(samples, 0.0, 0.2) * 3, CrossingRate(samples, 0.8, 1.0));
 }
 
@@ -229,8 +225,7 @@ TEST(Synthesizer, CapsThePeakBelowTheCeilingInsteadOfClipping) {
 }
 
 TEST(Synthesizer, SilentRecipeStaysSilent) {
-    const Samples samples =
-        Synthesizer().Render(SteadyVoice(R"("wave": "sine", "frequency": 100, "gain": 0)"));
+    const Samples samples = Synthesizer().Render(SteadyVoice(R"("wave": "sine", "frequency": 100, "gain": 0)"));
     EXPECT_EQ(Peak(samples), 0);
 }
 
@@ -261,9 +256,7 @@ TEST(Synthesizer, ClipCarriesNameLengthAndLoopability) {
     EXPECT_EQ(clip->Name(), "surf");
     EXPECT_DOUBLE_EQ(clip->DurationSeconds(), 0.5);
     EXPECT_TRUE(clip->IsLoopable());
-    EXPECT_FALSE(Synthesizer()
-                     .RenderClip("tick", SteadyVoice(R"("wave": "sine", "frequency": 1)"))
-                     ->IsLoopable());
+    EXPECT_FALSE(Synthesizer().RenderClip("tick", SteadyVoice(R"("wave": "sine", "frequency": 1)"))->IsLoopable());
 }
 
 TEST(Loudness, MeasuresTheLoudestWindow) {
@@ -279,12 +272,10 @@ TEST(Loudness, MeasuresTheLoudestWindow) {
     EXPECT_NEAR(engine::ShortTermLoudnessDb(quiet_then_loud, kRate), 20 * std::log10(0.5), 0.01);
 
     // Shorter than the window: counted as padded with silence, so a quarter-window is 6 dB down.
-    const std::vector<float> short_burst(
-        static_cast<std::size_t>(engine::kLoudnessWindowSeconds * kRate / 4), 1.0f);
+    const std::vector<float> short_burst(static_cast<std::size_t>(engine::kLoudnessWindowSeconds * kRate / 4), 1.0f);
     EXPECT_NEAR(engine::ShortTermLoudnessDb(short_burst, kRate), -6.02, 0.05);
 
-    EXPECT_EQ(engine::ShortTermLoudnessDb(std::vector<float>(100, 0.0f), kRate),
-              engine::kSilenceDb);
+    EXPECT_EQ(engine::ShortTermLoudnessDb(std::vector<float>(100, 0.0f), kRate), engine::kSilenceDb);
     EXPECT_EQ(engine::PeakDb(std::vector<std::int16_t>{0, 0}), engine::kSilenceDb);
     EXPECT_NEAR(engine::PeakDb(std::vector<std::int16_t>{0, -16384, 100}), -6.02, 0.01);
 }

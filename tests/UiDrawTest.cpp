@@ -53,10 +53,9 @@ public:
 private:
     void Make() {
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 40, 10, 32, SDL_PIXELFORMAT_RGBA32);
-        const Uint32 colours[4] = {SDL_MapRGBA(surface->format, 255, 0, 0, 255),
-                                   SDL_MapRGBA(surface->format, 0, 255, 0, 255),
-                                   SDL_MapRGBA(surface->format, 0, 0, 255, 255),
-                                   SDL_MapRGBA(surface->format, 255, 255, 255, 255)};
+        const Uint32 colours[4] = {
+            SDL_MapRGBA(surface->format, 255, 0, 0, 255), SDL_MapRGBA(surface->format, 0, 255, 0, 255),
+            SDL_MapRGBA(surface->format, 0, 0, 255, 255), SDL_MapRGBA(surface->format, 255, 255, 255, 255)};
         for (int stripe = 0; stripe < 4; ++stripe) {
             const SDL_Rect area{stripe * 10, 0, 10, 10};
             SDL_FillRect(surface, &area, colours[stripe]);
@@ -138,7 +137,8 @@ TEST_F(UiDrawTest, CrossFadeAlphaRunsOnRealTimeWhileTheGameIsFrozen) {
         for (int i = 0; i < 5; ++i) engine.RunFrame(0.05f);
         EXPECT_NEAR(image.FadeAlpha(), c.alphaAfterQuarterSecond, 1e-4f);
         screen.Draw(ui);
-        EXPECT_NEAR(screen.Pixel(360, 600).r, 255.0f * c.alphaAfterQuarterSecond, 2.0f) << "the fade reaches the pixels";
+        EXPECT_NEAR(screen.Pixel(360, 600).r, 255.0f * c.alphaAfterQuarterSecond, 2.0f)
+            << "the fade reaches the pixels";
         for (int i = 0; i < 20; ++i) engine.RunFrame(0.05f);
         EXPECT_FLOAT_EQ(image.FadeAlpha(), c.alphaAfterASecondMore);
         EXPECT_EQ(image.IsFading(), c.alphaAfterASecondMore > 0.0f) << "a frozen fade is still under way";
@@ -163,7 +163,7 @@ TEST_F(UiDrawTest, FadingGroupAlphaMultipliesDownTheTree) {
         int expected;
     };
     const std::vector<Case> cases{
-        {1.0f, 1.0f, 1.0f, true, 255}, {0.5f, 1.0f, 1.0f, true, 128}, {0.5f, 0.5f, 1.0f, true, 64},
+        {1.0f, 1.0f, 1.0f, true, 255}, {0.5f, 1.0f, 1.0f, true, 128},  {0.5f, 0.5f, 1.0f, true, 64},
         {1.0f, 0.5f, 0.5f, true, 64},  {0.5f, 0.5f, 1.0f, false, 128}, {0.0f, 1.0f, 1.0f, true, 0},
         {2.0f, 1.0f, 1.0f, true, 255},
     };

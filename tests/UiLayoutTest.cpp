@@ -40,7 +40,7 @@ TEST(CanvasScaler, ScreenSizeFactorBlendsWidthAndHeightRatiosGeometrically) {
         {{1080, 1920}, 1.0f, heightRatio},
         {{1080, 1920}, 0.5f, std::sqrt(widthRatio * heightRatio)},
         {{360, 1200}, 0.5f, std::sqrt(2.0f)},
-        {{1080, 1920}, 3.0f, heightRatio},   // match is clamped
+        {{1080, 1920}, 3.0f, heightRatio},  // match is clamped
         {{0, 1920}, 0.5f, 1.0f},            // a broken reference leaves the layout as it is
     };
     for (const auto& c : cases) {

@@ -36,9 +36,9 @@ constexpr int kMostFrames = 70 * 60;
 
 // The level played headless from the real build list, with a fresh settings store.
 struct WaterLevelTest : ::testing::Test {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("tiderun-level-" + std::to_string(::getpid()) + "-" +
-                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tiderun-level-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::path storeFile = folder / "settings.sqlite";
     engine::LogCapture log;  // the swimmer names every trigger it touches
     HeadlessGame game{Options(storeFile)};
@@ -79,7 +79,8 @@ TEST_F(WaterLevelTest, TheGameOpensOnTheLevelAndItKeepsItsGemsUnderItsOwnName) {
     game.Frames(1);
     EXPECT_EQ(game.Engine().Scenes().ActiveSceneName(), kLevel);
     EXPECT_EQ(game.Engine().Scenes().ActiveSceneBuildIndex(), 0);
-    EXPECT_EQ(game.Find("GameManager").GetComponent<game::GameManager>()->LevelNameGemSave, std::string(kLevel) + "Gems");
+    EXPECT_EQ(game.Find("GameManager").GetComponent<game::GameManager>()->LevelNameGemSave,
+              std::string(kLevel) + "Gems");
 }
 
 // What a player can see decides what can hurt: every cave piece is drawn, the deadly ones (the
@@ -106,7 +107,8 @@ TEST_F(WaterLevelTest, EveryCavePieceIsDrawnAndEveryPickupIsWithinReach) {
     }
     EXPECT_FALSE(deadlyLooks.empty());
     EXPECT_FALSE(wallLooks.empty());
-    for (const std::string& look : deadlyLooks) EXPECT_EQ(wallLooks.count(look), 0u) << look << " is worn by both kinds";
+    for (const std::string& look : deadlyLooks)
+        EXPECT_EQ(wallLooks.count(look), 0u) << look << " is worn by both kinds";
 
     // The swimmer's shape reaches its radius beyond the band, a pickup's its own.
     const float reach = game::PlayerScript::kBandUpper + 0.42f;
@@ -164,7 +166,8 @@ TEST_F(WaterLevelTest, ASkilledPlayerReachesTheFinishWithItsGemsSavedAndTheGameF
     ASSERT_GT(gems, 0) << "the player is meant to collect gems";
     for (int i = 1; i <= 3; ++i) {
         const bool lit = i <= gems;  // lit from the left
-        EXPECT_EQ(game.Find("HUD/FinishPanel/Card/CollectedGems/Gem" + std::to_string(i) + "/Full").ActiveInHierarchy(), lit);
+        EXPECT_EQ(game.Find("HUD/FinishPanel/Card/CollectedGems/Gem" + std::to_string(i) + "/Full").ActiveInHierarchy(),
+                  lit);
         EXPECT_EQ(game.Find("HUD/Gems/Gem" + std::to_string(i) + "/Full").ActiveInHierarchy(), lit);
     }
     EXPECT_EQ(game.Store().GetInt(kGemKey, -1), gems);

@@ -32,15 +32,14 @@ public:
 
     static constexpr auto Settings() {
         using engine::Field;
-        return engine::Fields(Field("EndPositionX", &AssetsMovement::EndPositionX),
-                              Field("SpawnPosition", &AssetsMovement::SpawnPosition),
-                              Field("MovementSpeed", &AssetsMovement::MovementSpeed),
-                              Field("TimeDelay", &AssetsMovement::TimeDelay), Field("TimeMin", &AssetsMovement::TimeMin),
-                              Field("TimeMax", &AssetsMovement::TimeMax),
-                              Field("ChangeSprites", &AssetsMovement::ChangeSprites),
-                              Field("Sprites", &AssetsMovement::Sprites),
-                              Field("RandomScale", &AssetsMovement::RandomScale),
-                              Field("ScaleMin", &AssetsMovement::ScaleMin), Field("ScaleMax", &AssetsMovement::ScaleMax));
+        return engine::Fields(
+            Field("EndPositionX", &AssetsMovement::EndPositionX),
+            Field("SpawnPosition", &AssetsMovement::SpawnPosition),
+            Field("MovementSpeed", &AssetsMovement::MovementSpeed), Field("TimeDelay", &AssetsMovement::TimeDelay),
+            Field("TimeMin", &AssetsMovement::TimeMin), Field("TimeMax", &AssetsMovement::TimeMax),
+            Field("ChangeSprites", &AssetsMovement::ChangeSprites), Field("Sprites", &AssetsMovement::Sprites),
+            Field("RandomScale", &AssetsMovement::RandomScale), Field("ScaleMin", &AssetsMovement::ScaleMin),
+            Field("ScaleMax", &AssetsMovement::ScaleMax));
     }
 
     /// A delayed return is under way.

@@ -58,8 +58,7 @@ void CaveScript::ReportMissingVariants(const std::vector<engine::Ref<engine::Ent
 }
 
 // The chosen variant is shown before the other is hidden, so a wall is never without one.
-void CaveScript::ShowVariant(const std::vector<engine::Ref<engine::Entity>>& variants, int chosen,
-                             bool refreshPieces) {
+void CaveScript::ShowVariant(const std::vector<engine::Ref<engine::Entity>>& variants, int chosen, bool refreshPieces) {
     if (!HasBothVariants(variants)) return;
     engine::Entity& shown = *variants[chosen];
     shown.SetActive(true);

@@ -32,12 +32,11 @@ public:
 
     static constexpr auto Settings() {
         using engine::Field;
-        return engine::Fields(Field("MovementSpeed", &CaveScript::MovementSpeed),
-                              Field("AfterX_Return", &CaveScript::AfterX_Return),
-                              Field("SpawnPositionX", &CaveScript::SpawnPositionX),
-                              Field("UpperStone", &CaveScript::UpperStone),
-                              Field("LowerStone", &CaveScript::LowerStone), Field("newYmin", &CaveScript::newYmin),
-                              Field("newYmax", &CaveScript::newYmax));
+        return engine::Fields(
+            Field("MovementSpeed", &CaveScript::MovementSpeed), Field("AfterX_Return", &CaveScript::AfterX_Return),
+            Field("SpawnPositionX", &CaveScript::SpawnPositionX), Field("UpperStone", &CaveScript::UpperStone),
+            Field("LowerStone", &CaveScript::LowerStone), Field("newYmin", &CaveScript::newYmin),
+            Field("newYmax", &CaveScript::newYmax));
     }
 
     /// Narrows the height range by kNarrowing at each end, from the next return on, and adds

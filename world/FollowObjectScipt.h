@@ -23,11 +23,11 @@ public:
 
     static constexpr auto Settings() {
         using engine::Field;
-        return engine::Fields(Field("FollowX", &FollowObjectScipt::FollowX), Field("FollowY", &FollowObjectScipt::FollowY),
-                              Field("FollowZ", &FollowObjectScipt::FollowZ),
-                              Field("ObjectToFollow", &FollowObjectScipt::ObjectToFollow),
-                              Field("Bounds", &FollowObjectScipt::Bounds), Field("MaxY", &FollowObjectScipt::MaxY),
-                              Field("MinY", &FollowObjectScipt::MinY));
+        return engine::Fields(
+            Field("FollowX", &FollowObjectScipt::FollowX), Field("FollowY", &FollowObjectScipt::FollowY),
+            Field("FollowZ", &FollowObjectScipt::FollowZ), Field("ObjectToFollow", &FollowObjectScipt::ObjectToFollow),
+            Field("Bounds", &FollowObjectScipt::Bounds), Field("MaxY", &FollowObjectScipt::MaxY),
+            Field("MinY", &FollowObjectScipt::MinY));
     }
 
     void FollowYOnOff() { FollowY = !FollowY; }

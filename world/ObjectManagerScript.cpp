@@ -15,8 +15,7 @@ const engine::Template* ObjectManagerScript::TemplateFor(int roll) const {
 }
 
 float ObjectManagerScript::DrawHeight(bool ranges) const {
-    if (ranges && DownRange && UpRange)
-        return engine::Random::Range(DownRange->Position().y, UpRange->Position().y);
+    if (ranges && DownRange && UpRange) return engine::Random::Range(DownRange->Position().y, UpRange->Position().y);
     return engine::Random::Range(kLowestSpawn, kHighestSpawn);
 }
 

@@ -32,13 +32,12 @@ public:
 
     static constexpr auto Settings() {
         using engine::Field;
-        return engine::Fields(Field("BarracudaPrefab", &ObjectManagerScript::BarracudaPrefab),
-                              Field("SharkPrefabBB", &ObjectManagerScript::SharkPrefabBB),
-                              Field("SharkPrefab", &ObjectManagerScript::SharkPrefab),
-                              Field("secToSpawn", &ObjectManagerScript::secToSpawn),
-                              Field("useRanges", &ObjectManagerScript::useRanges),
-                              Field("UpRange", &ObjectManagerScript::UpRange),
-                              Field("DownRange", &ObjectManagerScript::DownRange));
+        return engine::Fields(
+            Field("BarracudaPrefab", &ObjectManagerScript::BarracudaPrefab),
+            Field("SharkPrefabBB", &ObjectManagerScript::SharkPrefabBB),
+            Field("SharkPrefab", &ObjectManagerScript::SharkPrefab),
+            Field("secToSpawn", &ObjectManagerScript::secToSpawn), Field("useRanges", &ObjectManagerScript::useRanges),
+            Field("UpRange", &ObjectManagerScript::UpRange), Field("DownRange", &ObjectManagerScript::DownRange));
     }
 
     /// The template a roll of 0 to 9 chooses.

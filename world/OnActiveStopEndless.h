@@ -15,13 +15,13 @@ class OnActiveStopEndless : public engine::Component {
 public:
     engine::Ref<EndlessScript> endless;
 
-    static constexpr auto Settings() {
-        return engine::Fields(engine::Field("endless", &OnActiveStopEndless::endless));
-    }
+    static constexpr auto Settings() { return engine::Fields(engine::Field("endless", &OnActiveStopEndless::endless)); }
 
     void OnEnable() override {
-        if (endless) endless->die();
-        else engine::Log(GetEntity().Path() + ": OnActiveStopEndless has no endless to stop");
+        if (endless)
+            endless->die();
+        else
+            engine::Log(GetEntity().Path() + ": OnActiveStopEndless has no endless to stop");
     }
 };
 

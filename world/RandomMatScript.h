@@ -17,9 +17,7 @@ public:
     /// At least kChoices entries; any past the third are never chosen.
     std::vector<engine::AssetRef<engine::MaterialKind>> Materials;
 
-    static constexpr auto Settings() {
-        return engine::Fields(engine::Field("Materials", &RandomMatScript::Materials));
-    }
+    static constexpr auto Settings() { return engine::Fields(engine::Field("Materials", &RandomMatScript::Materials)); }
 
     void OnStart() override;
 };

@@ -19,7 +19,9 @@ public:
 
     float MovementSpeed = 0.0f;
 
-    static constexpr auto Settings() { return engine::Fields(engine::Field("MovementSpeed", &Shark_Script::MovementSpeed)); }
+    static constexpr auto Settings() {
+        return engine::Fields(engine::Field("MovementSpeed", &Shark_Script::MovementSpeed));
+    }
 
     bool IsCharging() const { return _run; }
 

@@ -15,9 +15,7 @@ class StoneSpritesScript : public engine::Component {
 public:
     std::vector<engine::Ref<engine::Entity>> Sprites;
 
-    static constexpr auto Settings() {
-        return engine::Fields(engine::Field("Sprites", &StoneSpritesScript::Sprites));
-    }
+    static constexpr auto Settings() { return engine::Fields(engine::Field("Sprites", &StoneSpritesScript::Sprites)); }
 
     /// For each piece in order: rolls 0 or 1 and shows the piece exactly when the roll is 1.
     void ChangeSprites();

@@ -15,9 +15,12 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 
 const char* KindName(AnimationControllerData::Parameter::Kind kind) {
     switch (kind) {
-        case AnimationControllerData::Parameter::Kind::Bool: return "bool";
-        case AnimationControllerData::Parameter::Kind::Trigger: return "trigger";
-        case AnimationControllerData::Parameter::Kind::Float: return "float";
+        case AnimationControllerData::Parameter::Kind::Bool:
+            return "bool";
+        case AnimationControllerData::Parameter::Kind::Trigger:
+            return "trigger";
+        case AnimationControllerData::Parameter::Kind::Float:
+            return "float";
     }
     return "parameter";
 }
@@ -65,7 +68,8 @@ int AnimationController::Parameter(std::string_view name, ParameterKind wanted, 
 }
 
 void AnimationController::SetBool(std::string_view name, bool value) {
-    if (const int index = Parameter(name, ParameterKind::Bool); index >= 0) machine_->SetValue(index, value ? 1.0f : 0.0f);
+    if (const int index = Parameter(name, ParameterKind::Bool); index >= 0)
+        machine_->SetValue(index, value ? 1.0f : 0.0f);
 }
 
 bool AnimationController::GetBool(std::string_view name) const {
@@ -187,11 +191,20 @@ void AnimationController::ApplyTrack(const AnimationTrack& track, Binding& bindi
     if (!entity) return;
     using Property = AnimationTrack::Property;
     switch (track.property) {
-        case Property::Active: entity->SetActive(track.Sample(time).x > 0.5f); return;
-        case Property::Position: entity->SetLocalPosition(Vec3(track.Sample(time))); return;
-        case Property::Scale: entity->SetLocalScale(Vec3(track.Sample(time))); return;
-        case Property::Rotation: entity->SetLocalRotation(EulerDegrees(Vec3(track.Sample(time)))); return;
-        default: break;
+        case Property::Active:
+            entity->SetActive(track.Sample(time).x > 0.5f);
+            return;
+        case Property::Position:
+            entity->SetLocalPosition(Vec3(track.Sample(time)));
+            return;
+        case Property::Scale:
+            entity->SetLocalScale(Vec3(track.Sample(time)));
+            return;
+        case Property::Rotation:
+            entity->SetLocalRotation(EulerDegrees(Vec3(track.Sample(time))));
+            return;
+        default:
+            break;
     }
     if (!binding.lookOwner) return;
     switch (track.property) {
@@ -208,8 +221,11 @@ void AnimationController::ApplyTrack(const AnimationTrack& track, Binding& bindi
             binding.look->SetAnimatedColor({color.r, color.g, color.b, color.a});
             return;
         }
-        case Property::Alpha: binding.look->SetAnimatedAlpha(track.Sample(time).x); return;
-        default: return;
+        case Property::Alpha:
+            binding.look->SetAnimatedAlpha(track.Sample(time).x);
+            return;
+        default:
+            return;
     }
 }
 

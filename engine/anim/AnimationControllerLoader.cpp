@@ -154,13 +154,17 @@ void ReadKeyValue(AnimationTrack& track, const json& value, const std::string& f
             track.values.push_back(Numbers(value, field, 3, 3, "[x, y, z]"));
             return;
         case Property::Scale:
-            if (value.is_number()) track.values.emplace_back(glm::vec3(value.get<float>()), 0.0f);
-            else track.values.push_back(Numbers(value, field, 3, 3, "[x, y, z] or one number"));
+            if (value.is_number())
+                track.values.emplace_back(glm::vec3(value.get<float>()), 0.0f);
+            else
+                track.values.push_back(Numbers(value, field, 3, 3, "[x, y, z] or one number"));
             return;
         case Property::Color: {
             glm::vec4 color;
-            if (value.is_string() && ParseHexColor(value.get<std::string>(), color)) track.values.push_back(color);
-            else track.values.push_back(Numbers(value, field, 3, 4, "[r, g, b, a] or \"#RRGGBB\""));
+            if (value.is_string() && ParseHexColor(value.get<std::string>(), color))
+                track.values.push_back(color);
+            else
+                track.values.push_back(Numbers(value, field, 3, 4, "[r, g, b, a] or \"#RRGGBB\""));
             return;
         }
         case Property::Alpha:
@@ -178,7 +182,8 @@ void ReadKeyValue(AnimationTrack& track, const json& value, const std::string& f
 void CheckPath(const std::string& path, const std::string& field) {
     if (path.empty()) return;
     if (path.front() == '/' || path.back() == '/' || path.find("//") != std::string::npos)
-        throw BadField(field, "bad path " + Quoted(path) + " (child names joined by '/', or \"\" for the entity itself)");
+        throw BadField(field,
+                       "bad path " + Quoted(path) + " (child names joined by '/', or \"\" for the entity itself)");
 }
 
 float KeyTime(const json& key, const std::string& field, float duration) {
@@ -214,7 +219,8 @@ private:
 
     void ReadParameters(const json& list) {
         RequireArray(list, "parameters");
-        for (std::size_t i = 0; i < list.size(); ++i) data_.parameters.push_back(ReadParameter(list[i], Item("parameters", i)));
+        for (std::size_t i = 0; i < list.size(); ++i)
+            data_.parameters.push_back(ReadParameter(list[i], Item("parameters", i)));
     }
 
     Data::Parameter ReadParameter(const json& node, const std::string& field) {
@@ -225,10 +231,14 @@ private:
         if (data_.FindParameter(parameter.name) >= 0)
             throw BadField(Member(field, "name"), Quoted(parameter.name) + " is already a parameter");
         const json& type = Require(node, "type", field);
-        if (type == "bool") parameter.kind = Data::Parameter::Kind::Bool;
-        else if (type == "trigger") parameter.kind = Data::Parameter::Kind::Trigger;
-        else if (type == "float") parameter.kind = Data::Parameter::Kind::Float;
-        else Expected(Member(field, "type"), "\"bool\", \"trigger\" or \"float\"", type);
+        if (type == "bool")
+            parameter.kind = Data::Parameter::Kind::Bool;
+        else if (type == "trigger")
+            parameter.kind = Data::Parameter::Kind::Trigger;
+        else if (type == "float")
+            parameter.kind = Data::Parameter::Kind::Float;
+        else
+            Expected(Member(field, "type"), "\"bool\", \"trigger\" or \"float\"", type);
         if (const json* value = Find(node, "default")) {
             const std::string defaultField = Member(field, "default");
             parameter.defaultValue = parameter.kind == Data::Parameter::Kind::Float
@@ -258,7 +268,8 @@ private:
             for (std::size_t i = 0; i < tracks->size(); ++i)
                 clip.tracks.push_back(ReadTrack((*tracks)[i], Item(tracksField, i), clip.duration));
         }
-        if (const json* events = Find(node, "events")) clip.events = ReadEvents(*events, Member(field, "events"), clip.duration);
+        if (const json* events = Find(node, "events"))
+            clip.events = ReadEvents(*events, Member(field, "events"), clip.duration);
         return clip;
     }
 
@@ -282,8 +293,8 @@ private:
             RejectUnknownKeys(keys[i], {"t", "v"}, keyField);
             const float time = KeyTime(keys[i], keyField, duration);
             if (!track.times.empty() && time < track.times.back())
-                throw BadField(Member(keyField, "t"), "keys out of order: " + Seconds(time) + " comes after " +
-                                                          Seconds(track.times.back()));
+                throw BadField(Member(keyField, "t"),
+                               "keys out of order: " + Seconds(time) + " comes after " + Seconds(track.times.back()));
             track.times.push_back(time);
             ReadKeyValue(track, Require(keys[i], "v", keyField), Member(keyField, "v"));
         }
@@ -339,7 +350,8 @@ private:
 
     void ReadTransitions(const json& list) {
         RequireArray(list, "transitions");
-        for (std::size_t i = 0; i < list.size(); ++i) data_.transitions.push_back(ReadTransition(list[i], Item("transitions", i)));
+        for (std::size_t i = 0; i < list.size(); ++i)
+            data_.transitions.push_back(ReadTransition(list[i], Item("transitions", i)));
     }
 
     Data::Transition ReadTransition(const json& node, const std::string& field) {
@@ -376,7 +388,7 @@ private:
             condition.parameter = ParameterNamed(*name, Member(field, "bool"), Data::Parameter::Kind::Bool);
             const json* equals = Find(node, "equals");
             condition.test = !equals || Bool(*equals, Member(field, "equals")) ? Data::Condition::Test::IsTrue
-                                                                              : Data::Condition::Test::IsFalse;
+                                                                               : Data::Condition::Test::IsFalse;
         } else if (const json* trigger = Find(node, "trigger")) {
             RejectUnknownKeys(node, {"trigger"}, field);
             condition.parameter = ParameterNamed(*trigger, Member(field, "trigger"), Data::Parameter::Kind::Trigger);
@@ -421,9 +433,12 @@ private:
 
     static const char* KindName(Data::Parameter::Kind kind) {
         switch (kind) {
-            case Data::Parameter::Kind::Bool: return "bool";
-            case Data::Parameter::Kind::Trigger: return "trigger";
-            case Data::Parameter::Kind::Float: return "float";
+            case Data::Parameter::Kind::Bool:
+                return "bool";
+            case Data::Parameter::Kind::Trigger:
+                return "trigger";
+            case Data::Parameter::Kind::Float:
+                return "float";
         }
         return "parameter";
     }

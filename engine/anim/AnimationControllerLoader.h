@@ -23,7 +23,6 @@ struct AnimationControllerLoadResult {
 AnimationControllerLoadResult ParseAnimationController(std::string_view text, std::string_view fileName);
 
 /// Reads the controller file at `path` and parses it; messages name it `fileName`.
-AnimationControllerLoadResult LoadAnimationControllerFile(const std::filesystem::path& path,
-                                                          std::string_view fileName);
+AnimationControllerLoadResult LoadAnimationControllerFile(const std::filesystem::path& path, std::string_view fileName);
 
 }  // namespace engine

@@ -114,10 +114,14 @@ bool AnimationStateMachine::Holds(const Data::Condition& condition) const {
     const float value = Value(condition.parameter);
     switch (condition.test) {
         case Data::Condition::Test::IsTrue:
-        case Data::Condition::Test::TriggerSet: return value != 0.0f;
-        case Data::Condition::Test::IsFalse: return value == 0.0f;
-        case Data::Condition::Test::Greater: return value > condition.threshold;
-        case Data::Condition::Test::Less: return value < condition.threshold;
+        case Data::Condition::Test::TriggerSet:
+            return value != 0.0f;
+        case Data::Condition::Test::IsFalse:
+            return value == 0.0f;
+        case Data::Condition::Test::Greater:
+            return value > condition.threshold;
+        case Data::Condition::Test::Less:
+            return value < condition.threshold;
     }
     return false;
 }

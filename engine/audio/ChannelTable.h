@@ -17,7 +17,7 @@ class ChannelTable {
 public:
     /// Adds a channel with a default `State` and returns its new, never reused handle.
     ChannelHandle Open() {
-        const ChannelHandle handle{next_id_++};
+        const ChannelHandle handle{nextId_++};
         states_.emplace(handle.id, State{});
         return handle;
     }
@@ -30,9 +30,7 @@ public:
     }
 
     /// The channel's state, or null (after a log line naming `operation`) when it is not open.
-    State* Find(ChannelHandle handle, std::string_view operation) {
-        return FindIn(*this, handle, operation);
-    }
+    State* Find(ChannelHandle handle, std::string_view operation) { return FindIn(*this, handle, operation); }
 
     /// Read-only Find.
     const State* Find(ChannelHandle handle, std::string_view operation) const {
@@ -60,7 +58,7 @@ private:
             " is not open; use a handle from OpenChannel() that has not been closed");
     }
 
-    std::uint32_t next_id_ = 1;
+    std::uint32_t nextId_ = 1;
     std::unordered_map<std::uint32_t, State> states_;
 };
 

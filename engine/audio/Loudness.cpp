@@ -9,15 +9,12 @@ namespace {
 
 constexpr double kFullScale16 = 32767.0;
 
-double ToDb(double level) {
-    return level > 0.0 ? std::max(kSilenceDb, 20.0 * std::log10(level)) : kSilenceDb;
-}
+double ToDb(double level) { return level > 0.0 ? std::max(kSilenceDb, 20.0 * std::log10(level)) : kSilenceDb; }
 
 // Slides the window one sample at a time with a running sum, so the cost stays linear.
 template <typename Sample>
 double LoudestWindowRms(std::span<const Sample> samples, int sample_rate, double full_scale) {
-    const std::size_t window =
-        std::max<std::size_t>(1, static_cast<std::size_t>(kLoudnessWindowSeconds * sample_rate));
+    const std::size_t window = std::max<std::size_t>(1, static_cast<std::size_t>(kLoudnessWindowSeconds * sample_rate));
     double sum = 0.0;
     double loudest = 0.0;
     for (std::size_t i = 0; i < samples.size(); ++i) {
@@ -44,8 +41,7 @@ double ShortTermLoudnessDb(std::span<const std::int16_t> samples, int sample_rat
 
 double PeakDb(std::span<const std::int16_t> samples) {
     int peak = 0;
-    for (const std::int16_t sample : samples)
-        peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    for (const std::int16_t sample : samples) peak = std::max(peak, std::abs(static_cast<int>(sample)));
     return ToDb(peak / kFullScale16);
 }
 

@@ -36,8 +36,8 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Create() {
         return nullptr;
     }
     if (Mix_OpenAudio(SoundClip::kSampleRate, AUDIO_S16SYS, 2, kDeviceBufferFrames) != 0) {
-        Log(std::string("MixerAudioBackend: SDL_mixer could not open an audio device (") +
-            Mix_GetError() + "); falling back to silence is up to the caller");
+        Log(std::string("MixerAudioBackend: SDL_mixer could not open an audio device (") + Mix_GetError() +
+            "); falling back to silence is up to the caller");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
@@ -46,14 +46,14 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Create() {
 
 MixerAudioBackend::MixerAudioBackend() {
     g_mixer_alive = true;
-    Mix_QuerySpec(&device_rate_, &device_format_, &device_channels_);
-    mixer_channels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(kFirstMixerChannels)));
+    Mix_QuerySpec(&deviceRate_, &deviceFormat_, &deviceChannels_);
+    mixerChannels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(kFirstMixerChannels)));
     Mix_MasterVolume(MIX_MAX_VOLUME);
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
     Mix_HaltChannel(-1);
-    for (auto& [unused, device_clip] : device_clips_) Mix_FreeChunk(device_clip.chunk);
+    for (auto& [unused, device_clip] : deviceClips_) Mix_FreeChunk(device_clip.chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     g_mixer_alive = false;
@@ -81,8 +81,7 @@ void MixerAudioBackend::Play(ChannelHandle channel, std::shared_ptr<const SoundC
     if (!chunk) return;
     const int mixer_channel = AcquireMixerChannel(channel.id);
     if (mixer_channel < 0) {
-        Log("Play: every mixer channel is taken by a channel's clip; " + ClipLabel(*clip) +
-            " not played");
+        Log("Play: every mixer channel is taken by a channel's clip; " + ClipLabel(*clip) + " not played");
         return;
     }
     if (Start(mixer_channel, channel.id, chunk, state->looping, state->volume)) {
@@ -90,8 +89,7 @@ void MixerAudioBackend::Play(ChannelHandle channel, std::shared_ptr<const SoundC
     }
 }
 
-void MixerAudioBackend::PlayOneShot(ChannelHandle channel, std::shared_ptr<const SoundClip> clip,
-                                    float volume_scale) {
+void MixerAudioBackend::PlayOneShot(ChannelHandle channel, std::shared_ptr<const SoundClip> clip, float volume_scale) {
     float volume = CheckedVolume(volume_scale, "PlayOneShot");
     if (channel.IsValid()) {
         const Channel* state = channels_.Find(channel, "PlayOneShot");
@@ -106,8 +104,7 @@ void MixerAudioBackend::PlayOneShot(ChannelHandle channel, std::shared_ptr<const
     if (!chunk) return;
     const int mixer_channel = AcquireMixerChannel(0);
     if (mixer_channel < 0) {
-        Log("PlayOneShot: every mixer channel is taken by a channel's clip; " + ClipLabel(*clip) +
-            " not played");
+        Log("PlayOneShot: every mixer channel is taken by a channel's clip; " + ClipLabel(*clip) + " not played");
         return;
     }
     Start(mixer_channel, 0, chunk, false, volume);
@@ -139,12 +136,12 @@ void MixerAudioBackend::SetLooping(ChannelHandle channel, bool looping) {
 }
 
 void MixerAudioBackend::SetMasterVolume(float volume) {
-    master_volume_ = CheckedVolume(volume, "SetMasterVolume");
-    Mix_MasterVolume(ToMixerVolume(master_volume_));
+    masterVolume_ = CheckedVolume(volume, "SetMasterVolume");
+    Mix_MasterVolume(ToMixerVolume(masterVolume_));
 }
 
 Mix_Chunk* MixerAudioBackend::ChunkFor(const std::shared_ptr<const SoundClip>& clip) {
-    if (const auto found = device_clips_.find(clip.get()); found != device_clips_.end()) {
+    if (const auto found = deviceClips_.find(clip.get()); found != deviceClips_.end()) {
         return found->second.chunk;
     }
     if (clip->Samples().empty()) {
@@ -152,10 +149,9 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const std::shared_ptr<const SoundClip>& c
         return nullptr;
     }
     SDL_AudioCVT convert;
-    if (SDL_BuildAudioCVT(&convert, AUDIO_S16SYS, 1, SoundClip::kSampleRate, device_format_,
-                          static_cast<Uint8>(device_channels_), device_rate_) < 0) {
-        Log("MixerAudioBackend: cannot convert " + ClipLabel(*clip) + " for the device (" +
-            SDL_GetError() + ")");
+    if (SDL_BuildAudioCVT(&convert, AUDIO_S16SYS, 1, SoundClip::kSampleRate, deviceFormat_,
+                          static_cast<Uint8>(deviceChannels_), deviceRate_) < 0) {
+        Log("MixerAudioBackend: cannot convert " + ClipLabel(*clip) + " for the device (" + SDL_GetError() + ")");
         return nullptr;
     }
     DeviceClip device_clip{clip, {}, nullptr};
@@ -165,23 +161,21 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const std::shared_ptr<const SoundClip>& c
     std::memcpy(device_clip.pcm.data(), clip->Samples().data(), source_bytes);
     convert.buf = device_clip.pcm.data();
     if (convert.needed && SDL_ConvertAudio(&convert) != 0) {
-        Log("MixerAudioBackend: converting " + ClipLabel(*clip) + " failed (" + SDL_GetError() +
-            ")");
+        Log("MixerAudioBackend: converting " + ClipLabel(*clip) + " failed (" + SDL_GetError() + ")");
         return nullptr;
     }
     const auto device_bytes = static_cast<Uint32>(convert.needed ? convert.len_cvt : convert.len);
     device_clip.chunk = Mix_QuickLoad_RAW(device_clip.pcm.data(), device_bytes);
     if (!device_clip.chunk) {
-        Log("MixerAudioBackend: SDL_mixer refused " + ClipLabel(*clip) + " (" + Mix_GetError() +
-            ")");
+        Log("MixerAudioBackend: SDL_mixer refused " + ClipLabel(*clip) + " (" + Mix_GetError() + ")");
         return nullptr;
     }
-    return device_clips_.emplace(clip.get(), std::move(device_clip)).first->second.chunk;
+    return deviceClips_.emplace(clip.get(), std::move(device_clip)).first->second.chunk;
 }
 
 bool MixerAudioBackend::OwnsMixerChannel(ChannelHandle channel, const Channel& state) const {
     return state.mixer_channel >= 0 &&
-           mixer_channels_[static_cast<std::size_t>(state.mixer_channel)].owner == channel.id;
+           mixerChannels_[static_cast<std::size_t>(state.mixer_channel)].owner == channel.id;
 }
 
 int MixerAudioBackend::AcquireMixerChannel(std::uint32_t owner) {
@@ -189,7 +183,7 @@ int MixerAudioBackend::AcquireMixerChannel(std::uint32_t owner) {
     const int count = MixerChannelCount();
     if (count < kMaxMixerChannels) {
         const int grown = Mix_AllocateChannels(std::min(kMaxMixerChannels, count * 2));
-        mixer_channels_.resize(static_cast<std::size_t>(grown));
+        mixerChannels_.resize(static_cast<std::size_t>(grown));
         return count;
     }
     const int oldest = OldestOneShotChannel();
@@ -211,26 +205,22 @@ int MixerAudioBackend::FindIdleMixerChannel() const {
 int MixerAudioBackend::OldestOneShotChannel() const {
     int oldest = -1;
     for (int i = 0; i < MixerChannelCount(); ++i) {
-        const MixerChannel& channel = mixer_channels_[static_cast<std::size_t>(i)];
+        const MixerChannel& channel = mixerChannels_[static_cast<std::size_t>(i)];
         if (channel.owner != 0) continue;
-        if (oldest < 0 ||
-            channel.started < mixer_channels_[static_cast<std::size_t>(oldest)].started) {
+        if (oldest < 0 || channel.started < mixerChannels_[static_cast<std::size_t>(oldest)].started) {
             oldest = i;
         }
     }
     return oldest;
 }
 
-bool MixerAudioBackend::Start(int mixer_channel, std::uint32_t owner, Mix_Chunk* chunk,
-                              bool looping, float volume) {
+bool MixerAudioBackend::Start(int mixer_channel, std::uint32_t owner, Mix_Chunk* chunk, bool looping, float volume) {
     Mix_Volume(mixer_channel, ToMixerVolume(volume));
     if (Mix_PlayChannel(mixer_channel, chunk, looping ? -1 : 0) < 0) {
-        Log(std::string("MixerAudioBackend: SDL_mixer could not start a sound (") + Mix_GetError() +
-            ")");
+        Log(std::string("MixerAudioBackend: SDL_mixer could not start a sound (") + Mix_GetError() + ")");
         return false;
     }
-    mixer_channels_[static_cast<std::size_t>(mixer_channel)] =
-        MixerChannel{owner, ++plays_started_};
+    mixerChannels_[static_cast<std::size_t>(mixer_channel)] = MixerChannel{owner, ++playsStarted_};
     return true;
 }
 

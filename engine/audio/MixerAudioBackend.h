@@ -30,17 +30,16 @@ public:
     ChannelHandle OpenChannel() override;
     void CloseChannel(ChannelHandle channel) override;
     void Play(ChannelHandle channel, std::shared_ptr<const SoundClip> clip) override;
-    void PlayOneShot(ChannelHandle channel, std::shared_ptr<const SoundClip> clip,
-                     float volume_scale = 1.0f) override;
+    void PlayOneShot(ChannelHandle channel, std::shared_ptr<const SoundClip> clip, float volume_scale = 1.0f) override;
     void Stop(ChannelHandle channel) override;
     bool IsPlaying(ChannelHandle channel) const override;
     void SetVolume(ChannelHandle channel, float volume) override;
     void SetLooping(ChannelHandle channel, bool looping) override;
     void SetMasterVolume(float volume) override;
-    float MasterVolume() const override { return master_volume_; }
+    float MasterVolume() const override { return masterVolume_; }
 
     /// How many mixer channels are allocated now.
-    int MixerChannelCount() const { return static_cast<int>(mixer_channels_.size()); }
+    int MixerChannelCount() const { return static_cast<int>(mixerChannels_.size()); }
 
 private:
     struct Channel {
@@ -69,17 +68,16 @@ private:
     int AcquireMixerChannel(std::uint32_t owner);
     int FindIdleMixerChannel() const;
     int OldestOneShotChannel() const;
-    bool Start(int mixer_channel, std::uint32_t owner, Mix_Chunk* chunk, bool looping,
-               float volume);
+    bool Start(int mixer_channel, std::uint32_t owner, Mix_Chunk* chunk, bool looping, float volume);
 
     ChannelTable<Channel> channels_;
-    std::vector<MixerChannel> mixer_channels_;
-    std::map<const SoundClip*, DeviceClip> device_clips_;
-    std::uint64_t plays_started_ = 0;
-    float master_volume_ = 1.0f;
-    int device_rate_ = 0;
-    std::uint16_t device_format_ = 0;
-    int device_channels_ = 0;
+    std::vector<MixerChannel> mixerChannels_;
+    std::map<const SoundClip*, DeviceClip> deviceClips_;
+    std::uint64_t playsStarted_ = 0;
+    float masterVolume_ = 1.0f;
+    int deviceRate_ = 0;
+    std::uint16_t deviceFormat_ = 0;
+    int deviceChannels_ = 0;
 };
 
 }  // namespace engine

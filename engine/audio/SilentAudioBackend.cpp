@@ -6,9 +6,7 @@ namespace engine {
 
 ChannelHandle SilentAudioBackend::OpenChannel() { return channels_.Open(); }
 
-void SilentAudioBackend::CloseChannel(ChannelHandle channel) {
-    channels_.Close(channel, "CloseChannel");
-}
+void SilentAudioBackend::CloseChannel(ChannelHandle channel) { channels_.Close(channel, "CloseChannel"); }
 
 void SilentAudioBackend::Play(ChannelHandle channel, std::shared_ptr<const SoundClip> clip) {
     Channel* state = channels_.Find(channel, "Play");
@@ -24,8 +22,7 @@ void SilentAudioBackend::Play(ChannelHandle channel, std::shared_ptr<const Sound
     state->started_at = now_;
 }
 
-void SilentAudioBackend::PlayOneShot(ChannelHandle channel, std::shared_ptr<const SoundClip> clip,
-                                     float volume_scale) {
+void SilentAudioBackend::PlayOneShot(ChannelHandle channel, std::shared_ptr<const SoundClip> clip, float volume_scale) {
     if (channel.IsValid() && !channels_.Find(channel, "PlayOneShot")) return;
     if (!clip) {
         Log("PlayOneShot: no clip given; pass a clip");
@@ -58,14 +55,11 @@ void SilentAudioBackend::SetLooping(ChannelHandle channel, bool looping) {
     if (Channel* state = channels_.Find(channel, "SetLooping")) state->looping = looping;
 }
 
-void SilentAudioBackend::SetMasterVolume(float volume) {
-    master_volume_ = CheckedVolume(volume, "SetMasterVolume");
-}
+void SilentAudioBackend::SetMasterVolume(float volume) { masterVolume_ = CheckedVolume(volume, "SetMasterVolume"); }
 
 void SilentAudioBackend::Advance(double seconds) {
     if (!(seconds >= 0.0)) {
-        Log("SilentAudioBackend::Advance: " + std::to_string(seconds) +
-            " s ignored; the clock only moves forward");
+        Log("SilentAudioBackend::Advance: " + std::to_string(seconds) + " s ignored; the clock only moves forward");
         return;
     }
     now_ += seconds;

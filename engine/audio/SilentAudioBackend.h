@@ -30,14 +30,13 @@ public:
     ChannelHandle OpenChannel() override;
     void CloseChannel(ChannelHandle channel) override;
     void Play(ChannelHandle channel, std::shared_ptr<const SoundClip> clip) override;
-    void PlayOneShot(ChannelHandle channel, std::shared_ptr<const SoundClip> clip,
-                     float volume_scale = 1.0f) override;
+    void PlayOneShot(ChannelHandle channel, std::shared_ptr<const SoundClip> clip, float volume_scale = 1.0f) override;
     void Stop(ChannelHandle channel) override;
     bool IsPlaying(ChannelHandle channel) const override;
     void SetVolume(ChannelHandle channel, float volume) override;
     void SetLooping(ChannelHandle channel, bool looping) override;
     void SetMasterVolume(float volume) override;
-    float MasterVolume() const override { return master_volume_; }
+    float MasterVolume() const override { return masterVolume_; }
 
     /// Moves the clock on by `seconds` (>= 0); clips whose duration has passed stop playing.
     void Advance(double seconds);
@@ -70,7 +69,7 @@ private:
     ChannelTable<Channel> channels_;
     std::vector<Event> events_;
     double now_ = 0.0;
-    float master_volume_ = 1.0f;
+    float masterVolume_ = 1.0f;
 };
 
 }  // namespace engine

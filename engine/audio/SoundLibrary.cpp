@@ -5,13 +5,11 @@
 
 namespace engine {
 
-SoundLibrary SoundLibrary::LoadFolder(const std::filesystem::path& folder,
-                                      Synthesizer synthesizer) {
+SoundLibrary SoundLibrary::LoadFolder(const std::filesystem::path& folder, Synthesizer synthesizer) {
     std::error_code error;
     std::filesystem::directory_iterator entries(folder, error);
     if (error) {
-        throw SoundRecipeError(folder.string() +
-                               ": cannot list the sound folder: " + error.message());
+        throw SoundRecipeError(folder.string() + ": cannot list the sound folder: " + error.message());
     }
     std::map<std::string, SoundRecipe, std::less<>> recipes;
     for (const auto& entry : entries) {
@@ -21,13 +19,12 @@ SoundLibrary SoundLibrary::LoadFolder(const std::filesystem::path& folder,
     return SoundLibrary(std::move(recipes), synthesizer);
 }
 
-SoundLibrary::SoundLibrary(std::map<std::string, SoundRecipe, std::less<>> recipes,
-                           Synthesizer synthesizer)
+SoundLibrary::SoundLibrary(std::map<std::string, SoundRecipe, std::less<>> recipes, Synthesizer synthesizer)
     : recipes_(std::move(recipes)), synthesizer_(synthesizer) {}
 
 SoundLibrary::SoundLibrary(SoundLibrary&& other) noexcept
     : recipes_(std::move(other.recipes_)), synthesizer_(other.synthesizer_) {
-    std::lock_guard lock(other.cache_mutex_);
+    std::lock_guard lock(other.cacheMutex_);
     cache_ = std::move(other.cache_);
 }
 
@@ -39,12 +36,10 @@ std::shared_ptr<const SoundClip> SoundLibrary::Clip(std::string_view name) const
         Log("SOUND MISSING: no recipe called \"" + std::string(name) + "\"; known:" + known);
         return nullptr;
     }
-    std::lock_guard lock(cache_mutex_);
+    std::lock_guard lock(cacheMutex_);
     auto cached = cache_.find(name);
     if (cached == cache_.end()) {
-        cached =
-            cache_.emplace(recipe->first, synthesizer_.RenderClip(recipe->first, recipe->second))
-                .first;
+        cached = cache_.emplace(recipe->first, synthesizer_.RenderClip(recipe->first, recipe->second)).first;
     }
     return cached->second;
 }

@@ -21,8 +21,7 @@ public:
     /// Reads every *.json file directly inside `folder`; a clip is named after its file's stem
     /// ("gem" for gem.json). Throws SoundRecipeError, naming the file and field, on the first bad
     /// recipe, or naming the folder when it cannot be listed.
-    static SoundLibrary LoadFolder(const std::filesystem::path& folder,
-                                   Synthesizer synthesizer = Synthesizer());
+    static SoundLibrary LoadFolder(const std::filesystem::path& folder, Synthesizer synthesizer = Synthesizer());
 
     /// Builds a library from recipes already in memory, keyed by clip name.
     explicit SoundLibrary(std::map<std::string, SoundRecipe, std::less<>> recipes,
@@ -49,7 +48,7 @@ public:
 private:
     std::map<std::string, SoundRecipe, std::less<>> recipes_;
     Synthesizer synthesizer_;
-    mutable std::mutex cache_mutex_;
+    mutable std::mutex cacheMutex_;
     mutable std::map<std::string, std::shared_ptr<const SoundClip>, std::less<>> cache_;
 };
 

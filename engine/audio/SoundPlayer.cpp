@@ -8,9 +8,7 @@
 
 namespace engine {
 
-std::string SoundPlayer::ClipName(const SoundClipRef& clip) {
-    return std::filesystem::path(clip.path).stem().string();
-}
+std::string SoundPlayer::ClipName(const SoundClipRef& clip) { return std::filesystem::path(clip.path).stem().string(); }
 
 bool SoundPlayer::Connect() {
     if (channel_.IsValid()) return true;
@@ -57,7 +55,8 @@ void SoundPlayer::OnEnable() {
 }
 
 void SoundPlayer::OnRemove() {
-    if (channel_.IsValid() && backend_ && GetEngine().Find<AudioBackend>() == backend_) backend_->CloseChannel(channel_);
+    if (channel_.IsValid() && backend_ && GetEngine().Find<AudioBackend>() == backend_)
+        backend_->CloseChannel(channel_);
     channel_ = {};
 }
 

@@ -87,8 +87,7 @@ public:
 
     void RejectUnknownFields(std::initializer_list<const char*> known) const {
         for (const auto& [key, value] : object_.items()) {
-            const bool is_known =
-                std::any_of(known.begin(), known.end(), [&](const char* k) { return key == k; });
+            const bool is_known = std::any_of(known.begin(), known.end(), [&](const char* k) { return key == k; });
             if (!is_known) Fail(key, "unknown field (known fields: " + Join(known) + ")");
         }
     }
@@ -151,8 +150,8 @@ public:
         if (!value.is_array()) Fail(field, "expected an array, got " + TypeName(value));
         if (value.empty()) Fail(field, "expected at least one entry");
         if (value.size() > max_size) {
-            Fail(field, "expected at most " + std::to_string(max_size) + " entries, got " +
-                            std::to_string(value.size()));
+            Fail(field,
+                 "expected at most " + std::to_string(max_size) + " entries, got " + std::to_string(value.size()));
         }
         return value;
     }
@@ -174,8 +173,7 @@ private:
 
 std::string Index(std::size_t index) { return "[" + std::to_string(index) + "]"; }
 
-ObjectReader ArrayObject(const ObjectReader& parent, std::string_view field, const Json& array,
-                         std::size_t index) {
+ObjectReader ArrayObject(const ObjectReader& parent, std::string_view field, const Json& array, std::size_t index) {
     const std::string element = std::string(field) + Index(index);
     if (!array[index].is_object()) {
         parent.Fail(element, "expected an object, got " + TypeName(array[index]));
@@ -205,8 +203,7 @@ SoundRecipe::Sweep ReadSweep(const ObjectReader& voice, SoundRecipe::Waveform wa
     sweep.start_hz = reader.Number("start", hz, std::nullopt);
     sweep.end_hz = reader.Number("end", hz, sweep.start_hz);
     sweep.curve = reader.Choice<SoundRecipe::Curve>(
-        "curve",
-        {{"linear", SoundRecipe::Curve::Linear}, {"exponential", SoundRecipe::Curve::Exponential}},
+        "curve", {{"linear", SoundRecipe::Curve::Linear}, {"exponential", SoundRecipe::Curve::Exponential}},
         SoundRecipe::Curve::Exponential);
     return sweep;
 }
@@ -216,8 +213,7 @@ SoundRecipe::Arpeggio ReadArpeggio(const ObjectReader& reader) {
     SoundRecipe::Arpeggio arpeggio;
     const Json& notes = reader.Array("notes", 64);
     for (std::size_t i = 0; i < notes.size(); ++i) {
-        arpeggio.semitones.push_back(
-            reader.CheckNumber("notes" + Index(i), notes[i], Range{-48.0, 48.0}));
+        arpeggio.semitones.push_back(reader.CheckNumber("notes" + Index(i), notes[i], Range{-48.0, 48.0}));
     }
     arpeggio.step_seconds = reader.Number("step", kPositiveSeconds, std::nullopt);
     return arpeggio;
@@ -232,8 +228,7 @@ SoundRecipe::Envelope ReadEnvelope(const ObjectReader& reader, double voice_dura
     envelope.sustain = reader.Number("sustain", kUnitLevel, defaults.sustain);
     envelope.release = reader.Number("release", kNonNegativeSeconds, defaults.release);
     if (envelope.release > voice_duration) {
-        reader.Fail("release", "must not exceed the voice's duration (" +
-                                   FormatNumber(voice_duration) + "), got " +
+        reader.Fail("release", "must not exceed the voice's duration (" + FormatNumber(voice_duration) + "), got " +
                                    FormatNumber(envelope.release));
     }
     return envelope;
@@ -251,33 +246,30 @@ SoundRecipe::Filter ReadFilter(const ObjectReader& reader) {
     reader.RejectUnknownFields({"type", "cutoff", "cutoff_end"});
     const Range hz{1.0, kMaxToneHz};
     SoundRecipe::Filter filter;
-    filter.kind =
-        reader.Choice<SoundRecipe::FilterKind>("type",
-                                               {{"lowpass", SoundRecipe::FilterKind::LowPass},
-                                                {"highpass", SoundRecipe::FilterKind::HighPass}},
-                                               std::nullopt);
+    filter.kind = reader.Choice<SoundRecipe::FilterKind>(
+        "type", {{"lowpass", SoundRecipe::FilterKind::LowPass}, {"highpass", SoundRecipe::FilterKind::HighPass}},
+        std::nullopt);
     filter.cutoff_hz = reader.Number("cutoff", hz, std::nullopt);
     filter.cutoff_end_hz = reader.Number("cutoff_end", hz, filter.cutoff_hz);
     return filter;
 }
 
 SoundRecipe::Voice ReadVoice(const ObjectReader& reader) {
-    reader.RejectUnknownFields({"wave", "delay", "duration", "frequency", "arpeggio", "envelope",
-                                "gain", "vibrato", "filter"});
+    reader.RejectUnknownFields(
+        {"wave", "delay", "duration", "frequency", "arpeggio", "envelope", "gain", "vibrato", "filter"});
     SoundRecipe::Voice voice;
-    voice.waveform =
-        reader.Choice<SoundRecipe::Waveform>("wave",
-                                             {{"sine", SoundRecipe::Waveform::Sine},
-                                              {"square", SoundRecipe::Waveform::Square},
-                                              {"triangle", SoundRecipe::Waveform::Triangle},
-                                              {"saw", SoundRecipe::Waveform::Saw},
-                                              {"noise", SoundRecipe::Waveform::Noise}},
-                                             std::nullopt);
+    voice.waveform = reader.Choice<SoundRecipe::Waveform>("wave",
+                                                          {{"sine", SoundRecipe::Waveform::Sine},
+                                                           {"square", SoundRecipe::Waveform::Square},
+                                                           {"triangle", SoundRecipe::Waveform::Triangle},
+                                                           {"saw", SoundRecipe::Waveform::Saw},
+                                                           {"noise", SoundRecipe::Waveform::Noise}},
+                                                          std::nullopt);
     voice.delay_seconds = reader.Number("delay", kNonNegativeSeconds, 0.0);
     voice.duration_seconds = reader.Number("duration", kPositiveSeconds, std::nullopt);
     if (voice.EndSeconds() > kMaxSeconds) {
-        reader.Fail("duration", "the voice ends at " + FormatNumber(voice.EndSeconds()) +
-                                    " s; sounds last at most " + FormatNumber(kMaxSeconds) + " s");
+        reader.Fail("duration", "the voice ends at " + FormatNumber(voice.EndSeconds()) + " s; sounds last at most " +
+                                    FormatNumber(kMaxSeconds) + " s");
     }
     voice.frequency = ReadSweep(reader, voice.waveform);
     if (reader.Has("arpeggio")) voice.arpeggio = ReadArpeggio(reader.Object("arpeggio"));
@@ -294,8 +286,8 @@ SoundRecipe::Loop ReadLoop(const ObjectReader& reader) {
     reader.RejectUnknownFields({"length", "crossfade"});
     SoundRecipe::Loop loop;
     loop.length_seconds = reader.Number("length", kPositiveSeconds, std::nullopt);
-    loop.crossfade_seconds = reader.Number("crossfade", Range{0.0, loop.length_seconds},
-                                           SoundRecipe::Loop{}.crossfade_seconds);
+    loop.crossfade_seconds =
+        reader.Number("crossfade", Range{0.0, loop.length_seconds}, SoundRecipe::Loop{}.crossfade_seconds);
     return loop;
 }
 
@@ -311,8 +303,7 @@ std::uint64_t ReadSeed(const ObjectReader& root) {
     if (!root.Has("seed")) return SoundRecipe{}.seed;
     const Json& seed = root.Require("seed");
     if (!seed.is_number_unsigned()) {
-        root.Fail("seed", "expected a whole number >= 0, got " +
-                              (seed.is_number() ? seed.dump() : TypeName(seed)));
+        root.Fail("seed", "expected a whole number >= 0, got " + (seed.is_number() ? seed.dump() : TypeName(seed)));
     }
     return seed.get<std::uint64_t>();
 }
@@ -350,8 +341,7 @@ SoundRecipe ParseSoundRecipe(std::string_view json_text, std::string_view source
     }
     const ObjectReader root(document, "", source);
     if (!document.is_object()) {
-        throw SoundRecipeError(std::string(source) + ": expected a JSON object at the top, got " +
-                               TypeName(document));
+        throw SoundRecipeError(std::string(source) + ": expected a JSON object at the top, got " + TypeName(document));
     }
     return ReadRecipe(root);
 }

@@ -35,9 +35,7 @@ private:
     std::uint64_t state_;
 };
 
-std::size_t ToSamples(double seconds) {
-    return static_cast<std::size_t>(std::llround(seconds * kSampleRate));
-}
+std::size_t ToSamples(double seconds) { return static_cast<std::size_t>(std::llround(seconds * kSampleRate)); }
 
 double Interpolate(double from, double to, double progress, Recipe::Curve curve) {
     if (from == to) return from;
@@ -92,8 +90,7 @@ double Fall(double from, double to, double progress) {
 double HeldLevel(const Recipe::Envelope& envelope, double t) {
     if (t < envelope.attack) return t / envelope.attack;
     const double since_peak = t - envelope.attack;
-    if (since_peak < envelope.decay)
-        return Fall(1.0, envelope.sustain, since_peak / envelope.decay);
+    if (since_peak < envelope.decay) return Fall(1.0, envelope.sustain, since_peak / envelope.decay);
     return envelope.sustain;
 }
 
@@ -106,16 +103,14 @@ double EnvelopeLevel(const Recipe::Envelope& envelope, double duration, double t
 
 double PitchAt(const Recipe::Voice& voice, double t) {
     const double progress = t / voice.duration_seconds;
-    double hz = Interpolate(voice.frequency.start_hz, voice.frequency.end_hz, progress,
-                            voice.frequency.curve);
+    double hz = Interpolate(voice.frequency.start_hz, voice.frequency.end_hz, progress, voice.frequency.curve);
     if (voice.arpeggio) {
         const auto& notes = voice.arpeggio->semitones;
         const auto step = static_cast<std::size_t>(t / voice.arpeggio->step_seconds);
         hz *= SemitonesToRatio(notes[std::min(step, notes.size() - 1)]);
     }
     if (voice.vibrato) {
-        hz *= SemitonesToRatio(voice.vibrato->depth_semitones *
-                               std::sin(kTwoPi * voice.vibrato->rate_hz * t));
+        hz *= SemitonesToRatio(voice.vibrato->depth_semitones * std::sin(kTwoPi * voice.vibrato->rate_hz * t));
     }
     return hz;
 }
@@ -129,8 +124,8 @@ public:
         // Updating the cutoff every 32 samples (under a millisecond) is inaudible, and the exp and
         // pow behind each update are most of a filtered voice's cost.
         if (sample % kSamplesPerCutoffUpdate == 0) {
-            const double cutoff = Interpolate(filter_.cutoff_hz, filter_.cutoff_end_hz, progress,
-                                              Recipe::Curve::Exponential);
+            const double cutoff =
+                Interpolate(filter_.cutoff_hz, filter_.cutoff_end_hz, progress, Recipe::Curve::Exponential);
             coefficient_ = 1.0 - std::exp(-kTwoPi * cutoff / kSampleRate);
         }
         low_ += coefficient_ * (in - low_);
@@ -149,8 +144,7 @@ void RenderVoice(const Recipe::Voice& voice, NoiseGenerator noise, std::vector<f
     // LoadSoundRecipe guarantees these; a recipe built in code must keep them too.
     assert(voice.duration_seconds > 0.0 && voice.envelope.release <= voice.duration_seconds);
     assert(voice.frequency.start_hz > 0.0 && voice.frequency.end_hz > 0.0);
-    assert(!voice.arpeggio ||
-           (!voice.arpeggio->semitones.empty() && voice.arpeggio->step_seconds > 0.0));
+    assert(!voice.arpeggio || (!voice.arpeggio->semitones.empty() && voice.arpeggio->step_seconds > 0.0));
     assert(!voice.filter || (voice.filter->cutoff_hz > 0.0 && voice.filter->cutoff_end_hz > 0.0));
     const std::size_t first = ToSamples(voice.delay_seconds);
     const std::size_t count = std::min(ToSamples(voice.duration_seconds), mix.size() - first);
@@ -181,8 +175,7 @@ void FoldIntoLoop(const Recipe::Loop& loop, std::vector<float>& mix) {
     const std::size_t fade = std::min(ToSamples(loop.crossfade_seconds), length);
     mix.resize(std::max(mix.size(), length + fade), 0.0f);
     for (std::size_t i = 0; i < fade; ++i) {
-        const double angle =
-            0.5 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(fade);
+        const double angle = 0.5 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(fade);
         mix[i] = static_cast<float>(mix[i] * std::sin(angle) + mix[length + i] * std::cos(angle));
     }
     mix.resize(length);
@@ -226,10 +219,8 @@ std::vector<std::int16_t> Synthesizer::Render(const SoundRecipe& recipe) const {
     return samples;
 }
 
-std::shared_ptr<const SoundClip> Synthesizer::RenderClip(std::string name,
-                                                         const SoundRecipe& recipe) const {
-    return std::make_shared<const SoundClip>(std::move(name), Render(recipe),
-                                             recipe.loop.has_value());
+std::shared_ptr<const SoundClip> Synthesizer::RenderClip(std::string name, const SoundRecipe& recipe) const {
+    return std::make_shared<const SoundClip>(std::move(name), Render(recipe), recipe.loop.has_value());
 }
 
 }  // namespace engine

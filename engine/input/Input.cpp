@@ -39,7 +39,8 @@ void Input::OnFrameBegin() {
 // Last frame's ended touches vanish, the rest stand still until an event moves them, and the
 // releases held back from last frame happen now.
 void Input::StartFrame() {
-    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(touches_,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (Touch& touch : touches_) touch.phase = TouchPhase::Stationary;
     primaryPressed_ = false;
     primaryReleased_ = false;
@@ -62,14 +63,30 @@ void Input::StartFrame() {
 
 void Input::Apply(const InputEvent& event) {
     switch (event.type) {
-        case InputEvent::Type::FingerDown: FingerDown(event.fingerId, event.position); break;
-        case InputEvent::Type::FingerMove: FingerMove(event.fingerId, event.position); break;
-        case InputEvent::Type::FingerUp: FingerUp(event.fingerId, event.position); break;
-        case InputEvent::Type::MouseDown: MouseDown(event.position); break;
-        case InputEvent::Type::MouseUp: MouseUp(event.position); break;
-        case InputEvent::Type::MouseMove: pointer_ = event.position; break;
-        case InputEvent::Type::KeyDown: KeyDown(event.key); break;
-        case InputEvent::Type::KeyUp: KeyUp(event.key); break;
+        case InputEvent::Type::FingerDown:
+            FingerDown(event.fingerId, event.position);
+            break;
+        case InputEvent::Type::FingerMove:
+            FingerMove(event.fingerId, event.position);
+            break;
+        case InputEvent::Type::FingerUp:
+            FingerUp(event.fingerId, event.position);
+            break;
+        case InputEvent::Type::MouseDown:
+            MouseDown(event.position);
+            break;
+        case InputEvent::Type::MouseUp:
+            MouseUp(event.position);
+            break;
+        case InputEvent::Type::MouseMove:
+            pointer_ = event.position;
+            break;
+        case InputEvent::Type::KeyDown:
+            KeyDown(event.key);
+            break;
+        case InputEvent::Type::KeyUp:
+            KeyUp(event.key);
+            break;
     }
 }
 
@@ -182,8 +199,10 @@ void Input::KeyDown(Key key) {
 void Input::KeyUp(Key key) {
     const std::size_t k = KeyIndex(key);
     if (!keyHeld_[k]) return;
-    if (keyPressed_[k]) keyUpPending_[k] = true;
-    else keyHeld_[k] = false;
+    if (keyPressed_[k])
+        keyUpPending_[k] = true;
+    else
+        keyHeld_[k] = false;
 }
 
 }  // namespace engine

@@ -32,7 +32,7 @@ constexpr std::array<TypeName, 8> kTypeNames{{
 }};
 
 constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKeyNames{"space", "f", "r", "escape",
-                                                                                      "f11"};
+                                                                                       "f11"};
 
 bool IsFingerEvent(InputEvent::Type type) {
     return type == InputEvent::Type::FingerDown || type == InputEvent::Type::FingerMove ||
@@ -66,8 +66,9 @@ InputEvent::Type ReadType(const Json& object, const std::string& where) {
     if (value.is_string())
         for (const TypeName& entry : kTypeNames)
             if (value.get<std::string>() == entry.name) return entry.type;
-    throw ScriptError{field, "must be one of finger_down, finger_move, finger_up, mouse_down, mouse_up, "
-                             "mouse_move, key_down, key_up"};
+    throw ScriptError{field,
+                      "must be one of finger_down, finger_move, finger_up, mouse_down, mouse_up, "
+                      "mouse_move, key_down, key_up"};
 }
 
 Key ReadKey(const Json& object, const std::string& where) {

@@ -9,12 +9,18 @@ namespace {
 
 std::optional<Key> KeyOf(SDL_Keycode code) {
     switch (code) {
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_f: return Key::F;
-        case SDLK_r: return Key::R;
-        case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_F11: return Key::F11;
-        default: return std::nullopt;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_f:
+            return Key::F;
+        case SDLK_r:
+            return Key::R;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_F11:
+            return Key::F11;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -48,8 +54,11 @@ std::vector<InputEvent> SdlInputSource::Poll(std::uint64_t /*frame*/) {
     while (SDL_PollEvent(&event)) {
         InputEvent translated;
         switch (Translate(event, translated)) {
-            case Outcome::Input: events.push_back(translated); break;
-            case Outcome::Dropped: break;
+            case Outcome::Input:
+                events.push_back(translated);
+                break;
+            case Outcome::Dropped:
+                break;
             case Outcome::Other:
                 if (otherEvents_) otherEvents_(event);
                 break;
@@ -76,7 +85,8 @@ SdlInputSource::Outcome SdlInputSource::Translate(const SDL_Event& event, InputE
         case SDL_MOUSEBUTTONUP: {
             if (event.button.which == SDL_TOUCH_MOUSEID) return Outcome::Dropped;
             if (event.button.button != SDL_BUTTON_LEFT) return Outcome::Other;
-            const auto type = event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp;
+            const auto type =
+                event.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::MouseDown : InputEvent::Type::MouseUp;
             out = Pointer(type, static_cast<float>(event.button.x), static_cast<float>(event.button.y));
             return Outcome::Input;
         }
@@ -94,7 +104,8 @@ SdlInputSource::Outcome SdlInputSource::Translate(const SDL_Event& event, InputE
             out.key = *key;
             return Outcome::Input;
         }
-        default: return Outcome::Other;
+        default:
+            return Outcome::Other;
     }
 }
 

@@ -68,13 +68,13 @@ private:
     friend class SensorOverlaps;
 
     PhysicsWorld* world_ = nullptr;
-    std::uint32_t id_ = 0;             // creation order in the world; orders contact pairs
+    std::uint32_t id_ = 0;  // creation order in the world; orders contact pairs
     bool attached_ = false;
     RigidBody* owner_ = nullptr;
-    b2Body* body_ = nullptr;           // the body the fixtures sit on (the owner's or our own)
-    b2Body* ownBody_ = nullptr;        // the static body of a shape with no owner
+    b2Body* body_ = nullptr;     // the body the fixtures sit on (the owner's or our own)
+    b2Body* ownBody_ = nullptr;  // the static body of a shape with no owner
     std::vector<b2Fixture*> fixtures_;
-    PlacementMark mark_;               // for the own body only
+    PlacementMark mark_;  // for the own body only
     bool warnedNoWorld_ = false;
 };
 

@@ -71,8 +71,10 @@ void ContactBook::QueueStays() {
 
 void ContactBook::Forget(const Collider& collider) {
     for (std::size_t i = 0; i < pairs_.size();) {
-        if (Names(collider, pairs_[i].first, pairs_[i].second)) RemovePairAt(i);
-        else ++i;
+        if (Names(collider, pairs_[i].first, pairs_[i].second))
+            RemovePairAt(i);
+        else
+            ++i;
     }
     for (Call& call : calls_)
         if (Names(collider, call.first, call.second)) call.dropped = true;
@@ -127,9 +129,15 @@ void ContactBook::TellSide(const Call& call, const Listeners& listeners, Collide
     }
     const TriggerContact contact{&other, &other.GetEntity(), &self};
     switch (call.kind) {
-        case Kind::TriggerBegin: tell("OnTriggerBegin", [&](Component& c) { c.OnTriggerBegin(contact); }); break;
-        case Kind::TriggerStay: tell("OnTriggerStay", [&](Component& c) { c.OnTriggerStay(contact); }); break;
-        default: tell("OnTriggerEnd", [&](Component& c) { c.OnTriggerEnd(contact); }); break;
+        case Kind::TriggerBegin:
+            tell("OnTriggerBegin", [&](Component& c) { c.OnTriggerBegin(contact); });
+            break;
+        case Kind::TriggerStay:
+            tell("OnTriggerStay", [&](Component& c) { c.OnTriggerStay(contact); });
+            break;
+        default:
+            tell("OnTriggerEnd", [&](Component& c) { c.OnTriggerEnd(contact); });
+            break;
     }
 }
 

@@ -24,9 +24,12 @@ namespace {
 
 b2BodyType ToB2BodyType(BodyType type) {
     switch (type) {
-        case BodyType::Kinematic: return b2_kinematicBody;
-        case BodyType::Static: return b2_staticBody;
-        default: return b2_dynamicBody;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Static:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
     }
 }
 
@@ -77,9 +80,12 @@ TouchPoints TouchOf(b2Contact& contact) {
     touch.normal = FromB2(manifold.normal);
     const b2Body& a = *contact.GetFixtureA()->GetBody();
     const b2Body& b = *contact.GetFixtureB()->GetBody();
-    if (touch.count > 0) middle *= 1.0f / static_cast<float>(touch.count);
-    else middle = 0.5f * (a.GetWorldCenter() + b.GetWorldCenter());
-    touch.relativeVelocity = FromB2(b.GetLinearVelocityFromWorldPoint(middle) - a.GetLinearVelocityFromWorldPoint(middle));
+    if (touch.count > 0)
+        middle *= 1.0f / static_cast<float>(touch.count);
+    else
+        middle = 0.5f * (a.GetWorldCenter() + b.GetWorldCenter());
+    touch.relativeVelocity =
+        FromB2(b.GetLinearVelocityFromWorldPoint(middle) - a.GetLinearVelocityFromWorldPoint(middle));
     return touch;
 }
 
@@ -169,8 +175,10 @@ public:
         Collider* a = ColliderOf(*contact->GetFixtureA());
         Collider* b = ColliderOf(*contact->GetFixtureB());
         if (!a || !b) return;
-        if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) book_.AddTouch(*a, *b, true);
-        else book_.AddTouch(*a, *b, false, TouchOf(*contact));
+        if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor())
+            book_.AddTouch(*a, *b, true);
+        else
+            book_.AddTouch(*a, *b, false, TouchOf(*contact));
     }
 
     // Box2D asks before solving each touching contact: a pass-through shape keeps its contact
@@ -263,7 +271,8 @@ void PhysicsWorld::WriteBack() {
         if (position.x == mark.bodyPosition.x && position.y == mark.bodyPosition.y && angle == mark.bodyAngle) continue;
         Entity& entity = component->GetEntity();
         entity.SetPosition({position.x, position.y, entity.Position().z});
-        if (!body.IsFixedRotation() && angle != mark.bodyAngle) entity.SetRotation(WithZAngle(entity.Rotation(), angle));
+        if (!body.IsFixedRotation() && angle != mark.bodyAngle)
+            entity.SetRotation(WithZAngle(entity.Rotation(), angle));
         Mark(entity, body, mark);
     }
 }

@@ -35,9 +35,7 @@ DataFileReader::DataFileReader(const nlohmann::json& object, std::string label, 
     }
 }
 
-std::string DataFileReader::Where(std::string_view name) const {
-    return label_ + ": " + prefix_ + std::string(name);
-}
+std::string DataFileReader::Where(std::string_view name) const { return label_ + ": " + prefix_ + std::string(name); }
 
 void DataFileReader::Fail(std::string_view name, std::string_view problem) const {
     throw DataFileError(Where(name) + ": " + std::string(problem));
@@ -100,8 +98,7 @@ Vec2 DataFileReader::Pair(std::string_view name, Vec2 fallback, float min, float
     if (!Has(name)) return fallback;
     const auto& value = Field(name);
     const std::string expected = "expected two numbers " + Bounds(min, max);
-    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number())
-        Fail(name, expected);
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) Fail(name, expected);
     const Vec2 pair(value[0].get<float>(), value[1].get<float>());
     if (pair.x < min || pair.x > max || pair.y < min || pair.y > max) Fail(name, expected + ", found " + value.dump());
     return pair;

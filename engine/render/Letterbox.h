@@ -9,7 +9,7 @@ namespace engine {
 
 /// Where the 720 × 1200 reference frame sits inside a window: scaled to fit, centred, with bars.
 struct Letterbox {
-    float scale = 1.0f;  // window pixels per reference pixel
+    float scale = 1.0f;       // window pixels per reference pixel
     Vec2 origin{0.0f, 0.0f};  // window pixel of the reference frame's top-left corner
 
     static Letterbox Fit(int windowWidth, int windowHeight) {

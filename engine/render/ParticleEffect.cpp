@@ -115,8 +115,10 @@ void ParticleEffect::Emit(float seconds) {
         left -= to - from;
         runTime_ = to;
         if (!runEnds) break;
-        if (data_->looping) runTime_ = 0.0f;
-        else emitting_ = false;
+        if (data_->looping)
+            runTime_ = 0.0f;
+        else
+            emitting_ = false;
     }
 }
 

@@ -87,8 +87,8 @@ private:
     std::string loadedEffectPath_;
     std::vector<Particle> particles_;
     bool emitting_ = false;
-    float runTime_ = 0.0f;     // seconds into the current run of emission
-    float rateDebt_ = 0.0f;    // fractional particles owed by the rate
+    float runTime_ = 0.0f;   // seconds into the current run of emission
+    float rateDebt_ = 0.0f;  // fractional particles owed by the rate
     std::uint64_t randomState_;
 };
 

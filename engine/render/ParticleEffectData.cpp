@@ -49,8 +49,8 @@ ParticleSpace ReadSpace(const DataFileReader& reader) {
 
 ParticleEffectData ParticleEffectData::FromJson(const nlohmann::json& json, const std::string& label) {
     const DataFileReader reader(json, label);
-    reader.OnlyFields({"format", "sprite", "duration", "looping", "rate", "bursts", "maxParticles", "lifetime",
-                       "speed", "direction", "spread", "gravity", "size", "color", "space"});
+    reader.OnlyFields({"format", "sprite", "duration", "looping", "rate", "bursts", "maxParticles", "lifetime", "speed",
+                       "direction", "spread", "gravity", "size", "color", "space"});
     reader.RequireFormat(1);
     ParticleEffectData data;
     data.sprite = reader.String("sprite");
@@ -70,8 +70,8 @@ ParticleEffectData ParticleEffectData::FromJson(const nlohmann::json& json, cons
     return data;
 }
 
-std::optional<ParticleEffectData> ParticleEffectData::Load(const std::filesystem::path& file,
-                                                           const std::string& label, std::string& error) {
+std::optional<ParticleEffectData> ParticleEffectData::Load(const std::filesystem::path& file, const std::string& label,
+                                                           std::string& error) {
     return LoadDataFile<ParticleEffectData>(file, label, error);
 }
 

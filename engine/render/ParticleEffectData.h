@@ -31,18 +31,18 @@ enum class ParticleSpace {
 ///      "size": [0.4, 0.1], "color": [[1, 1, 1, 1], [1, 0.8, 0.3, 0]], "space": "world"}
 /// Only "format" and "sprite" are required; the rest fall back to the defaults below.
 struct ParticleEffectData {
-    std::string sprite;           // content path of the particle picture
-    float duration = 1.0f;        // seconds of one run of emission
-    bool looping = false;         // runs again and again until stopped
-    float rate = 0.0f;            // particles per second while emitting
+    std::string sprite;     // content path of the particle picture
+    float duration = 1.0f;  // seconds of one run of emission
+    bool looping = false;   // runs again and again until stopped
+    float rate = 0.0f;      // particles per second while emitting
     std::vector<ParticleBurst> bursts;
-    int maxParticles = 100;       // live particles at most; emission pauses at the cap
-    Vec2 lifetime{1.0f, 1.0f};    // seconds, [min, max]
-    Vec2 speed{1.0f, 1.0f};       // world units per second, [min, max]
-    float direction = 90.0f;      // degrees counter-clockwise from +x: 90 is up
-    float spread = 0.0f;          // degrees: the whole width of the cone around `direction`
-    float gravity = 0.0f;         // y acceleration in world units/s²: negative pulls down
-    Vec2 size{0.2f, 0.2f};        // height in world units at birth and at death
+    int maxParticles = 100;     // live particles at most; emission pauses at the cap
+    Vec2 lifetime{1.0f, 1.0f};  // seconds, [min, max]
+    Vec2 speed{1.0f, 1.0f};     // world units per second, [min, max]
+    float direction = 90.0f;    // degrees counter-clockwise from +x: 90 is up
+    float spread = 0.0f;        // degrees: the whole width of the cone around `direction`
+    float gravity = 0.0f;       // y acceleration in world units/s²: negative pulls down
+    Vec2 size{0.2f, 0.2f};      // height in world units at birth and at death
     Color startColor = Color::White();
     Color endColor = Color::White();
     ParticleSpace space = ParticleSpace::World;

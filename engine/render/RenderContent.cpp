@@ -15,8 +15,10 @@ std::shared_ptr<const T> RenderContent::Get(std::unordered_map<std::string, std:
     std::string error;
     std::optional<T> loaded = load(contentDir_ / contentPath, contentPath, error);
     std::shared_ptr<const T> shared;
-    if (loaded) shared = std::make_shared<const T>(std::move(*loaded));
-    else Log(error);
+    if (loaded)
+        shared = std::make_shared<const T>(std::move(*loaded));
+    else
+        Log(error);
     cache.emplace(contentPath, shared);  // a failure is remembered too: one line per file
     return shared;
 }

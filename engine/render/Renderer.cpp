@@ -39,8 +39,7 @@ SDL_Renderer* MakeBackEnd(SDL_Window* window, const RendererOptions& options) {
 }
 
 // Back to front: farther (larger z) first, then Order, then creation.
-bool DrawsBefore(float depthA, int orderA, std::uint64_t creationA, float depthB, int orderB,
-                 std::uint64_t creationB) {
+bool DrawsBefore(float depthA, int orderA, std::uint64_t creationA, float depthB, int orderB, std::uint64_t creationB) {
     if (depthA != depthB) return depthA > depthB;
     if (orderA != orderB) return orderA < orderB;
     return creationA < creationB;
@@ -243,12 +242,17 @@ void Renderer::WriteCaptures() {
     for (PendingCapture& capture : captures) {
         bool ok = false;
         std::string error;
-        if (!pixels) error = "cannot read the frame back: " + std::string(SDL_GetError());
-        else if (IMG_SavePNG(pixels.get(), capture.file.string().c_str()) != 0) error = IMG_GetError();
-        else ok = true;
+        if (!pixels)
+            error = "cannot read the frame back: " + std::string(SDL_GetError());
+        else if (IMG_SavePNG(pixels.get(), capture.file.string().c_str()) != 0)
+            error = IMG_GetError();
+        else
+            ok = true;
         if (!ok) error = "cannot write the capture " + capture.file.string() + ": " + error;
-        if (capture.done) capture.done(ok, ok ? std::string() : error);
-        else if (!ok) Log(error);
+        if (capture.done)
+            capture.done(ok, ok ? std::string() : error);
+        else if (!ok)
+            Log(error);
     }
 }
 
@@ -279,7 +283,8 @@ SurfacePtr Renderer::ReadTarget(SDL_Texture* target, int width, int height) cons
     }
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, target);
-    const int failed = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch);
+    const int failed =
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch);
     SDL_SetRenderTarget(renderer_, previous);
     if (failed != 0) {
         Log(SdlError("cannot read pixels back"));

@@ -81,7 +81,8 @@ void SpriteRenderer::DrawWorld(const WorldView& view, TextureSource& textures, S
     if (!WorldView::Overlaps(centre, 0.5f * std::hypot(pixels.x, pixels.y))) return;
 
     SpriteDraw draw;
-    draw.texture = textures.GetTexture(path, static_cast<int>(std::ceil(pixels.x)), static_cast<int>(std::ceil(pixels.y)));
+    draw.texture =
+        textures.GetTexture(path, static_cast<int>(std::ceil(pixels.x)), static_cast<int>(std::ceil(pixels.y)));
     draw.destination = {centre.x - pixels.x * 0.5f, centre.y - pixels.y * 0.5f, pixels.x, pixels.y};
     draw.angle = -ScreenAngleDegrees(entity.Rotation());  // SDL turns clockwise
     const bool mirrorX = FlipX != (scale.x < 0.0f);

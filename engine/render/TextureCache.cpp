@@ -18,8 +18,8 @@ struct TextureCache::FileEntry {
     bool failed = false;
     bool isSvg = false;
     float aspect = 1.0f;
-    std::string svgSource;            // the file's text, rasterised again for each bucket
-    SDL_Texture* natural = nullptr;   // PNGs: the one texture
+    std::string svgSource;                          // the file's text, rasterised again for each bucket
+    SDL_Texture* natural = nullptr;                 // PNGs: the one texture
     std::unordered_map<int, SDL_Texture*> buckets;  // SVGs: by rasterised height
 };
 

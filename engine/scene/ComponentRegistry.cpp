@@ -1,8 +1,8 @@
 #include "engine/scene/ComponentRegistry.h"
 
+#include <cxxabi.h>
 #include <cassert>
 #include <cstdlib>
-#include <cxxabi.h>
 
 #include "engine/Log.h"
 

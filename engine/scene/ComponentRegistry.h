@@ -35,8 +35,9 @@ constexpr bool HasUniqueNames(const Tuple& declared) {
 
 template <class Tuple>
 constexpr bool UsesReservedName(const Tuple& declared) {
-    return std::apply([](const auto&... setting) { return ((setting.name == "type" || setting.name == "enabled") || ...); },
-                      declared);
+    return std::apply(
+        [](const auto&... setting) { return ((setting.name == "type" || setting.name == "enabled") || ...); },
+        declared);
 }
 
 // One Settings() entry made into a reader that checks a JSON value and keeps it for the build.
@@ -49,8 +50,8 @@ SettingField MakeSettingField(const FieldSpec<Owner, Member>& setting) {
     Member Owner::*member = setting.member;
     return {std::string(setting.name), [member](const nlohmann::json& value, SettingReader& reader) {
                 auto stored = Codec::Read(value, reader);
-                return StoredSetting{Codec::kReference,
-                                     [member, stored = std::move(stored)](Component& component, const BuiltEntities& built) {
+                return StoredSetting{Codec::kReference, [member, stored = std::move(stored)](
+                                                            Component& component, const BuiltEntities& built) {
                                          static_cast<T&>(component).*member = Codec::Make(stored, built);
                                      }};
             }};
@@ -87,8 +88,9 @@ public:
             static_assert(settings_detail::HasUniqueNames(declared), "two settings of one class share a name");
             static_assert(!settings_detail::UsesReservedName(declared),
                           "\"type\" and \"enabled\" are keys of the scene file's component entry, not settings");
-            std::apply([&](const auto&... setting) { (fields.push_back(settings_detail::MakeSettingField<T>(setting)), ...); },
-                       declared);
+            std::apply(
+                [&](const auto&... setting) { (fields.push_back(settings_detail::MakeSettingField<T>(setting)), ...); },
+                declared);
         }
         return Add(std::make_unique<ComponentType>(
             std::move(name), typeid(T), []() -> std::unique_ptr<Component> { return std::make_unique<T>(); },

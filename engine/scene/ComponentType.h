@@ -42,9 +42,11 @@ public:
     /// The answer is found once, with a throwaway instance, and kept; safe on any thread.
     template <class C>
     bool CastsTo() const {
-        if constexpr (std::is_base_of_v<C, Component>) return true;
+        if constexpr (std::is_base_of_v<C, Component>)
+            return true;
         else
-            return CachedCast(typeid(C), [](const Component& probe) { return dynamic_cast<const C*>(&probe) != nullptr; });
+            return CachedCast(typeid(C),
+                              [](const Component& probe) { return dynamic_cast<const C*>(&probe) != nullptr; });
     }
 
 private:

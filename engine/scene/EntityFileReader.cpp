@@ -29,7 +29,8 @@ Quat ReadRotation(const Json& value) {
     if (!value.is_object() || value.size() != 4) ThrowExpected(kWhat, value);
     for (const char* axis : {"x", "y", "z", "w"})
         if (!value.contains(axis) || !value[axis].is_number()) ThrowExpected(kWhat, value);
-    const Quat rotation(value["w"].get<float>(), value["x"].get<float>(), value["y"].get<float>(), value["z"].get<float>());
+    const Quat rotation(value["w"].get<float>(), value["x"].get<float>(), value["y"].get<float>(),
+                        value["z"].get<float>());
     if (glm::length(rotation) < 1e-6f) throw SettingError("a rotation quaternion cannot be zero");
     return glm::normalize(rotation);
 }
@@ -90,10 +91,10 @@ void EntityFileReader::ReadEntity(const Json& entry, int parent, std::size_t pos
     entity.name = ReadName(entry, label);
     entity.parent = parent;
     const std::string path = JoinPath(parentPath, entity.name);
-    CheckKnownKeys(entry,
-                   {"name", "tag", "active", "static", "position", "rotation", "scale", "components", "children",
-                    "template"},
-                   Where(path));
+    CheckKnownKeys(
+        entry,
+        {"name", "tag", "active", "static", "position", "rotation", "scale", "components", "children", "template"},
+        Where(path));
     ReadEntityKeys(entry, entity, path);
     const int index = Place(parent, entity.name, path);
     tree_.Add(std::move(entity));
@@ -102,7 +103,8 @@ void EntityFileReader::ReadEntity(const Json& entry, int parent, std::size_t pos
 
     const auto children = entry.find("children");
     if (children == entry.end()) return;
-    if (!children->is_array()) Fail(path, {}, "children", "expected a list of entities, got " + DescribeJson(*children));
+    if (!children->is_array())
+        Fail(path, {}, "children", "expected a list of entities, got " + DescribeJson(*children));
     for (std::size_t i = 0; i < children->size(); ++i) ReadEntity((*children)[i], index, i);
 }
 
@@ -189,7 +191,8 @@ std::string EntityFileReader::ReadName(const Json& entry, const std::string& lab
     if (!it->is_string()) Fail(label, {}, "name", "expected a string, got " + DescribeJson(*it));
     const auto& name = it->get_ref<const std::string&>();
     if (name.empty() || name == "." || name.find('/') != std::string::npos)
-        Fail(label, {}, "name", "\"" + name + "\" cannot name an entity: names are not empty, not \".\", and have no '/'");
+        Fail(label, {}, "name",
+             "\"" + name + "\" cannot name an entity: names are not empty, not \".\", and have no '/'");
     return name;
 }
 

@@ -75,7 +75,8 @@ nlohmann::json ReadJsonFile(const std::filesystem::path& root, std::string_view 
 void CheckFormatVersion(const nlohmann::json& document, std::string_view display, int supported) {
     const std::string where = std::string(display) + ": field \"format\": ";
     const auto it = document.find("format");
-    if (it == document.end()) throw SceneLoadError(where + "missing (this build reads format " + std::to_string(supported) + ")");
+    if (it == document.end())
+        throw SceneLoadError(where + "missing (this build reads format " + std::to_string(supported) + ")");
     if (!it->is_number_integer()) throw SceneLoadError(where + "expected a whole number, got " + DescribeJson(*it));
     if (it->get<long long>() != supported)
         throw SceneLoadError(where + "unknown format version " + it->dump() + " (this build reads format " +
@@ -107,9 +108,12 @@ std::string DescribeJson(const nlohmann::json& value) {
             const auto& text = value.get_ref<const std::string&>();
             if (text.size() <= kLongest) return value.dump();
             // A cut may split a multi-byte character: let the dump replace it.
-            return nlohmann::json(text.substr(0, kLongest)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "...";
+            return nlohmann::json(text.substr(0, kLongest))
+                       .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+                   "...";
         }
-        default: return value.dump();
+        default:
+            return value.dump();
     }
 }
 

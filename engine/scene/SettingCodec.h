@@ -34,7 +34,9 @@ struct SettingCodec;
 
 /// True when scene files can fill a member of type V.
 template <class V>
-concept HasSettingCodec = requires { typename SettingCodec<V>::Stored; };
+concept HasSettingCodec = requires {
+    typename SettingCodec<V>::Stored;
+};
 
 /// Codecs whose value is complete once read.
 template <class V>
@@ -95,7 +97,7 @@ struct SettingCodec<std::shared_ptr<const Template>> {
 
 /// One of EnumNames<E>::kNames, as a string.
 template <class E>
-    requires std::is_enum_v<E> && requires { EnumNames<E>::kNames; }
+requires std::is_enum_v<E> && requires { EnumNames<E>::kNames; }
 struct SettingCodec<E> : PlainSettingCodec<E> {
     static E Read(const nlohmann::json& value, SettingReader&) {
         return static_cast<E>(FindEnumName(value, std::span<const std::string_view>(EnumNames<E>::kNames)));
@@ -110,7 +112,8 @@ struct SettingCodec<AssetRef<Kind>> : PlainSettingCodec<AssetRef<Kind>> {
         if (!value.is_string()) ThrowExpected(std::string("a ") + std::string(Kind::kName) + " file path", value);
         const auto& path = value.get_ref<const std::string&>();
         if (!path.empty())
-            CheckAssetPath(path, Kind::kName, std::span<const std::string_view>(Kind::kExtensions), reader.ContentRoot());
+            CheckAssetPath(path, Kind::kName, std::span<const std::string_view>(Kind::kExtensions),
+                           reader.ContentRoot());
         return {path};
     }
 };
@@ -126,15 +129,15 @@ struct SettingCodec<Ref<Entity>> {
 
 /// An entity path; the entity must carry a C, and the first one it has is used.
 template <class C>
-    requires std::derived_from<C, Component>
+requires std::derived_from<C, Component>
 struct SettingCodec<Ref<C>> {
     using Stored = int;
     static constexpr bool kReference = true;
     static int Read(const nlohmann::json& value, SettingReader& reader) {
         const int index = reader.ResolveEntity(value);
         if (index >= 0 && !reader.EntityHasComponent(index, [](const ComponentType& t) { return t.CastsTo<C>(); }))
-            throw SettingError("entity \"" + reader.EntityPath(index) + "\" has no " +
-                               reader.ComponentName(typeid(C)) + " component");
+            throw SettingError("entity \"" + reader.EntityPath(index) + "\" has no " + reader.ComponentName(typeid(C)) +
+                               " component");
         return index;
     }
     static Ref<C> Make(int index, const BuiltEntities& built) {

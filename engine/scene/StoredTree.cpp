@@ -58,7 +58,8 @@ std::vector<Entity*> StoredTree::Build(Scene& scene, Entity* parent) const {
     std::vector<Entity*> built;
     built.reserve(entities_.size());
     for (const StoredEntity& stored : entities_)
-        built.push_back(&MakeEntity(scene, stored, stored.parent < 0 ? parent : built[static_cast<std::size_t>(stored.parent)]));
+        built.push_back(
+            &MakeEntity(scene, stored, stored.parent < 0 ? parent : built[static_cast<std::size_t>(stored.parent)]));
 
     struct Waiting {
         Component* component;
@@ -73,8 +74,10 @@ std::vector<Entity*> StoredTree::Build(Scene& scene, Entity* parent) const {
             std::unique_ptr<Component> component = storedComponent.type->Create();
             bool refers = false;
             for (const StoredSetting& setting : storedComponent.settings) {
-                if (setting.reference) refers = true;
-                else setting.apply(*component, fromItsFile);
+                if (setting.reference)
+                    refers = true;
+                else
+                    setting.apply(*component, fromItsFile);
             }
             Component& added = built[i]->AddComponent(std::move(component));
             if (!storedComponent.enabled) added.SetEnabled(false);
@@ -82,7 +85,8 @@ std::vector<Entity*> StoredTree::Build(Scene& scene, Entity* parent) const {
         }
     }
     for (const Waiting& waiting : withReferences) {
-        const BuiltEntities fromItsFile(std::span<Entity* const>(built).subspan(static_cast<std::size_t>(waiting.base)));
+        const BuiltEntities fromItsFile(
+            std::span<Entity* const>(built).subspan(static_cast<std::size_t>(waiting.base)));
         for (const StoredSetting& setting : waiting.stored->settings)
             if (setting.reference) setting.apply(*waiting.component, fromItsFile);
     }
@@ -91,4 +95,3 @@ std::vector<Entity*> StoredTree::Build(Scene& scene, Entity* parent) const {
 }
 
 }  // namespace engine
-

@@ -34,9 +34,7 @@ bool TemplateLibrary::IsBeingRead(std::string_view name) {
     return beingRead_.contains(name);
 }
 
-std::string TemplateLibrary::FileOf(std::string_view name) const {
-    return folder_ + "/" + std::string(name) + ".json";
-}
+std::string TemplateLibrary::FileOf(std::string_view name) const { return folder_ + "/" + std::string(name) + ".json"; }
 
 std::shared_ptr<const Template> TemplateLibrary::Get(std::string_view name) {
     auto found = Find(name, Use::Setting);

@@ -157,8 +157,12 @@ std::optional<OpenProblem> CreateSchema(sqlite3* db) {
         "BEGIN IMMEDIATE;"
         "CREATE TABLE settings (key TEXT NOT NULL PRIMARY KEY, type TEXT NOT NULL, value NOT NULL)"
         "  WITHOUT ROWID;"
-        "PRAGMA application_id = " + std::to_string(kApplicationId) + ";"
-        "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";"
+        "PRAGMA application_id = " +
+        std::to_string(kApplicationId) +
+        ";"
+        "PRAGMA user_version = " +
+        std::to_string(kSchemaVersion) +
+        ";"
         "COMMIT;";
     const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) return std::nullopt;
@@ -178,17 +182,16 @@ std::optional<OpenProblem> CheckColumns(sqlite3* db) {
     if (rc != SQLITE_DONE) return ProblemFrom(db, rc);
     if (columns == "key, type, value") return std::nullopt;
     if (columns.empty()) return OpenProblem{"it has no settings table", true};
-    return OpenProblem{"its settings table has columns (" + columns + ") instead of (key, type, value)",
-                       true};
+    return OpenProblem{"its settings table has columns (" + columns + ") instead of (key, type, value)", true};
 }
 
 std::optional<OpenProblem> CheckOrCreateSchema(sqlite3* db) {
     int objects = 0;
     int applicationId = 0;
     int version = 0;
-    for (auto [sql, answer] : {std::pair{"SELECT count(*) FROM sqlite_master", &objects},
-                               std::pair{"PRAGMA application_id", &applicationId},
-                               std::pair{"PRAGMA user_version", &version}}) {
+    for (auto [sql, answer] :
+         {std::pair{"SELECT count(*) FROM sqlite_master", &objects}, std::pair{"PRAGMA application_id", &applicationId},
+          std::pair{"PRAGMA user_version", &version}}) {
         if (const int rc = QuerySingle(db, sql, *answer); rc != SQLITE_OK) return ProblemFrom(db, rc);
     }
     if (objects == 0 && applicationId == 0 && version == 0) return CreateSchema(db);
@@ -196,8 +199,8 @@ std::optional<OpenProblem> CheckOrCreateSchema(sqlite3* db) {
         return OpenProblem{"it is some other program's SQLite database, not Tiderun settings", true};
     }
     if (version != kSchemaVersion) {
-        return OpenProblem{"it has settings version " + std::to_string(version) +
-                               " but this build reads version " + std::to_string(kSchemaVersion),
+        return OpenProblem{"it has settings version " + std::to_string(version) + " but this build reads version " +
+                               std::to_string(kSchemaVersion),
                            true};
     }
     return CheckColumns(db);
@@ -250,8 +253,7 @@ std::optional<OpenProblem> LoadRows(sqlite3* db, const fs::path& file, std::vect
 // A connection that waits out brief locks and syncs every commit; a problem if none opens.
 std::variant<DatabasePtr, OpenProblem> Connect(const fs::path& file) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(file.string().c_str(), &raw,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int rc = sqlite3_open_v2(file.string().c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     DatabasePtr db(raw);
     if (rc != SQLITE_OK) return ProblemFrom(db.get(), rc);
     sqlite3_extended_result_codes(db.get(), 1);

@@ -39,9 +39,12 @@ Button::State Button::CurrentState() const {
 
 Color Button::CurrentColor() const {
     switch (CurrentState()) {
-        case State::Pressed: return PressedColor;
-        case State::Disabled: return DisabledColor;
-        case State::Normal: break;
+        case State::Pressed:
+            return PressedColor;
+        case State::Disabled:
+            return DisabledColor;
+        case State::Normal:
+            break;
     }
     return NormalColor;
 }

@@ -5,8 +5,8 @@
 
 #include "engine/Color.h"
 #include "engine/Component.h"
-#include "engine/scene/Settings.h"
 #include "engine/render/SpriteKind.h"
+#include "engine/scene/Settings.h"
 
 namespace engine {
 
@@ -18,9 +18,9 @@ class Button : public Component {
 public:
     /// Off: clicks are ignored and the disabled look is shown.
     bool Interactable = true;
-    engine::Color NormalColor = engine::Color::White();        ///< tint when idle
-    engine::Color PressedColor{0.78f, 0.78f, 0.78f, 1.0f};     ///< tint while a pointer holds it
-    engine::Color DisabledColor{0.78f, 0.78f, 0.78f, 0.5f};    ///< tint when not interactable
+    engine::Color NormalColor = engine::Color::White();      ///< tint when idle
+    engine::Color PressedColor{0.78f, 0.78f, 0.78f, 1.0f};   ///< tint while a pointer holds it
+    engine::Color DisabledColor{0.78f, 0.78f, 0.78f, 0.5f};  ///< tint when not interactable
     AssetRef<SpriteKind> PressedSprite;   ///< shown while pressed instead of the image's; empty: none
     AssetRef<SpriteKind> DisabledSprite;  ///< shown while disabled instead of the image's; empty: none
 
@@ -28,8 +28,7 @@ public:
     static constexpr auto Settings() {
         return Fields(Field("Interactable", &Button::Interactable), Field("NormalColor", &Button::NormalColor),
                       Field("PressedColor", &Button::PressedColor), Field("DisabledColor", &Button::DisabledColor),
-                      Field("PressedSprite", &Button::PressedSprite),
-                      Field("DisabledSprite", &Button::DisabledSprite));
+                      Field("PressedSprite", &Button::PressedSprite), Field("DisabledSprite", &Button::DisabledSprite));
     }
 
     /// The look a button can show.

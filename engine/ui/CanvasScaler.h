@@ -34,7 +34,8 @@ public:
 
     /// The settings scene files fill.
     static constexpr auto Settings() {
-        return Fields(Field("ScaleMode", &CanvasScaler::ScaleMode), Field("ConstantScale", &CanvasScaler::ConstantScale),
+        return Fields(Field("ScaleMode", &CanvasScaler::ScaleMode),
+                      Field("ConstantScale", &CanvasScaler::ConstantScale),
                       Field("ReferenceResolution", &CanvasScaler::ReferenceResolution),
                       Field("MatchWidthOrHeight", &CanvasScaler::MatchWidthOrHeight));
     }

@@ -51,7 +51,8 @@ void FontLibrary::SetFolders(std::vector<std::filesystem::path> folders) {
     bold_.reset();
 }
 
-std::optional<std::filesystem::path> FontLibrary::FindFile(const char* fileName, std::vector<std::string>& tried) const {
+std::optional<std::filesystem::path> FontLibrary::FindFile(const char* fileName,
+                                                           std::vector<std::string>& tried) const {
     for (const auto& folder : folders_) {
         const std::filesystem::path candidate = folder / fileName;
         std::error_code error;

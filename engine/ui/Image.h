@@ -5,8 +5,8 @@
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/anim/AnimationTarget.h"
-#include "engine/scene/Settings.h"
 #include "engine/render/SpriteKind.h"
+#include "engine/scene/Settings.h"
 
 namespace engine {
 

@@ -13,9 +13,12 @@ namespace {
 
 int WrapAlignOf(TextAlignment alignment) {
     switch (alignment) {
-        case TextAlignment::Left: return TTF_WRAPPED_ALIGN_LEFT;
-        case TextAlignment::Right: return TTF_WRAPPED_ALIGN_RIGHT;
-        case TextAlignment::Center: break;
+        case TextAlignment::Left:
+            return TTF_WRAPPED_ALIGN_LEFT;
+        case TextAlignment::Right:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        case TextAlignment::Center:
+            break;
     }
     return TTF_WRAPPED_ALIGN_CENTER;
 }

@@ -50,7 +50,9 @@ const std::string& SpriteFor(const Image& image, const Button* button) {
 }  // namespace
 
 UiSystem::UiSystem(Engine& engine, Input& input)
-    : engine_(engine), input_(input), letterbox_(Letterbox::Fit(kReferenceWidth, kReferenceHeight)),
+    : engine_(engine),
+      input_(input),
+      letterbox_(Letterbox::Fit(kReferenceWidth, kReferenceHeight)),
       fallback_(TIDERUN_CONTENT_DIR) {
     input_.SetUiHitTest([this](Vec2 windowPoint) { return IsOverUi(windowPoint); });
     engine_.Provide<UiSystem>(this);
@@ -237,8 +239,7 @@ void UiSystem::DrawImage(SDL_Renderer* renderer, TextureSource& textures, const 
     SDL_SetTextureAlphaMod(texture, 255);
 }
 
-void UiSystem::DrawLabel(SDL_Renderer* renderer, const TextLabel& label, const UiRect& rect, float scale,
-                         float alpha) {
+void UiSystem::DrawLabel(SDL_Renderer* renderer, const TextLabel& label, const UiRect& rect, float scale, float alpha) {
     const float shownAlpha = label.Color.a * alpha;
     if (shownAlpha <= 0.0f || label.Text.empty()) return;
     const int pixelSize = std::max(1, ToPixels(label.FontSize * scale));

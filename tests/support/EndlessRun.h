@@ -26,9 +26,9 @@ namespace testing_support {
 
 /// A fixture that can open the Endless scene (again) and reach into it.
 struct EndlessRunFixture : ::testing::Test {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("tiderun-endless-" + std::to_string(::getpid()) + "-" +
-                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tiderun-endless-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     /// Everything the game logs while the test runs: kept out of the test output, and read by
     /// tests that check what was said. It outlives the game, which still logs as it closes.
     engine::LogCapture log;

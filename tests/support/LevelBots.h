@@ -104,7 +104,7 @@ protected:
     }
 
 private:
-    static constexpr int kSteps = 50;            // physics steps foreseen: one second
+    static constexpr int kSteps = 50;  // physics steps foreseen: one second
     static constexpr float kStep = 0.02f;
     static constexpr float kSwimmerRadius = 0.42f;
     static constexpr float kCreatureMargin = 0.35f;

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "engine/Engine.h"
 #include "engine/Entity.h"
@@ -18,9 +18,9 @@ namespace testing_support {
 /// An engine with a fresh settings store in a temporary file and silent sound: what every game
 /// component test stands on. The store can be reopened to check what reached the disk.
 struct GameFixture : ::testing::Test {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("tiderun-game-" + std::to_string(::getpid()) + "-" +
-                                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tiderun-game-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::unique_ptr<engine::SettingsStore> store;
     engine::Engine engine;
     engine::AudioSystem audio{engine, TIDERUN_CONTENT_DIR "/sounds", true};

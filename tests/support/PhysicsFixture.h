@@ -42,8 +42,7 @@ public:
 
 private:
     void Note(const char* kind, const engine::Entity* other, const engine::Collider* self) {
-        lines_.push_back(GetEntity().Name() + ": " + kind + " " + other->Name() + " self " +
-                         self->GetEntity().Name());
+        lines_.push_back(GetEntity().Name() + ": " + kind + " " + other->Name() + " self " + self->GetEntity().Name());
     }
     std::vector<std::string>& lines_;
 };

@@ -15,13 +15,13 @@
 #include <ostream>
 #include <string>
 
+#include "TempContent.h"
 #include "engine/Engine.h"
 #include "engine/Entity.h"
 #include "engine/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "TempContent.h"
 
 namespace testing_support {
 

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "TempContent.h"
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Engine.h"
@@ -22,7 +23,6 @@
 #include "engine/Template.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Settings.h"
-#include "TempContent.h"
 
 namespace scene_test {
 
@@ -115,7 +115,8 @@ public:
         for (engine::Vec3 spot : Spots) spawned.emplace_back(&GetEngine().Instantiate(*Prefab, spot));
     }
     static constexpr auto Settings() {
-        return engine::Fields(engine::Field("Prefab", &TestSpawner::Prefab), engine::Field("Spots", &TestSpawner::Spots));
+        return engine::Fields(engine::Field("Prefab", &TestSpawner::Prefab),
+                              engine::Field("Spots", &TestSpawner::Spots));
     }
 };
 

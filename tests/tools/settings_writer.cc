@@ -10,13 +10,13 @@
 #include "engine/Log.h"
 #include "engine/store/SettingsStore.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 namespace {
 
@@ -28,8 +28,8 @@ struct Key {
 };
 
 constexpr Key kKeys[] = {
-    {"best.gems.1", Type::Int},     {"swim.speed", Type::Float}, {"stage.last", Type::String},
-    {"best.gems.2", Type::Int},     {"music.volume", Type::Float}, {"scene.next", Type::String},
+    {"best.gems.1", Type::Int}, {"swim.speed", Type::Float},   {"stage.last", Type::String},
+    {"best.gems.2", Type::Int}, {"music.volume", Type::Float}, {"scene.next", Type::String},
 };
 constexpr long kKeyCount = sizeof kKeys / sizeof kKeys[0];
 
@@ -39,9 +39,12 @@ constexpr const char* kStringSuffix = "\"; DROP TABLE settings; -- it's ü🌊";
 
 const char* TypeName(Type type) {
     switch (type) {
-        case Type::Int: return "int";
-        case Type::Float: return "float";
-        case Type::String: return "string";
+        case Type::Int:
+            return "int";
+        case Type::Float:
+            return "float";
+        case Type::String:
+            return "string";
     }
     return "?";
 }
@@ -49,9 +52,7 @@ const char* TypeName(Type type) {
 // Float values stay exact up to 2^23, far beyond what the test ever reaches.
 float FloatFor(long sequence) { return static_cast<float>(sequence) + 0.5f; }
 
-std::string StringFor(long sequence) {
-    return kStringPrefix + std::to_string(sequence) + kStringSuffix;
-}
+std::string StringFor(long sequence) { return kStringPrefix + std::to_string(sequence) + kStringSuffix; }
 
 std::string FloatText(float value) {
     char text[32];
@@ -65,12 +66,16 @@ long LastSequence(const engine::SettingsStore& store) {
     for (const Key& key : kKeys) {
         if (!store.HasKey(key.name)) continue;
         switch (key.type) {
-            case Type::Int: last = std::max<long>(last, store.GetInt(key.name)); break;
-            case Type::Float: last = std::max(last, static_cast<long>(store.GetFloat(key.name))); break;
+            case Type::Int:
+                last = std::max<long>(last, store.GetInt(key.name));
+                break;
+            case Type::Float:
+                last = std::max(last, static_cast<long>(store.GetFloat(key.name)));
+                break;
             case Type::String: {
                 const std::string text = store.GetString(key.name);
-                last = std::max(last, std::strtol(text.c_str() + std::char_traits<char>::length(kStringPrefix),
-                                                  nullptr, 10));
+                last = std::max(last,
+                                std::strtol(text.c_str() + std::char_traits<char>::length(kStringPrefix), nullptr, 10));
                 break;
             }
         }
