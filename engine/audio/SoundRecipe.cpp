@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <initializer_list>
 #include <limits>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/JsonText.h"
 
 namespace engine {
 namespace {
@@ -86,7 +86,8 @@ public:
     }
 
     void RejectUnknownFields(std::initializer_list<const char*> known) const {
-        for (const auto& [key, value] : object_.items()) {
+        for (const auto& item : object_.items()) {
+            const std::string& key = item.key();
             const bool is_known = std::any_of(known.begin(), known.end(), [&](const char* k) { return key == k; });
             if (!is_known) Fail(key, "unknown field (known fields: " + Join(known) + ")");
         }
@@ -112,6 +113,7 @@ public:
         if (!value.is_number()) {
             Fail(field, "expected a number " + range.Describe() + ", got " + TypeName(value));
         }
+        // The parser refuses numbers past a double's range, so every number here is finite.
         const double number = value.get<double>();
         if (!range.Contains(number)) {
             Fail(field, "expected a number " + range.Describe() + ", got " + FormatNumber(number));
@@ -293,7 +295,7 @@ SoundRecipe::Loop ReadLoop(const ObjectReader& reader) {
 
 void ReadVersion(const ObjectReader& root) {
     const Json& version = root.Require("version");
-    if (!version.is_number_integer() || version.get<long long>() != kSoundRecipeVersion) {
+    if (JsonWholeNumber(version) != kSoundRecipeVersion) {
         const std::string got = version.is_number() ? version.dump() : TypeName(version);
         root.Fail("version", "expected " + std::to_string(kSoundRecipeVersion) + ", got " + got);
     }
@@ -323,6 +325,15 @@ SoundRecipe ReadRecipe(const ObjectReader& root) {
     return recipe;
 }
 
+SoundRecipe ReadDocument(const JsonParse& parsed, std::string_view source) {
+    if (!parsed.Ok()) throw SoundRecipeError(std::string(source) + ": " + parsed.error);
+    const Json& document = parsed.document;
+    if (!document.is_object()) {
+        throw SoundRecipeError(std::string(source) + ": expected a JSON object at the top, got " + TypeName(document));
+    }
+    return ReadRecipe(ObjectReader(document, "", source));
+}
+
 }  // namespace
 
 double SoundRecipe::DurationSeconds() const {
@@ -333,25 +344,11 @@ double SoundRecipe::DurationSeconds() const {
 }
 
 SoundRecipe ParseSoundRecipe(std::string_view json_text, std::string_view source) {
-    Json document;
-    try {
-        document = Json::parse(json_text);
-    } catch (const Json::parse_error& error) {
-        throw SoundRecipeError(std::string(source) + ": not valid JSON: " + error.what());
-    }
-    const ObjectReader root(document, "", source);
-    if (!document.is_object()) {
-        throw SoundRecipeError(std::string(source) + ": expected a JSON object at the top, got " + TypeName(document));
-    }
-    return ReadRecipe(root);
+    return ReadDocument(ParseJsonText(json_text), source);
 }
 
-SoundRecipe LoadSoundRecipe(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw SoundRecipeError(path.string() + ": cannot open the file");
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseSoundRecipe(text.str(), path.string());
+SoundRecipe LoadSoundRecipe(const std::filesystem::path& path, std::string_view source) {
+    return ReadDocument(ParseJsonFile(path), source);
 }
 
 }  // namespace engine
