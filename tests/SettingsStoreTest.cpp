@@ -313,6 +313,14 @@ TEST_F(SettingsStoreTest, FallsBackToMemoryWhenNoFileCanBeMade) {
     EXPECT_EQ(ReadBytes(blocker), "not a folder");
 }
 
+TEST_F(SettingsStoreTest, AnEmptyPathKeepsSettingsInMemoryAndSaysSo) {
+    engine::LogCapture capture;
+    auto store = SettingsStore::Open("");
+    EXPECT_FALSE(store->IsPersistent()) << "not SQLite's temporary database, which vanishes at exit";
+    EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"SETTINGS FILE UNAVAILABLE \"\" (no file named); keeping settings "
+                                                         "in memory for this run, nothing will be saved"}));
+}
+
 struct BadFileCase {
     const char* name;
     std::function<void(const fs::path& file)> make;

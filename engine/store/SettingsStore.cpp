@@ -348,7 +348,8 @@ std::error_code MoveAside(const fs::path& file, const fs::path& target) {
 }
 
 void LogInMemoryFallback(const fs::path& file, std::string_view reason) {
-    Log("SETTINGS FILE UNAVAILABLE " + file.string() + " (" + std::string(reason) +
+    const std::string name = file.empty() ? "\"\"" : file.string();
+    Log("SETTINGS FILE UNAVAILABLE " + name + " (" + std::string(reason) +
         "); keeping settings in memory for this run, nothing will be saved");
 }
 
@@ -372,6 +373,11 @@ fs::path SettingsStore::DefaultPath() {
 
 std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file) {
     auto inMemory = [&] { return std::unique_ptr<SettingsStore>(new SettingsStore(file, nullptr, nullptr)); };
+    // SQLite reads an empty name as "a temporary database", which would vanish at exit unseen.
+    if (file.empty()) {
+        LogInMemoryFallback(file, "no file named");
+        return inMemory();
+    }
     std::error_code error;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
     if (error) {
