@@ -23,6 +23,8 @@
 #include "level/GameManager.h"
 #include "level/GemScript.h"
 #include "level/HundredPlusOne.h"
+#include "menus/CutSceneManager.h"
+#include "menus/StageScript.h"
 #include "runner/DestroyerScript.h"
 #include "swimmer/PlayerScript.h"
 #include "world/AssetsMovement.h"
@@ -83,6 +85,8 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     r.Register<EndlessScript>("EndlessScript");
     r.Register<OnActiveStopEndless>("OnActiveStopEndless");
     r.Register<DestroyerScript>("DestroyerScript");
+    r.Register<CutSceneManager>("CutSceneManager");
+    r.Register<StageScript>("StageScript");
 }
 
 }  // namespace
