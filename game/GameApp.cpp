@@ -25,6 +25,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameLibrary.h"
+#include "screenshots/ScreenshotFolder.h"
 
 namespace game {
 namespace {
@@ -89,6 +90,9 @@ int RunGame(const CommandLine& commandLine) {
         commandLine.prefs ? std::filesystem::path(*commandLine.prefs) : engine::SettingsStore::DefaultPath();
     auto store = engine::SettingsStore::Open(storePath);
     engine.Provide<engine::SettingsStore>(store.get());
+    // Screenshots sit beside the settings, in the game's preference folder.
+    game::ScreenshotFolder screenshots(storePath.parent_path() / "screenshots");
+    engine.Provide<game::ScreenshotFolder>(&screenshots);
 
     engine::RendererOptions options;
     options.headless = commandLine.headless;
@@ -165,6 +169,7 @@ int RunGame(const CommandLine& commandLine) {
     }
 
     engine.Scenes().CloseAll();
+    engine.Provide<game::ScreenshotFolder>(nullptr);
     renderer->RemoveScreenLayer(ui);
     renderer->Uninstall();
     return 0;

@@ -26,6 +26,7 @@
 #include "menus/CutSceneManager.h"
 #include "menus/StageScript.h"
 #include "runner/DestroyerScript.h"
+#include "screenshots/ScreenshotController.h"
 #include "swimmer/PlayerScript.h"
 #include "world/AssetsMovement.h"
 #include "world/BackgroundMovement.h"
@@ -87,6 +88,7 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     r.Register<DestroyerScript>("DestroyerScript");
     r.Register<CutSceneManager>("CutSceneManager");
     r.Register<StageScript>("StageScript");
+    r.Register<ScreenshotController>("ScreenshotController");
 }
 
 }  // namespace

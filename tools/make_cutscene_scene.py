@@ -154,6 +154,7 @@ def scene():
          "components": [{"type": "Canvas"},
                         {"type": "CanvasScaler", "ScaleMode": "scale_with_screen_size", "ReferenceResolution": [720, 1200]}],
          "children": panels},
+        {"template": "ScreenshotToast"},
     ]}
 
 
@@ -178,6 +179,7 @@ def dump(entity, depth):
 
 if __name__ == "__main__":
     out = ROOT / "content" / "scenes" / "cutscene.json"
-    entities = ",\n".join(dump(entity, 2) for entity in scene()["entities"])
+    entities = ",\n".join(dump(entity, 2) if "components" in entity else "    " + json.dumps(entity)
+                           for entity in scene()["entities"])
     out.write_text('{\n  "format": 1,\n  "entities": [\n' + entities + "\n  ]\n}\n", encoding="utf-8")
     print("wrote", out.relative_to(ROOT))

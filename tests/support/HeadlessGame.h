@@ -2,9 +2,9 @@
 
 // The game's services wired the way game/GameApp.cpp wires them, headless: input from a source
 // the caller gives, the physics world, silent sound, a settings store in a file of the caller's
-// choosing, the user interface and, when asked for, the renderer on SDL's offscreen driver.
-// Scenes come from the real build list through JsonSceneSource. Shared by the level's
-// end-to-end tests and its benchmark, so it uses no test framework.
+// choosing, a screenshot folder beside it, the user interface and, when asked for, the renderer on SDL's offscreen
+// driver. Scenes come from the real build list through JsonSceneSource. Shared by the level's end-to-end tests and its
+// benchmark, so it uses no test framework.
 
 #include <SDL.h>
 
@@ -30,6 +30,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameLibrary.h"
+#include "screenshots/ScreenshotFolder.h"
 
 namespace testing_support {
 
@@ -43,6 +44,8 @@ struct HeadlessGameOptions {
     int windowHeight = 750;
     /// The game's random generator is seeded with this before the scene loads.
     std::uint64_t seed = 1;
+    /// Where the screenshot key writes; empty: "screenshots" beside the settings store's file.
+    std::filesystem::path screenshots = {};
 };
 
 /// One running game. Members are declared in the order they must outlive each other: SDL video
@@ -53,10 +56,14 @@ public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     explicit HeadlessGame(const HeadlessGameOptions& options)
-        : video_(options.draw), store_(engine::SettingsStore::Open(options.storeFile)) {
+        : video_(options.draw),
+          store_(engine::SettingsStore::Open(options.storeFile)),
+          screenshots_(options.screenshots.empty() ? options.storeFile.parent_path() / "screenshots"
+                                                   : options.screenshots) {
         game::RegisterAllComponents(engine::ComponentRegistry::Global());
         engine::Random::Seed(options.seed);
         engine_.Provide<engine::SettingsStore>(store_.get());
+        engine_.Provide<game::ScreenshotFolder>(&screenshots_);
         if (options.draw) OpenRenderer(options);
         ui_ = std::make_unique<engine::UiSystem>(engine_, input_);
         ui_->SetWindowSize(options.windowWidth, options.windowHeight);
@@ -84,6 +91,7 @@ public:
         engine_.RemoveSubsystem(*audio_);
         engine_.RemoveSubsystem(*ui_);
         engine_.Provide<engine::SettingsStore>(nullptr);
+        engine_.Provide<game::ScreenshotFolder>(nullptr);
         audio_.reset();
         ui_.reset();
     }
@@ -117,6 +125,7 @@ public:
     engine::Input& Input() { return input_; }
     engine::PhysicsWorld& Physics() { return physics_; }
     engine::SettingsStore& Store() { return *store_; }
+    game::ScreenshotFolder& Screenshots() { return screenshots_; }
     engine::AudioSystem& Audio() { return *audio_; }
     /// Null unless the game draws.
     engine::Renderer* Renderer() { return renderer_.get(); }
@@ -150,6 +159,7 @@ private:
 
     Video video_;
     std::unique_ptr<engine::SettingsStore> store_;
+    game::ScreenshotFolder screenshots_;
     std::unique_ptr<engine::Renderer> renderer_;
     engine::PhysicsWorld physics_;
     engine::Input input_;
