@@ -204,10 +204,19 @@ TEST_F(StageScriptTest, HandingOverShowsTheOtherPanelHidesThisOneAndLoadsNothing
     EXPECT_EQ(engine.Scenes().ActiveSceneName(), "TestLevel1");
 }
 
+// Notes that its entity was shown, in a flag that outlives the scene.
+struct ShownProbe : engine::Component {
+    explicit ShownProbe(bool& shown) : shown_(shown) {}
+    void OnEnable() override { shown_ = true; }
+    bool& shown_;
+};
+
 TEST_F(StageScriptTest, HandingOverWithCutSceneSetAlsoGoesBackToTheFirstScene) {
+    bool otherPanelShown = false;
+    otherPanel.AddComponent<ShownProbe>(otherPanelShown);
     Build(1, /*loadOtherStage=*/true, /*cutScene=*/true);
-    ShowAndHideTheLastPage();
-    EXPECT_TRUE(otherPanel.ActiveSelf());
+    ShowAndHideTheLastPage();  // the test scene closes at the end of this frame
+    EXPECT_TRUE(otherPanelShown);
     EXPECT_EQ(source->reads, std::vector<int>{0});
     EXPECT_EQ(engine.Scenes().ActiveSceneName(), "FirstScene");
 }
