@@ -10,6 +10,9 @@ namespace engine {
 /// with BlocksRaycasts off nothing below takes pointer input. A disabled group has no effect.
 class FadingGroup : public Component {
 public:
+    /// The name scene files give this class.
+    static constexpr std::string_view kTypeName = "FadingGroup";
+
     float Alpha = 1.0f;          ///< 0..1, multiplies the subtree's alpha
     bool Interactable = true;    ///< off: buttons in the subtree show disabled and do not click
     bool BlocksRaycasts = true;  ///< off: the subtree takes no pointer input; what lies below gets it
