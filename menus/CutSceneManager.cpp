@@ -13,7 +13,7 @@ void CutSceneManager::OnStart() {
         if (i < Stages.size() && Stages[i]) {
             Stages[i]->SetActive(true);
         } else {
-            engine::Log(GetEntity().Path() + ": CutSceneManager has no panel for " + kCutSceneNames[i]);
+            engine::LogWarning(GetEntity().Path() + ": CutSceneManager has no panel for " + kCutSceneNames[i]);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Component.h"
@@ -15,6 +16,8 @@ namespace game {
 /// its panel. The panels start hidden; the panel's own StageScript takes it from there.
 class CutSceneManager : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "CutSceneManager";
+
     /// The values "StageScene" can hold, in the order of Stages: the story's opening, then the
     /// end of each stage, which is also the way into the next one.
     static constexpr std::array<const char*, 6> kCutSceneNames = {"Stage1Intro", "Stage1Outro", "Stage2Outro",

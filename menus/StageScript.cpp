@@ -20,7 +20,7 @@ void StageScript::OnEnable() {
 
 void StageScript::LoadNextScene() {
     if (!_anim) {
-        engine::Log(GetEntity().Path() + ": StageScript has no animation controller to move on");
+        engine::LogWarning(GetEntity().Path() + ": StageScript has no animation controller to move on");
         return;
     }
     _anim->SetTrigger("next");
@@ -45,8 +45,8 @@ void StageScript::EndCutScene() {
     // A stage whose first level is not built yet must not leave the player on an empty
     // screen: go back to the first scene instead.
     if (!scenes.LoadScene(SceneIndexToLoad)) {
-        engine::Log(GetEntity().Path() + ": no scene at build index " + std::to_string(SceneIndexToLoad) +
-                    "; going back to the first scene");
+        engine::LogWarning(GetEntity().Path() + ": no scene at build index " + std::to_string(SceneIndexToLoad) +
+                           "; going back to the first scene");
         scenes.LoadScene(0);
     }
 }

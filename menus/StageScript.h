@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include "engine/Component.h"
 #include "engine/Entity.h"
 #include "engine/Ref.h"
@@ -14,6 +15,8 @@ namespace game {
 /// the panel opens the scene set for it by build index, or hands over to another panel.
 class StageScript : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "StageScript";
+
     /// The button that moves the cut scene on by one page.
     engine::Ref<engine::Button> NextScene;
     /// The pages, in order; only the last one is watched.

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
@@ -20,6 +21,8 @@ namespace game {
 /// the component lives, and go to a folder of this component's own (see ScreenshotFolder).
 class ScreenshotController : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "ScreenshotController";
+
     /// What every file name starts with.
     std::string nameOfImageStartsWith;
     engine::Key keyToCapture = engine::Key::F;

@@ -21,8 +21,8 @@ std::filesystem::path ScreenshotFolder::Claim(std::string_view scene) const {
     std::error_code error;
     std::filesystem::create_directories(run_, error);
     if (error) {
-        engine::Log("Screenshots cannot be saved: the folder " + run_.string() + " cannot be made (" + error.message() +
-                    ")");
+        engine::LogError("Screenshots cannot be saved: the folder " + run_.string() + " cannot be made (" +
+                         error.message() + ")");
         return {};
     }
     const std::string base = SafeFileName(scene.empty() ? std::string_view("Scene") : scene);
@@ -31,13 +31,13 @@ std::filesystem::path ScreenshotFolder::Claim(std::string_view scene) const {
         // create_directory tells whether it made the folder, so two claims never share one.
         if (std::filesystem::create_directory(folder, error)) return folder;
         if (error) {
-            engine::Log("Screenshots cannot be saved: the folder " + folder.string() + " cannot be made (" +
-                        error.message() + ")");
+            engine::LogError("Screenshots cannot be saved: the folder " + folder.string() + " cannot be made (" +
+                             error.message() + ")");
             return {};
         }
     }
-    engine::Log("Screenshots cannot be saved: " + run_.string() + " already holds " +
-                std::to_string(kMostFoldersPerScene) + " folders for " + base);
+    engine::LogError("Screenshots cannot be saved: " + run_.string() + " already holds " +
+                     std::to_string(kMostFoldersPerScene) + " folders for " + base);
     return {};
 }
 

@@ -9,7 +9,9 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/anim/AnimationController.h"
+#include "engine/anim/AnimationControllerLibrary.h"
 #include "support/AnimationProbes.h"
+#include "tests/support/ShippedContent.h"
 
 // The shipped controllers, played the way the game's scripts use them.
 namespace {
@@ -20,9 +22,12 @@ using testing_support::kAnimationFrame;
 
 struct ShippedAnimationTest : ::testing::Test {
     engine::LogCapture log;  // the shipped files and the scenes below must not complain
+    engine::AnimationControllerLibrary library{testing_support::ShippedContent()};
     engine::Engine engine;
     engine::Scene& scene = engine.Scenes().CreateScene("Test");
     engine::Entity& root = scene.CreateEntity("Root");
+
+    ShippedAnimationTest() { engine.Provide<engine::AnimationControllerLibrary>(&library); }
 
     engine::AnimationController& Play(const char* file) {
         engine.BeginBuild();

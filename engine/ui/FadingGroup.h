@@ -12,6 +12,9 @@ namespace engine {
 /// An animation's alpha key sets Alpha, so a clip can fade a whole page of pictures and text.
 class FadingGroup : public Component, public AnimationTarget {
 public:
+    /// The name scene files give this class.
+    static constexpr std::string_view kTypeName = "FadingGroup";
+
     float Alpha = 1.0f;          ///< 0..1, multiplies the subtree's alpha
     bool Interactable = true;    ///< off: buttons in the subtree show disabled and do not click
     bool BlocksRaycasts = true;  ///< off: the subtree takes no pointer input; what lies below gets it
