@@ -19,7 +19,7 @@ namespace fuzz_support {
 
 /// Bad data is logged by design; thousands of lines a second would only slow the run down.
 inline void QuietLog() {
-    engine::SetLogSink([](std::string_view) {});
+    engine::SetLogSink([](engine::LogLevel, std::string_view) {});
 }
 
 /// The game's own content folder, for templates, sprites and sounds that the data names.

@@ -13,16 +13,18 @@
 namespace {
 
 std::filesystem::path root;
+std::unique_ptr<engine::ComponentRegistry> registry;
 std::unique_ptr<engine::JsonSceneSource> source;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_support::QuietLog();
-    game::RegisterAllComponents(engine::ComponentRegistry::Global());
+    registry = std::make_unique<engine::ComponentRegistry>(engine::WithBuiltInComponents{});
+    game::RegisterGameComponents(*registry);
     root = fuzz_support::MirrorContent({"scenes"});
     // One source for the whole run: the game's templates are read once and shared, as in a game.
-    source = std::make_unique<engine::JsonSceneSource>(root, engine::ComponentRegistry::Global());
+    source = std::make_unique<engine::JsonSceneSource>(root, *registry);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 // template may copy or name in its settings.
 
 #include <cstdint>
+#include <memory>
 
 #include "FuzzSupport.h"
 #include "engine/SceneSource.h"
@@ -12,12 +13,14 @@
 namespace {
 
 std::filesystem::path root;
+std::unique_ptr<engine::ComponentRegistry> registry;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_support::QuietLog();
-    game::RegisterAllComponents(engine::ComponentRegistry::Global());
+    registry = std::make_unique<engine::ComponentRegistry>(engine::WithBuiltInComponents{});
+    game::RegisterGameComponents(*registry);
     root = fuzz_support::MirrorContent({"templates"});
     return 0;
 }
@@ -25,7 +28,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     fuzz_support::WriteFile(root / "templates/FuzzTemplate.json", bytes, size);
     // A library of its own each time: a cached template would hide the new bytes.
-    engine::TemplateLibrary library(root, engine::ComponentRegistry::Global());
+    engine::TemplateLibrary library(root, *registry);
     try {
         library.Get("FuzzTemplate");
     } catch (const engine::SceneLoadError& failure) {

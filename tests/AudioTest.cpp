@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "support/ShippedContent.h"
 
 #include <SDL_mixer.h>
 
@@ -275,7 +276,7 @@ TEST_F(MixerBackend, TheSoundServiceFallsBackToSilenceWithOneLineWhenNoDeviceOpe
     engine::LogCapture log;
     engine::Engine engine;
     {
-        engine::AudioSystem audio(engine, TIDERUN_CONTENT_DIR "/sounds", /*silent=*/false);
+        engine::AudioSystem audio(engine, testing_support::ShippedContent() / "sounds", /*silent=*/false);
         setenv("SDL_AUDIODRIVER", chosen.c_str(), 1);
         EXPECT_NE(audio.Silent(), nullptr) << "the game goes on without sound";
         EXPECT_EQ(engine.Find<engine::AudioBackend>(), &audio.Backend());

@@ -12,7 +12,7 @@ AudioSystem::AudioSystem(Engine& engine, const std::filesystem::path& soundFolde
     if (!silent) {
         std::string why;
         backend_ = MixerAudioBackend::Create(&why);
-        if (!backend_) Log("No sound device could be opened (" + why + "); the game plays silently");
+        if (!backend_) LogWarning("No sound device could be opened (" + why + "); the game plays silently");
     }
     if (!backend_) {
         auto quiet = std::make_unique<SilentAudioBackend>();

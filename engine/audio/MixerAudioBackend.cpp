@@ -30,14 +30,14 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Create(std::string* why) {
         if (why)
             *why = reason;
         else
-            Log("MixerAudioBackend: " + reason + "; falling back to silence is up to the caller");
+            LogWarning("MixerAudioBackend: " + reason + "; falling back to silence is up to the caller");
         return nullptr;
     };
     if (g_mixer_alive) {
         if (why) {
             *why = "another MixerAudioBackend holds the device";
         } else {
-            Log("MixerAudioBackend: one already exists; share it instead of creating another");
+            LogWarning("MixerAudioBackend: one already exists; share it instead of creating another");
         }
         return nullptr;
     }
@@ -79,7 +79,7 @@ void MixerAudioBackend::Play(ChannelHandle channel, std::shared_ptr<const SoundC
     Channel* state = channels_.Find(channel, "Play");
     if (!state) return;
     if (!clip) {
-        Log("Play: no clip given for channel " + std::to_string(channel.id) + "; pass a clip");
+        LogWarning("Play: no clip given for channel " + std::to_string(channel.id) + "; pass a clip");
         return;
     }
     if (OwnsMixerChannel(channel, *state)) Mix_HaltChannel(state->mixer_channel);
@@ -88,7 +88,7 @@ void MixerAudioBackend::Play(ChannelHandle channel, std::shared_ptr<const SoundC
     if (!chunk) return;
     const int mixer_channel = AcquireMixerChannel(channel.id);
     if (mixer_channel < 0) {
-        Log("Play: every mixer channel is taken by a channel's clip; " + ClipLabel(*clip) + " not played");
+        LogWarning("Play: every mixer channel is taken by a channel's clip; " + ClipLabel(*clip) + " not played");
         return;
     }
     if (Start(mixer_channel, channel.id, chunk, state->looping, state->volume)) {
@@ -104,14 +104,15 @@ void MixerAudioBackend::PlayOneShot(ChannelHandle channel, std::shared_ptr<const
         volume *= state->volume;
     }
     if (!clip) {
-        Log("PlayOneShot: no clip given; pass a clip");
+        LogWarning("PlayOneShot: no clip given; pass a clip");
         return;
     }
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return;
     const int mixer_channel = AcquireMixerChannel(0);
     if (mixer_channel < 0) {
-        Log("PlayOneShot: every mixer channel is taken by a channel's clip; " + ClipLabel(*clip) + " not played");
+        LogWarning("PlayOneShot: every mixer channel is taken by a channel's clip; " + ClipLabel(*clip) +
+                   " not played");
         return;
     }
     Start(mixer_channel, 0, chunk, false, volume);
@@ -152,13 +153,14 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const std::shared_ptr<const SoundClip>& c
         return found->second.chunk;
     }
     if (clip->Samples().empty()) {
-        Log("MixerAudioBackend: clip " + ClipLabel(*clip) + " has no samples; nothing to play");
+        LogWarning("MixerAudioBackend: clip " + ClipLabel(*clip) + " has no samples; nothing to play");
         return nullptr;
     }
     SDL_AudioCVT convert;
     if (SDL_BuildAudioCVT(&convert, AUDIO_S16SYS, 1, SoundClip::kSampleRate, deviceFormat_,
                           static_cast<Uint8>(deviceChannels_), deviceRate_) < 0) {
-        Log("MixerAudioBackend: cannot convert " + ClipLabel(*clip) + " for the device (" + SDL_GetError() + ")");
+        LogWarning("MixerAudioBackend: cannot convert " + ClipLabel(*clip) + " for the device (" + SDL_GetError() +
+                   ")");
         return nullptr;
     }
     DeviceClip device_clip{clip, {}, nullptr};
@@ -168,13 +170,13 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const std::shared_ptr<const SoundClip>& c
     std::memcpy(device_clip.pcm.data(), clip->Samples().data(), source_bytes);
     convert.buf = device_clip.pcm.data();
     if (convert.needed && SDL_ConvertAudio(&convert) != 0) {
-        Log("MixerAudioBackend: converting " + ClipLabel(*clip) + " failed (" + SDL_GetError() + ")");
+        LogWarning("MixerAudioBackend: converting " + ClipLabel(*clip) + " failed (" + SDL_GetError() + ")");
         return nullptr;
     }
     const auto device_bytes = static_cast<Uint32>(convert.needed ? convert.len_cvt : convert.len);
     device_clip.chunk = Mix_QuickLoad_RAW(device_clip.pcm.data(), device_bytes);
     if (!device_clip.chunk) {
-        Log("MixerAudioBackend: SDL_mixer refused " + ClipLabel(*clip) + " (" + Mix_GetError() + ")");
+        LogWarning("MixerAudioBackend: SDL_mixer refused " + ClipLabel(*clip) + " (" + Mix_GetError() + ")");
         return nullptr;
     }
     return deviceClips_.emplace(clip.get(), std::move(device_clip)).first->second.chunk;
@@ -195,9 +197,9 @@ int MixerAudioBackend::AcquireMixerChannel(std::uint32_t owner) {
     }
     const int oldest = OldestOneShotChannel();
     if (oldest >= 0) {
-        Log("MixerAudioBackend: " + std::to_string(kMaxMixerChannels) +
-            " sounds at once; the oldest one-shot is cut off" +
-            (owner == 0 ? "" : " for channel " + std::to_string(owner)));
+        LogWarning("MixerAudioBackend: " + std::to_string(kMaxMixerChannels) +
+                   " sounds at once; the oldest one-shot is cut off" +
+                   (owner == 0 ? "" : " for channel " + std::to_string(owner)));
     }
     return oldest;
 }
@@ -224,7 +226,7 @@ int MixerAudioBackend::OldestOneShotChannel() const {
 bool MixerAudioBackend::Start(int mixer_channel, std::uint32_t owner, Mix_Chunk* chunk, bool looping, float volume) {
     Mix_Volume(mixer_channel, ToMixerVolume(volume));
     if (Mix_PlayChannel(mixer_channel, chunk, looping ? -1 : 0) < 0) {
-        Log(std::string("MixerAudioBackend: SDL_mixer could not start a sound (") + Mix_GetError() + ")");
+        LogWarning(std::string("MixerAudioBackend: SDL_mixer could not start a sound (") + Mix_GetError() + ")");
         return false;
     }
     mixerChannels_[static_cast<std::size_t>(mixer_channel)] = MixerChannel{owner, ++playsStarted_};

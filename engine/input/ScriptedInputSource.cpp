@@ -143,14 +143,14 @@ std::optional<ScriptedInputSource> ScriptedInputSource::Parse(std::string_view j
 std::optional<ScriptedInputSource> ScriptedInputSource::ReadDocument(const JsonParse& parsed,
                                                                      std::string_view sourceName) {
     if (!parsed.Ok()) {
-        Log(std::string(sourceName) + ": " + parsed.error);
+        LogWarning(std::string(sourceName) + ": " + parsed.error);
         return std::nullopt;
     }
     const Json& root = parsed.document;
     try {
         return ReadScript(root);
     } catch (const ScriptError& error) {
-        Log(std::string(sourceName) + ": " + error.field + ": " + error.problem);
+        LogWarning(std::string(sourceName) + ": " + error.field + ": " + error.problem);
         return std::nullopt;
     }
 }

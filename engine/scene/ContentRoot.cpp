@@ -4,8 +4,6 @@
 
 namespace engine {
 
-std::filesystem::path DefaultContentRoot() { return std::filesystem::path(TIDERUN_CONTENT_DIR); }
-
 bool IsContentPath(std::string_view path) { return ContentPathProblem(path).empty(); }
 
 std::string ContentPathProblem(std::string_view path) {

@@ -6,10 +6,6 @@
 
 namespace engine {
 
-/// The content folder the build was made with (the repo's content/). Loaders take a root
-/// folder so that tests and tools can point them elsewhere; this is their default.
-std::filesystem::path DefaultContentRoot();
-
 /// Whether `path` names a file inside the content folder: relative, written with '/', and
 /// made of names only (no empty, "." or ".." part), so that no data file can reach outside it.
 bool IsContentPath(std::string_view path);
