@@ -40,7 +40,8 @@ struct Game::SdlSession {
             // Without this the offscreen window loads GPU libraries for its surface.
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         }
-        const Uint32 wanted = (draw ? SDL_INIT_VIDEO | SDL_INIT_EVENTS : 0) | (headless ? 0 : SDL_INIT_AUDIO);
+        // Sound is not started here: the sound service starts it, and plays silently when it fails.
+        const Uint32 wanted = draw ? SDL_INIT_VIDEO | SDL_INIT_EVENTS : 0;
         if (wanted != 0 && SDL_InitSubSystem(wanted) != 0)
             throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
         systems = wanted;
