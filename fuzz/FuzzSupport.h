@@ -70,6 +70,8 @@ inline std::filesystem::path MirrorContent(std::initializer_list<std::string_vie
 /// Writes `bytes` to `file`, replacing what was there.
 inline void WriteFile(const std::filesystem::path& file, const std::uint8_t* bytes, std::size_t size) {
     std::filesystem::create_directories(file.parent_path());
+    // A link into the game's content folder is replaced, never written through.
+    std::filesystem::remove(file);
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
 }
