@@ -142,8 +142,11 @@ TEST(CommandLine, AScreenshotThatCannotBeWrittenFailsTheRun) {
 // With a window but no sound device the game plays on in silence, saying so once.
 TEST(CommandLine, NoSoundDeviceLeavesTheWindowedGameRunningSilently) {
     const std::string errors = ::testing::TempDir() + "tiderun-cli-audio-errors.txt";
-    const ProcessResult run = RunGame("--frames 5 --prefs " + ::testing::TempDir() + "tiderun-cli-audio.sqlite",
-                                      "2>" + errors, "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=no-such-driver");
+    const ProcessResult run =
+        RunGame("--frames 5 --prefs " + ::testing::TempDir() + "tiderun-cli-audio.sqlite", "2>" + errors,
+                // Software drawing: GPU libraries keep memory past exit that the sanitizer build reports.
+                "SDL_VIDEODRIVER=offscreen SDL_FRAMEBUFFER_ACCELERATION=0 "
+                "SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=no-such-driver");
     EXPECT_EQ(run.exitCode, 0) << ReadFile(errors);
     const std::string said = ReadFile(errors);
     EXPECT_EQ(said.rfind("tiderun: warning: No sound device could be opened (SDL audio did not start (", 0), 0u)
