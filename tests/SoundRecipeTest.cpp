@@ -1,5 +1,6 @@
 #include "engine/audio/SoundRecipe.h"
 #include "engine/audio/SoundRecipeError.h"
+#include "engine/audio/Synthesizer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -46,6 +47,18 @@ TEST(SoundRecipe, FillsDefaultsForOptionalFields) {
     EXPECT_EQ(recipe.loudness_db, -18.0);
     EXPECT_FALSE(recipe.loop);
     EXPECT_DOUBLE_EQ(recipe.DurationSeconds(), 0.25);
+}
+
+TEST(SoundRecipe, AVoiceShorterThanTheDefaultReleaseFadesOverItsWholeLength) {
+    // A 3.5 ms tick once kept the 10 ms default release and tripped the synthesizer's check.
+    for (const char* envelope : {"", R"(, "envelope": {"attack": 0})"}) {
+        const SoundRecipe recipe = ParseSoundRecipe(
+            std::string(R"({"version": 1, "voices": [{"wave": "square", "duration": 0.0035, "frequency": 1500)") +
+                envelope + "}]}",
+            "tick.json");
+        EXPECT_EQ(recipe.voices.at(0).envelope.release, 0.0035) << envelope;
+        EXPECT_EQ(engine::Synthesizer().Render(recipe).size(), 154u) << "3.5 ms at 44.1 kHz";
+    }
 }
 
 TEST(SoundRecipe, ReadsEveryVoiceField) {

@@ -228,7 +228,8 @@ SoundRecipe::Envelope ReadEnvelope(const ObjectReader& reader, double voice_dura
     envelope.attack = reader.Number("attack", kNonNegativeSeconds, defaults.attack);
     envelope.decay = reader.Number("decay", kNonNegativeSeconds, defaults.decay);
     envelope.sustain = reader.Number("sustain", kUnitLevel, defaults.sustain);
-    envelope.release = reader.Number("release", kNonNegativeSeconds, defaults.release);
+    // The default release is cut to fit a voice shorter than it; one written in the file must fit.
+    envelope.release = reader.Number("release", kNonNegativeSeconds, std::min(defaults.release, voice_duration));
     if (envelope.release > voice_duration) {
         reader.Fail("release", "must not exceed the voice's duration (" + FormatNumber(voice_duration) + "), got " +
                                    FormatNumber(envelope.release));
@@ -277,6 +278,8 @@ SoundRecipe::Voice ReadVoice(const ObjectReader& reader) {
     if (reader.Has("arpeggio")) voice.arpeggio = ReadArpeggio(reader.Object("arpeggio"));
     if (reader.Has("envelope")) {
         voice.envelope = ReadEnvelope(reader.Object("envelope"), voice.duration_seconds);
+    } else {
+        voice.envelope.release = std::min(voice.envelope.release, voice.duration_seconds);
     }
     voice.gain = reader.Number("gain", kUnitLevel, 1.0);
     if (reader.Has("vibrato")) voice.vibrato = ReadVibrato(reader.Object("vibrato"));
