@@ -101,6 +101,7 @@ int RunGame(const CommandLine& commandLine) {
 
     bool running = true;
     engine::Input input;
+    input.SetMouseActsAsTouch(true);  // the mouse stands in for the finger on a desktop
     engine::UiSystem ui(engine, input);
     engine::SdlInputSource sdlInput(
         [&](const SDL_Event& event) {

@@ -56,6 +56,7 @@ public:
         : video_(options.draw), store_(engine::SettingsStore::Open(options.storeFile)) {
         game::RegisterAllComponents(engine::ComponentRegistry::Global());
         engine::Random::Seed(options.seed);
+        input_.SetMouseActsAsTouch(true);
         engine_.Provide<engine::SettingsStore>(store_.get());
         if (options.draw) OpenRenderer(options);
         ui_ = std::make_unique<engine::UiSystem>(engine_, input_);
