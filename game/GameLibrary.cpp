@@ -24,6 +24,11 @@
 #include "level/GemScript.h"
 #include "level/HundredPlusOne.h"
 #include "runner/DestroyerScript.h"
+#include "runner/EnemyScriptCarnie.h"
+#include "runner/KillMeOnCave.h"
+#include "runner/NotAboveBoxCheck.h"
+#include "runner/PlayerRunningScript.h"
+#include "swimmer/PlayerEnterEffect.h"
 #include "swimmer/PlayerScript.h"
 #include "world/AssetsMovement.h"
 #include "world/BackgroundMovement.h"
@@ -69,6 +74,11 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     r.Register<GemScript>("GemScript");
     r.Register<HundredPlusOne>("HundredPlusOne");
     r.Register<PlayerScript>("PlayerScript");
+    r.Register<PlayerEnterEffect>("PlayerEnterEffect");
+    r.Register<PlayerRunningScript>("PlayerRunningScript");
+    r.Register<NotAboveBoxCheck>("NotAboveBoxCheck");
+    r.Register<EnemyScriptCarnie>("EnemyScriptCarnie");
+    r.Register<KillMeOnCave>("KillMeOnCave");
     r.Register<ObjectManagerScript>("ObjectManagerScript");
     r.Register<Shark_Script>("Shark_Script");
     r.Register<Barracuda_Script>("Barracuda_Script");
