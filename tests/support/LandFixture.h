@@ -20,7 +20,7 @@
 #include "level/GameManager.h"
 #include "runner/NotAboveBoxCheck.h"
 #include "runner/PlayerRunningScript.h"
-#include "support/LevelFixture.h"
+#include "tests/support/LevelFixture.h"
 
 namespace testing_support {
 
