@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include <memory>
 #include <vector>
 
@@ -16,6 +18,7 @@ namespace game {
 /// explosion blows up every box or platform it runs into, and keeps running.
 class EnemyScriptCarnie : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "EnemyScriptCarnie";
     /// Depth of a blast, in front of everything on land.
     static constexpr float kBlastDepth = -5.0f;
     static constexpr float kRemovalDelay = 20.0f;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include <vector>
 
 #include "engine/Component.h"
@@ -19,6 +21,7 @@ class GameManager;
 /// the runner copies every frame step.
 class NotAboveBoxCheck : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "NotAboveBoxCheck";
     static constexpr float kDamageCooldown = 2.0f;
 
     engine::Ref<GameManager> _gameManager;

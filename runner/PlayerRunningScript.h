@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/Component.h"
 #include "engine/Entity.h"
 #include "engine/Math.h"
@@ -23,6 +25,7 @@ class NotAboveBoxCheck;
 /// it slows the whole game down to a standstill.
 class PlayerRunningScript : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "PlayerRunningScript";
     /// Land play runs this much faster than real time.
     static constexpr float kLandTimeScale = 1.1f;
     static constexpr float kRunAnimationSpeed = 1.2f;

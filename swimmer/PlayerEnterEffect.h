@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/Component.h"
 #include "engine/Entity.h"
 #include "engine/Ref.h"
@@ -18,6 +20,7 @@ class FollowObjectScipt;
 /// gate's zone above the gate's own height has jumped out of the water, and dies.
 class PlayerEnterEffect : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "PlayerEnterEffect";
     engine::Ref<engine::ParticleEffect> WaterEnterParticle;
     engine::Ref<FollowObjectScipt> _FollowObjectScript;
     engine::Ref<engine::Entity> _PlayerWet;

@@ -369,7 +369,7 @@ struct CatcherTest : RunnerTest {
 
     CatcherTest() {
         BuildRunner({0.0f, kHalfHeight});
-        runCycle->SetController(engine::AnimationControllerLibrary::Default().Get("animations/runner_flash.json"));
+        runCycle->SetController(animations.Get("animations/runner_flash.json"));
         catcher->Boxes = &boxes;
         Step(2);
         engine::Time::SetScale(1.0f);  // count the cooldown in plain seconds
