@@ -12,6 +12,7 @@
 #include "runner/KillMeOnCave.h"
 #include "runner/NotAboveBoxCheck.h"
 #include "runner/PlayerRunningScript.h"
+#include "runner/RunnerLook.h"
 #include "screenshots/ScreenshotController.h"
 #include "swimmer/PlayerEnterEffect.h"
 #include "swimmer/PlayerScript.h"
@@ -43,6 +44,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<NotAboveBoxCheck>();
     registry.Register<EnemyScriptCarnie>();
     registry.Register<KillMeOnCave>();
+    registry.Register<RunnerLook>();
     registry.Register<ObjectManagerScript>();
     registry.Register<Shark_Script>();
     registry.Register<Barracuda_Script>();
