@@ -25,6 +25,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameLibrary.h"
+#include "menus/DesktopKeys.h"
 
 namespace game {
 namespace {
@@ -55,11 +56,10 @@ struct SdlSession {
     }
 };
 
-// Developer keys until the menus exist: R plays the scene again, Esc quits, F11 toggles fullscreen.
+// F11 toggles fullscreen; the game's own keys (R, Esc) are DesktopKeys'.
 void HandleKeys(const engine::Input& input, engine::Engine& engine, engine::Renderer& renderer, bool& running) {
-    if (input.KeyPressed(engine::Key::Escape)) running = false;
     if (input.KeyPressed(engine::Key::F11)) renderer.ToggleFullscreen();
-    if (input.KeyPressed(engine::Key::R)) engine.Scenes().LoadScene(engine.Scenes().ActiveSceneBuildIndex());
+    if (!DesktopKeys::Handle(engine, input)) running = false;
 }
 
 }  // namespace

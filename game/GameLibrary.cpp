@@ -23,6 +23,15 @@
 #include "level/GameManager.h"
 #include "level/GemScript.h"
 #include "level/HundredPlusOne.h"
+#include "menus/EnableControll.h"
+#include "menus/InGameMenu.h"
+#include "menus/LastStage.h"
+#include "menus/LoadMenuLastScene.h"
+#include "menus/LoadSceneScript.h"
+#include "menus/MainMenuScript.h"
+#include "menus/MenuGemLoader.h"
+#include "menus/MenuStart.h"
+#include "menus/StageSelectBackgroundChanger.h"
 #include "runner/DestroyerScript.h"
 #include "swimmer/PlayerScript.h"
 #include "world/AssetsMovement.h"
@@ -83,6 +92,15 @@ void RegisterGameComponents(engine::ComponentRegistry& r) {
     r.Register<EndlessScript>("EndlessScript");
     r.Register<OnActiveStopEndless>("OnActiveStopEndless");
     r.Register<DestroyerScript>("DestroyerScript");
+    r.Register<MainMenuScript>("MainMenuScript");
+    r.Register<StageSelectBackgroundChanger>("StageSelectBackgroundChanger");
+    r.Register<MenuGemLoader>("MenuGemLoader");
+    r.Register<LoadSceneScript>("LoadSceneScript");
+    r.Register<LoadMenuLastScene>("LoadMenuLastScene");
+    r.Register<MenuStart>("MenuStart");
+    r.Register<InGameMenu>("InGameMenu");
+    r.Register<LastStage>("LastStage");
+    r.Register<EnableControll>("EnableControll");
 }
 
 }  // namespace

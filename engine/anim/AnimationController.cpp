@@ -34,6 +34,8 @@ void AnimationController::OnCreate() {
     AnimationControllerLibrary* library = GetEngine().Find<AnimationControllerLibrary>();
     // The library logs a missing or rejected file itself, once for all controllers.
     SetController((library ? *library : AnimationControllerLibrary::Default()).Get(Controller.path));
+    if (machine_)
+        for (const std::string& name : StartBools) SetBool(name, true);
 }
 
 void AnimationController::SetController(std::shared_ptr<const AnimationControllerData> data) {
