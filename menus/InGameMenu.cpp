@@ -10,7 +10,8 @@ namespace game {
 
 void InGameMenu::OnStart() {
     SetUpCanvas();
-    if (BackToStageSelectButton) Listen(BackToStageSelectButton, "BackToStageSelectButton", &InGameMenu::LoadHomeWithStage);
+    if (BackToStageSelectButton)
+        Listen(BackToStageSelectButton, "BackToStageSelectButton", &InGameMenu::LoadHomeWithStage);
     if (NextLevel) Listen(NextLevel, "NextLevel", &InGameMenu::LoadNextLevel);
     Listen(ReplayLevel, "ReplayLevel", &InGameMenu::ReplayThisLevel);
     Listen(PauseButton, "PauseButton", &InGameMenu::PlayPause);
@@ -33,7 +34,8 @@ void InGameMenu::SetUpCanvas() {
 void InGameMenu::Listen(const engine::Ref<engine::Button>& button, std::string_view field,
                         void (InGameMenu::*handler)()) {
     if (!button) {
-        engine::Log(GetEntity().Path() + ": InGameMenu." + std::string(field) + " is not set; that button does nothing");
+        engine::Log(GetEntity().Path() + ": InGameMenu." + std::string(field) +
+                    " is not set; that button does nothing");
         return;
     }
     button->AddListener([this, handler] { (this->*handler)(); });

@@ -41,13 +41,13 @@ public:
 
     static constexpr auto Settings() {
         using engine::Field;
-        return engine::Fields(Field("NextLevel", &InGameMenu::NextLevel), Field("ReplayLevel", &InGameMenu::ReplayLevel),
-                              Field("PauseButton", &InGameMenu::PauseButton),
-                              Field("HomeButton", &InGameMenu::HomeButton),
-                              Field("BackToStageSelectButton", &InGameMenu::BackToStageSelectButton),
-                              Field("PauseCanvas", &InGameMenu::PauseCanvas),
-                              Field("nextStageFirstLevelString", &InGameMenu::nextStageFirstLevelString),
-                              Field("nextStageButton", &InGameMenu::nextStageButton));
+        return engine::Fields(
+            Field("NextLevel", &InGameMenu::NextLevel), Field("ReplayLevel", &InGameMenu::ReplayLevel),
+            Field("PauseButton", &InGameMenu::PauseButton), Field("HomeButton", &InGameMenu::HomeButton),
+            Field("BackToStageSelectButton", &InGameMenu::BackToStageSelectButton),
+            Field("PauseCanvas", &InGameMenu::PauseCanvas),
+            Field("nextStageFirstLevelString", &InGameMenu::nextStageFirstLevelString),
+            Field("nextStageButton", &InGameMenu::nextStageButton));
     }
 
     /// The canvas scaling every level's menu is laid out for.

@@ -41,17 +41,17 @@ public:
 
     static constexpr auto Settings() {
         using engine::Field;
-        return engine::Fields(
-            Field("loadingIcon", &LoadSceneScript::loadingIcon),
-            Field("loadingDoneIcon", &LoadSceneScript::loadingDoneIcon),
-            Field("loadingText", &LoadSceneScript::loadingText), Field("progressBar", &LoadSceneScript::progressBar),
-            Field("fadeOverlay", &LoadSceneScript::fadeOverlay),
-            Field("loadingNumber", &LoadSceneScript::loadingNumber),
-            Field("waitOnLoadEnd", &LoadSceneScript::waitOnLoadEnd),
-            Field("fadeDuration", &LoadSceneScript::fadeDuration),
-            Field("waitBeforeLoad", &LoadSceneScript::waitBeforeLoad),
-            Field("loadSceneMode", &LoadSceneScript::loadSceneMode),
-            Field("loadThreadPriority", &LoadSceneScript::loadThreadPriority));
+        return engine::Fields(Field("loadingIcon", &LoadSceneScript::loadingIcon),
+                              Field("loadingDoneIcon", &LoadSceneScript::loadingDoneIcon),
+                              Field("loadingText", &LoadSceneScript::loadingText),
+                              Field("progressBar", &LoadSceneScript::progressBar),
+                              Field("fadeOverlay", &LoadSceneScript::fadeOverlay),
+                              Field("loadingNumber", &LoadSceneScript::loadingNumber),
+                              Field("waitOnLoadEnd", &LoadSceneScript::waitOnLoadEnd),
+                              Field("fadeDuration", &LoadSceneScript::fadeDuration),
+                              Field("waitBeforeLoad", &LoadSceneScript::waitBeforeLoad),
+                              Field("loadSceneMode", &LoadSceneScript::loadSceneMode),
+                              Field("loadThreadPriority", &LoadSceneScript::loadThreadPriority));
     }
 
     /// With the loading screen: records the target and opens the loading scene. Without it:

@@ -47,30 +47,12 @@ struct MainMenuButtons {
         {&MainMenuScript::BeachCliffsLevel5, &MainMenuScript::BeachCliffsLevel5Load},
     }};
     static constexpr std::array<const char*, 25> kNames{{
-        "UnderWaterKingdomLevel1",
-        "UnderWaterKingdomLevel2",
-        "UnderWaterKingdomLevel3",
-        "UnderWaterKingdomLevel4",
-        "UnderWaterKingdomLevel5",
-        "SunnyForestLevel1",
-        "SunnyForestLevel2",
-        "SunnyForestLevel3",
-        "SunnyForestLevel4",
-        "SunnyForestLevel5",
-        "DrLockesCircusLevel1",
-        "DrLockesCircusLevel2",
-        "DrLockesCircusLevel3",
-        "DrLockesCircusLevel4",
-        "DrLockesCircusLevel5",
-        "DarkForestLevel1",
-        "DarkForestLevel2",
-        "DarkForestLevel3",
-        "DarkForestLevel4",
-        "DarkForestLevel5",
-        "BeachCliffsLevel1",
-        "BeachCliffsLevel2",
-        "BeachCliffsLevel3",
-        "BeachCliffsLevel4",
+        "UnderWaterKingdomLevel1", "UnderWaterKingdomLevel2", "UnderWaterKingdomLevel3", "UnderWaterKingdomLevel4",
+        "UnderWaterKingdomLevel5", "SunnyForestLevel1",       "SunnyForestLevel2",       "SunnyForestLevel3",
+        "SunnyForestLevel4",       "SunnyForestLevel5",       "DrLockesCircusLevel1",    "DrLockesCircusLevel2",
+        "DrLockesCircusLevel3",    "DrLockesCircusLevel4",    "DrLockesCircusLevel5",    "DarkForestLevel1",
+        "DarkForestLevel2",        "DarkForestLevel3",        "DarkForestLevel4",        "DarkForestLevel5",
+        "BeachCliffsLevel1",       "BeachCliffsLevel2",       "BeachCliffsLevel3",       "BeachCliffsLevel4",
         "BeachCliffsLevel5",
     }};
 };
@@ -79,7 +61,7 @@ namespace {
 
 // The cut scene that opens each stage, stored under "StageScene" by the stage's level 1 button.
 constexpr std::array<const char*, 5> kOpeningCutScenes{"Stage1Intro", "Stage1Outro", "Stage2Outro", "Stage3Outro",
-                                                        "Stage4Outro"};
+                                                       "Stage4Outro"};
 
 void SetActive(const engine::Ref<engine::Entity>& entity, bool active) {
     if (entity) entity->SetActive(active);
@@ -112,7 +94,8 @@ void MainMenuScript::OnStart() {
 void MainMenuScript::Listen(const engine::Ref<engine::Button>& button, std::string_view field,
                             void (MainMenuScript::*handler)()) {
     if (!button) {
-        engine::Log(GetEntity().Path() + ": MainMenuScript." + std::string(field) + " is not set; that button does nothing");
+        engine::Log(GetEntity().Path() + ": MainMenuScript." + std::string(field) +
+                    " is not set; that button does nothing");
         return;
     }
     button->AddListener([this, handler] { (this->*handler)(); });

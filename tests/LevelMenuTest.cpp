@@ -18,9 +18,9 @@
 
 namespace {
 
+using ::testing::Contains;
 using testing_support::HeadlessGame;
 using testing_support::MenuPlayer;
-using ::testing::Contains;
 
 constexpr const char* kLevel = "UnderWaterKingdomLevel1";
 constexpr const char* kMenu = "HUD/Menu/";
@@ -187,8 +187,8 @@ TEST_F(LevelMenuTest, FromTheMenuThroughTheFirstLevelToItsFinishAndOn) {
     const std::string next = std::string(kMenu) + "FinishPanel/Card/Next";
     ASSERT_TRUE(game.Find(next).ActiveInHierarchy());
     EXPECT_TRUE(game.Find(std::string(kMenu) + "FinishPanel/Locker").ActiveSelf()) << "taps held off at first";
-    ASSERT_TRUE(fingers.RunUntil([&] { return !game.Find(std::string(kMenu) + "FinishPanel/Locker").ActiveSelf(); },
-                                 60));
+    ASSERT_TRUE(
+        fingers.RunUntil([&] { return !game.Find(std::string(kMenu) + "FinishPanel/Locker").ActiveSelf(); }, 60));
     engine::LogCapture log;
     fingers.Tap(next);
     if (game.Engine().Scenes().FindEntry("UnderWaterKingdomLevel2")) {

@@ -24,10 +24,10 @@
 
 namespace {
 
-using testing_support::HeadlessGame;
-using testing_support::MenuPlayer;
 using ::testing::Contains;
 using ::testing::HasSubstr;
+using testing_support::HeadlessGame;
+using testing_support::MenuPlayer;
 
 const std::vector<std::string> kStages{"UnderWaterKingdom", "SunnyForest", "DrLockesCircus", "DarkForest",
                                        "BeachCliffs"};
@@ -228,8 +228,7 @@ TEST_F(MenuScenesTest, TheHintShowsAfterTheHomeScreenHasWaitedAlmostFiveSeconds)
 // The first level of each stage goes by way of its opening cut scene; the others by build
 // index. Scenes not made yet are refused with a log line and the menu stays usable.
 TEST_F(MenuScenesTest, LevelButtonsStoreTheOpeningCutSceneOrOpenTheirBuildIndex) {
-    const std::vector<std::string> opening{"Stage1Intro", "Stage1Outro", "Stage2Outro", "Stage3Outro",
-                                           "Stage4Outro"};
+    const std::vector<std::string> opening{"Stage1Intro", "Stage1Outro", "Stage2Outro", "Stage3Outro", "Stage4Outro"};
     Start("Menu");
     OpenStory();
     for (int stage = 0; stage < 5; ++stage) {

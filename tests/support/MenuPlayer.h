@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "HeadlessGame.h"
 #include "engine/Entity.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -16,7 +17,6 @@
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiSystem.h"
 #include "menus/DesktopKeys.h"
-#include "HeadlessGame.h"
 
 namespace testing_support {
 
