@@ -84,10 +84,13 @@ TEST_F(MenuScenesTest, TheBuildListHoldsEveryScenePlaceTheCodeOpens) {
     auto& scenes = game.Engine().Scenes();
     ASSERT_NE(scenes.FindEntry(0), nullptr);
     EXPECT_EQ(scenes.FindEntry(0)->name, "Menu");
-    for (int stage = 0; stage < 5; ++stage)
-        for (int level = 1; level <= 5; ++level)
-            if (const auto* entry = scenes.FindEntry(stage * 5 + level))
+    for (int stage = 0; stage < 5; ++stage) {
+        for (int level = 1; level <= 5; ++level) {
+            if (const auto* entry = scenes.FindEntry(stage * 5 + level)) {
                 EXPECT_EQ(entry->name, kStages[stage] + "Level" + std::to_string(level));
+            }
+        }
+    }
     ASSERT_NE(scenes.FindEntry(1), nullptr) << "the first level of the story";
     for (const char* name : {"Endless", "Menu", "MenuWithStage", "MenuWithoutAds", "UnderWaterKingdom"})
         EXPECT_NE(scenes.FindEntry(name), nullptr) << name;
