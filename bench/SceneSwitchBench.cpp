@@ -10,6 +10,7 @@
 
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/scene/BuildList.h"
+#include "game/GamePaths.h"
 #include "tests/support/HeadlessGame.h"
 
 // How long a player waits: from launch to the main menu on screen, and from asking for a scene
@@ -72,7 +73,10 @@ void SwitchTo(benchmark::State& state, const std::string& target) {
 
 // One benchmark per scene of the build list.
 const bool kRegistered = [] {
-    for (const engine::BuildEntry& entry : engine::LoadBuildList())
+    std::string error;
+    const auto content = game::FindContentRoot(error);
+    if (!content) return false;
+    for (const engine::BuildEntry& entry : engine::LoadBuildList(*content))
         benchmark::RegisterBenchmark(("BM_SwitchTo/" + entry.name).c_str(),
                                      [name = entry.name](benchmark::State& state) { SwitchTo(state, name); })
             ->UseManualTime()

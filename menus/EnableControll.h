@@ -17,6 +17,8 @@ class EnableControll : public engine::Component,
                        public engine::AnimationEventReceiver,
                        public engine::ButtonCallReceiver {
 public:
+    static constexpr std::string_view kTypeName = "EnableControll";
+
     engine::Ref<engine::Entity> DisableLocker;
 
     static constexpr auto Settings() {

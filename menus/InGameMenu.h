@@ -22,6 +22,8 @@ namespace game {
 /// Calls, by the operation's name.
 class InGameMenu : public engine::Component, public engine::ButtonCallReceiver {
 public:
+    static constexpr std::string_view kTypeName = "InGameMenu";
+
     engine::Ref<engine::Button> NextLevel;
     engine::Ref<engine::Button> ReplayLevel;
     engine::Ref<engine::Button> PauseButton;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/Component.h"
 #include "engine/scene/Settings.h"
 
@@ -9,6 +11,8 @@ namespace game {
 /// so that the menu can reopen the stage select there.
 class LastStage : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "LastStage";
+
     int Stage = 0;
 
     static constexpr auto Settings() { return engine::Fields(engine::Field("Stage", &LastStage::Stage)); }

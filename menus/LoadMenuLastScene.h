@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/Component.h"
 #include "engine/Routine.h"
 
@@ -9,6 +11,8 @@ namespace game {
 /// scene carries one, so that a loading screen whose target never comes still leads somewhere.
 class LoadMenuLastScene : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "LoadMenuLastScene";
+
     static constexpr float kDelay = 8.0f;
 
     void OnEnable() override;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include <memory>
 #include <string>
 
@@ -23,6 +25,8 @@ namespace game {
 /// sits above the levels in the build list, so that it does not take the place of a level.
 class LoadSceneScript : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "LoadSceneScript";
+
     engine::Ref<engine::Image> loadingIcon;
     engine::Ref<engine::Image> loadingDoneIcon;
     engine::Ref<engine::TextLabel> loadingText;

@@ -18,6 +18,8 @@ namespace game {
 /// buttons. Stage indices are 0 to 4 in story order.
 class MainMenuScript : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "MainMenuScript";
+
     bool PlayCreditsOnStart = false;
     /// Opens and closes the story panel through its bool "story".
     engine::Ref<engine::AnimationController> StoryAnimator;

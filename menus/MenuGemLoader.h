@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include <string>
 
 #include "engine/Component.h"
@@ -11,6 +13,8 @@ namespace game {
 /// entity (the gem icons, which start hidden) are shown at start-up.
 class MenuGemLoader : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "MenuGemLoader";
+
     /// The settings store key the level's game manager saves its best count under.
     std::string LevelNameMaxGems;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/Component.h"
 #include "engine/Entity.h"
 #include "engine/Ref.h"
@@ -11,6 +13,8 @@ namespace game {
 /// Shows `_canvas` 4.9 seconds of game time after its scene starts (the home screen's hint).
 class MenuStart : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "MenuStart";
+
     static constexpr float kDelay = 4.9f;
 
     engine::Ref<engine::Entity> _canvas;

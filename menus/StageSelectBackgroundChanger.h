@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include <vector>
 
 #include "engine/Component.h"
@@ -14,6 +16,8 @@ class MainMenuScript;
 /// Shows the background of the stage in focus on the stage select, and only that one.
 class StageSelectBackgroundChanger : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "StageSelectBackgroundChanger";
+
     /// One background per stage, in story order.
     std::vector<engine::Ref<engine::Entity>> StageBackgrounds;
     engine::Ref<MainMenuScript> _mainMenu;

@@ -161,21 +161,16 @@ TEST_F(LevelMenuTest, FromTheMenuThroughTheFirstLevelToItsFinishAndOn) {
     player.Tap("Menu/Story");
     player.Tap("Menu/StoryPanel/Content/Cards/UnderWaterKingdom/Content/Level1");
     EXPECT_EQ(game.Store().GetString("StageScene", ""), "Stage1Intro");
-    if (player.Scene() == "CutScene") {
-        ASSERT_TRUE(player.RunUntil(
-            [&] {
-                if (player.Scene() != "CutScene") return true;
-                for (engine::Entity* button : game.Engine().FindAllWithTag("Untagged"))
-                    if (button->Name() == "Next" && button->ActiveInHierarchy()) {
-                        player.Tap(button->Path());
-                        break;
-                    }
-                return player.Scene() != "CutScene";
-            },
-            60 * 60));
-    } else {
-        ASSERT_TRUE(game.Open(kLevel));  // the cut scene is not in the build list yet
-    }
+    ASSERT_EQ(player.Scene(), "CutScene");
+    // A reader taps Next whenever it shows, page after page, until the cut scene opens the level.
+    const std::string next = "CutSceneCanvas/Stage1Intro/Next";
+    ASSERT_TRUE(player.RunUntil(
+        [&] {
+            if (player.Scene() != "CutScene") return true;
+            if (game.Find(next).ActiveInHierarchy()) player.Tap(next);
+            return player.Scene() != "CutScene";
+        },
+        60 * 60));
     ASSERT_EQ(player.Scene(), kLevel);
     game.Frames(1);
 
@@ -184,13 +179,13 @@ TEST_F(LevelMenuTest, FromTheMenuThroughTheFirstLevelToItsFinishAndOn) {
     for (int i = 0; i < kMostFrames && !Manager().GetFinishState(); ++i) game.Frames(1);
     ASSERT_TRUE(Manager().GetFinishState());
     MenuPlayer fingers(game);
-    const std::string next = std::string(kMenu) + "FinishPanel/Card/Next";
-    ASSERT_TRUE(game.Find(next).ActiveInHierarchy());
+    const std::string nextLevel = std::string(kMenu) + "FinishPanel/Card/Next";
+    ASSERT_TRUE(game.Find(nextLevel).ActiveInHierarchy());
     EXPECT_TRUE(game.Find(std::string(kMenu) + "FinishPanel/Locker").ActiveSelf()) << "taps held off at first";
     ASSERT_TRUE(
         fingers.RunUntil([&] { return !game.Find(std::string(kMenu) + "FinishPanel/Locker").ActiveSelf(); }, 60));
     engine::LogCapture log;
-    fingers.Tap(next);
+    fingers.Tap(nextLevel);
     if (game.Engine().Scenes().FindEntry("UnderWaterKingdomLevel2")) {
         EXPECT_EQ(fingers.Scene(), "UnderWaterKingdomLevel2");
         return;

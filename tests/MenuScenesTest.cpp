@@ -232,23 +232,20 @@ TEST_F(MenuScenesTest, TheHintShowsAfterTheHomeScreenHasWaitedAlmostFiveSeconds)
 // index. Scenes not made yet are refused with a log line and the menu stays usable.
 TEST_F(MenuScenesTest, LevelButtonsStoreTheOpeningCutSceneOrOpenTheirBuildIndex) {
     const std::vector<std::string> opening{"Stage1Intro", "Stage1Outro", "Stage2Outro", "Stage3Outro", "Stage4Outro"};
-    Start("Menu");
-    OpenStory();
     for (int stage = 0; stage < 5; ++stage) {
         SCOPED_TRACE(kStages[stage]);
-        if (stage > 0) player.Tap("Menu/StoryPanel/Content/Right");
         const std::string card = kCards + kStages[stage] + "/Content/";
-        game.Store().SetString("StageScene", "");
-        engine::LogCapture log;
+        const auto browse = [&] {
+            Start("Menu");
+            OpenStory();
+            for (int step = 0; step < stage; ++step) player.Tap("Menu/StoryPanel/Content/Right");
+        };
+        browse();
         player.Tap(card + "Level1");
         EXPECT_EQ(game.Store().GetString("StageScene", ""), opening[stage]);
-        if (game.Engine().Scenes().FindEntry("CutScene")) {
-            EXPECT_EQ(player.Scene(), "CutScene");
-            ASSERT_TRUE(game.Open("MenuWithStage"));
-            game.Frames(1);
-            continue;
-        }
-        EXPECT_THAT(log.Lines(), Contains(HasSubstr("CutScene")));
+        EXPECT_EQ(player.Scene(), "CutScene");
+
+        browse();
         for (int level = 2; level <= 5; ++level) {
             const int index = stage * 5 + level;
             if (game.Engine().Scenes().FindEntry(index)) continue;  // made already: the flow tests open it

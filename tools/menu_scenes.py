@@ -28,6 +28,8 @@ STAGES = [
 CLICK = "sounds/click.json"
 INK = "#0B1F33"
 DIM = [0.02, 0.08, 0.16, 0.6]
+# The screenshot key and its toast, in every scene.
+SCREENSHOTS = {"template": "ScreenshotToast"}
 
 
 # --- building blocks -------------------------------------------------------------------------
@@ -222,7 +224,7 @@ def main_menu_scene(credits_on_start, back_to_last_stage, story_open):
     for child in menu["children"]:
         if child["name"] == "Hint":
             child["active"] = False
-    return {"format": 1, "entities": [menu]}
+    return {"format": 1, "entities": [menu, SCREENSHOTS]}
 
 
 # --- the loading scene -----------------------------------------------------------------------
@@ -254,6 +256,7 @@ def loading_scene():
             ]),
             entity("Fade", [fill(), image(color="#06264A")]),
         ]),
+        SCREENSHOTS,
     ]}
 
 
@@ -328,6 +331,8 @@ def compact(value):
 def entity_text(e, indent):
     """An entity with one line per component, its children nested below."""
     pad = " " * indent
+    if "template" in e:
+        return pad + compact(e)
     head = {k: v for k, v in e.items() if k not in ("components", "children")}
     lines = [pad + "{" + compact(head)[1:-1] + ","]
     lines.append(pad + '  "components": [')

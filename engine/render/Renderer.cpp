@@ -34,7 +34,7 @@ SDL_Renderer* MakeBackEnd(SDL_Window* window, const RendererOptions& options) {
     Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
     if (options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
     if (SDL_Renderer* hardware = SDL_CreateRenderer(window, -1, flags)) return hardware;
-    Log(SdlError("no hardware renderer, drawing in software"));
+    LogInfo(SdlError("no hardware renderer, drawing in software"));
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
 }
 
@@ -252,7 +252,7 @@ void Renderer::WriteCaptures() {
         if (capture.done)
             capture.done(ok, ok ? std::string() : error);
         else if (!ok)
-            Log(error);
+            LogWarning(error);
     }
 }
 
@@ -278,7 +278,7 @@ void Renderer::CaptureNextFrame(std::filesystem::path file, CaptureDone done) {
 SurfacePtr Renderer::ReadTarget(SDL_Texture* target, int width, int height) const {
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
     if (!surface) {
-        Log(SdlError("cannot make a surface to read pixels into"));
+        LogWarning(SdlError("cannot make a surface to read pixels into"));
         return nullptr;
     }
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
@@ -287,7 +287,7 @@ SurfacePtr Renderer::ReadTarget(SDL_Texture* target, int width, int height) cons
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch);
     SDL_SetRenderTarget(renderer_, previous);
     if (failed != 0) {
-        Log(SdlError("cannot read pixels back"));
+        LogWarning(SdlError("cannot read pixels back"));
         return nullptr;
     }
     return surface;
@@ -309,7 +309,7 @@ bool Renderer::IsFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_
 bool Renderer::ToggleFullscreen() {
     const Uint32 next = IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (SDL_SetWindowFullscreen(window_, next) != 0) {
-        Log(SdlError(next ? "cannot go fullscreen" : "cannot leave fullscreen"));
+        LogWarning(SdlError(next ? "cannot go fullscreen" : "cannot leave fullscreen"));
         return false;
     }
     return true;

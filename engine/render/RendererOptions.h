@@ -18,7 +18,7 @@ struct RendererOptions {
     /// The window's title bar text.
     std::string title;
     /// Where sprite, material and effect paths are found.
-    std::filesystem::path contentDir = TIDERUN_CONTENT_DIR;
+    std::filesystem::path contentDir;
 };
 
 }  // namespace engine

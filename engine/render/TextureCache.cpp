@@ -108,6 +108,7 @@ TextureCache::FileEntry& TextureCache::Entry(const std::string& contentPath) {
 }
 
 void TextureCache::LoadFile(const std::string& contentPath, FileEntry& entry) {
+    if (contentDir_.empty()) return Fail(contentPath, entry, "the renderer was given no content folder");
     const std::filesystem::path file = contentDir_ / contentPath;
     entry.isSvg = HasSvgExtension(contentPath);
     if (entry.isSvg) {
@@ -135,7 +136,7 @@ void TextureCache::LoadFile(const std::string& contentPath, FileEntry& entry) {
 void TextureCache::Fail(const std::string& contentPath, FileEntry& entry, const std::string& reason) {
     entry.failed = true;
     entry.aspect = 1.0f;
-    Log("sprite " + contentPath + " cannot be loaded (" + reason + "); it draws as nothing");
+    LogWarning("sprite " + contentPath + " cannot be loaded (" + reason + "); it draws as nothing");
 }
 
 SDL_Texture* TextureCache::GetTexture(const std::string& contentPath, int pixelWidth, int pixelHeight) {

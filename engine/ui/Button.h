@@ -21,6 +21,9 @@ namespace engine {
 /// ButtonCallReceiver). A click plays ClickSound, then runs the listeners, then the calls.
 class Button : public Component {
 public:
+    /// The name scene files give this class.
+    static constexpr std::string_view kTypeName = "Button";
+
     /// Off: clicks are ignored and the disabled look is shown.
     bool Interactable = true;
     engine::Color NormalColor = engine::Color::White();      ///< tint when idle

@@ -16,7 +16,6 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiSystem.h"
-#include "menus/DesktopKeys.h"
 
 namespace testing_support {
 
@@ -41,15 +40,12 @@ public:
         game_.Frames(3);
     }
 
-    /// Presses `key` in the next frame, runs that frame, hands the keys to the game's desktop
-    /// keys as the main loop does after each frame, and runs one more frame. Tells whether the
-    /// game goes on (false: the player quit).
+    /// Presses `key` in the next frame and runs that frame and one more. Tells whether the game
+    /// goes on (false: the player quit).
     bool Press(engine::Key key) {
         script_.Key(engine::Time::FrameCount() + 1, key);
-        game_.Frames(1);
-        const bool goesOn = game::DesktopKeys::Handle(game_.Engine(), game_.Input());
-        game_.Frames(1);
-        return goesOn;
+        game_.Frames(2);
+        return game_.Game().Running();
     }
 
     /// Runs frames until `done` holds, at most `frames`; tells whether it came to hold.
