@@ -287,7 +287,30 @@ TEST_F(ScreenshotSceneTest, ThreePressesSaveThreePicturesOfTheScreen) {
     SDL_FreeSurface(picture);
 }
 
-TEST_F(ScreenshotSceneTest, EveryScenesToastIsThereAndANewVisitLosesNoEarlierPicture) {
+TEST(ScreenshotEverySceneTest, EverySceneOfTheBuildListHasTheScreenshotKeyWithItsToast) {
+    const fs::path folder = fs::temp_directory_path() / ("tiderun-shots-every-" + std::to_string(::getpid()));
+    engine::LogCapture quiet;
+    {
+        testing_support::HeadlessGame game({folder / "settings.sqlite"});
+        for (const auto& entry : game.Game().BuildList()) {
+            ASSERT_TRUE(game.Open(entry.name)) << entry.name;
+            game.Frames(1);
+            std::vector<ScreenshotController*> found;
+            for (Entity* root : game.Engine().Scenes().ActiveScene()->RootEntities())
+                if (auto* controller = root->GetComponentInChildren<ScreenshotController>())
+                    found.push_back(controller);
+            ASSERT_EQ(found.size(), 1u) << entry.name
+                                        << " needs one screenshot key ({\"template\": \"ScreenshotToast\"})";
+            EXPECT_EQ(found[0]->keyToCapture, engine::Key::F) << entry.name;
+            EXPECT_TRUE(found[0]->_showToast) << entry.name;
+            ASSERT_TRUE(found[0]->_bgImage) << entry.name;
+            EXPECT_FALSE(found[0]->_bgImage->GetEntity().ActiveSelf()) << entry.name << ": the toast waits for a press";
+        }
+    }
+    fs::remove_all(folder);
+}
+
+TEST_F(ScreenshotSceneTest, EveryScenesToastShowsAndANewVisitLosesNoEarlierPicture) {
     for (const char* scene : {"UnderWaterKingdomLevel1", "Endless", "CutScene", "CutScene"}) {
         OpenWithToast(scene);
         PressF();
