@@ -133,9 +133,11 @@ TEST_F(LoadingScreenTest, AnAdditiveLoadingScreenUnloadsItselfAndLeavesTheTarget
     LoadSceneScript::sceneToLoad = 0;
     ASSERT_TRUE(game.Open("Loading"));
     game.Find("Loading").GetComponent<LoadSceneScript>()->loadSceneMode = engine::LoadMode::Additive;
+    engine::LogCapture log;
     const Shown shown = Watch("Menu");
-    EXPECT_EQ(shown.texts.back(), "DONE");
-    EXPECT_EQ(game.Engine().Scenes().FindOpenScene("Loading"), nullptr);
+    ASSERT_FALSE(shown.texts.empty());
+    EXPECT_EQ(shown.texts.back(), "DONE") << ::testing::PrintToString(log.Lines());
+    EXPECT_EQ(game.Engine().Scenes().FindOpenScene("Loading"), nullptr) << ::testing::PrintToString(log.Lines());
     EXPECT_NE(game.Engine().Scenes().FindOpenScene("Menu"), nullptr);
 }
 
