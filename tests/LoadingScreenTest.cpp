@@ -112,6 +112,18 @@ TEST_F(LoadingScreenTest, WithoutTheLoadingScreenTheTargetOpensDirectlyAndNothin
     EXPECT_EQ(LoadSceneScript::sceneToLoad, 4);
 }
 
+TEST_F(LoadingScreenTest, RestartingOpensTheActiveSceneAgainByItsBuildIndex) {
+    ASSERT_TRUE(game.Open("UnderWaterKingdomLevel1"));
+    game.Frames(90);
+    const float farther = game.Find("Swimmer").Position().x;
+    game.Engine().Scenes().SetBackgroundLoadingPriority(engine::LoadingPriority::Low);
+    LoadSceneScript::restartScene();
+    EXPECT_EQ(game.Engine().Scenes().BackgroundLoadingPriority(), engine::LoadingPriority::High);
+    game.Frames(2);
+    EXPECT_EQ(player.Scene(), "UnderWaterKingdomLevel1");
+    EXPECT_LT(game.Find("Swimmer").Position().x, farther);
+}
+
 // Opened beside the scene it hands over to, the loading scene closes itself at the end.
 TEST_F(LoadingScreenTest, AnAdditiveLoadingScreenUnloadsItselfAndLeavesTheTarget) {
     LoadSceneScript::sceneToLoad = 0;
