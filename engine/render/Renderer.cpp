@@ -38,6 +38,19 @@ SDL_Renderer* MakeBackEnd(SDL_Window* window, const RendererOptions& options) {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
 }
 
+bool IsSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// The pixel format of what the renderer draws into: the window's own surface for the software
+// renderer, so opaque pictures kept in it are copied as plain memory.
+Uint32 TargetFormat(SDL_Window* window, SDL_Renderer* renderer) {
+    if (IsSoftware(renderer))
+        if (SDL_Surface* surface = SDL_GetWindowSurface(window)) return surface->format->format;
+    return SDL_PIXELFORMAT_ARGB8888;
+}
+
 // Back to front: farther (larger z) first, then Order, then creation.
 bool DrawsBefore(float depthA, int orderA, std::uint64_t creationA, float depthB, int orderB, std::uint64_t creationB) {
     if (depthA != depthB) return depthA > depthB;
@@ -74,24 +87,15 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options, std::
         SDL_DestroyWindow(window);
         return nullptr;
     }
-    SDL_Texture* frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                           kReferenceWidth, kReferenceHeight);
-    if (!frame) {
-        error = SdlError("cannot make the 720 x 1200 frame texture");
-        SDL_DestroyRenderer(renderer);
-        SDL_DestroyWindow(window);
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(frame, SDL_ScaleModeLinear);
-    return std::unique_ptr<Renderer>(new Renderer(options, window, renderer, frame));
+    return std::unique_ptr<Renderer>(new Renderer(options, window, renderer, TargetFormat(window, renderer)));
 }
 
-Renderer::Renderer(const RendererOptions& options, SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* frame)
+Renderer::Renderer(const RendererOptions& options, SDL_Window* window, SDL_Renderer* renderer, Uint32 targetFormat)
     : window_(window),
       renderer_(renderer),
-      frame_(frame),
-      textures_(std::make_unique<TextureCache>(renderer, options.contentDir)),
+      targetFormat_(targetFormat),
+      drawsAtWindowSize_(IsSoftware(renderer)),
+      textures_(std::make_unique<TextureCache>(renderer, options.contentDir, targetFormat)),
       content_(options.contentDir) {}
 
 Renderer::~Renderer() {
@@ -101,7 +105,7 @@ Renderer::~Renderer() {
         if (entry.drawable) entry.drawable->renderer_ = nullptr;
     for (Camera* camera : cameras_) camera->renderer_ = nullptr;
     textures_.reset();
-    SDL_DestroyTexture(frame_);
+    if (frame_) SDL_DestroyTexture(frame_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
 }
@@ -175,23 +179,83 @@ void Renderer::RemoveScreenLayer(ScreenLayer& layer) { std::erase(layers_, &laye
 
 // --- one frame ------------------------------------------------------------------------------
 
+SDL_Texture* Renderer::FrameTexture() {
+    if (!frame_) {
+        frame_ =
+            SDL_CreateTexture(renderer_, targetFormat_, SDL_TEXTUREACCESS_TARGET, kReferenceWidth, kReferenceHeight);
+        if (!frame_) {
+            Log(SdlError("cannot make the 720 x 1200 frame texture"));
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
+    }
+    return frame_;
+}
+
+FrameMapping Renderer::WindowMapping() const {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const Letterbox box = Letterbox::Fit(width, height);
+    // Whole pixels, so pictures drawn at their raster size land as plain copies.
+    return FrameMapping{box.scale, Vec2(std::floor(box.origin.x + 0.5f), std::floor(box.origin.y + 0.5f))};
+}
+
 void Renderer::DrawFrame() {
-    SDL_SetRenderTarget(renderer_, frame_);
-    const Camera* camera = ActiveCamera();
-    SetDrawColor(renderer_, camera ? camera->Background : Camera::kDefaultBackground);
-    SDL_RenderClear(renderer_);
-    batch_.Clear();
-    if (camera) DrawWorld(camera);
-    DrawScreenLayers();
+    if (drawsAtWindowSize_) {
+        DrawInto(nullptr, WindowMapping());
+        if (!captures_.empty()) WriteCaptures();
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    DrawInto(FrameTexture(), FrameMapping{});
     if (!captures_.empty()) WriteCaptures();
     PresentLetterboxed();
 }
 
-void Renderer::DrawWorld(const Camera* camera) {
+void Renderer::DrawInto(SDL_Texture* target, const FrameMapping& mapping) {
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const SDL_Rect frame{static_cast<int>(mapping.origin.x), static_cast<int>(mapping.origin.y), mapping.Width(),
+                         mapping.Height()};
+    const bool bars = frame.x > 0 || frame.y > 0 || frame.w < width || frame.h < height;
+    if (bars) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderSetClipRect(renderer_, &frame);
+    }
+
+    batch_.Clear();
+    const Camera* camera = ActiveCamera();
+    if (camera) DrawWorld(*camera, mapping);
+    const std::size_t first = FirstShownDraw(frame);
+    // A picture that covers the frame hides the background and everything drawn before it.
+    if (batch_.Draws().empty() || !batch_.Draws()[first].Covers(frame)) {
+        SetDrawColor(renderer_, camera ? camera->Background : Camera::kDefaultBackground);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, &frame);
+    }
+    batch_.Submit(renderer_, first);
+    DrawScreenLayers(target, mapping, bars ? &frame : nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void Renderer::DrawWorld(const Camera& camera, const FrameMapping& mapping) {
     SortDrawList();
-    const WorldView view = camera->View();
+    const WorldView view = camera.View().OnTarget(mapping);
     for (const DrawEntry& entry : drawList_) entry.drawable->DrawWorld(view, *textures_, batch_);
-    batch_.Submit(renderer_);
+}
+
+std::size_t Renderer::FirstShownDraw(const SDL_Rect& frame) const {
+    const std::vector<SpriteDraw>& draws = batch_.Draws();
+    for (std::size_t i = draws.size(); i-- > 0;)
+        if (draws[i].Covers(frame)) return i;
+    return 0;
 }
 
 // The list stays sorted from one frame to the next and keys change little, so an insertion
@@ -228,16 +292,18 @@ void Renderer::SortDrawList() {
     }
 }
 
-void Renderer::DrawScreenLayers() {
+void Renderer::DrawScreenLayers(SDL_Texture* target, const FrameMapping& mapping, const SDL_Rect* clip) {
     for (ScreenLayer* layer : layers_) {
-        SDL_SetRenderTarget(renderer_, frame_);  // a layer may have switched targets
-        layer->DrawScreen(renderer_);
+        SDL_SetRenderTarget(renderer_, target);  // a layer may have switched targets
+        SDL_RenderSetClipRect(renderer_, clip);
+        layer->DrawScreen(renderer_, mapping);
     }
 }
 
 void Renderer::WriteCaptures() {
     auto captures = std::move(captures_);
     captures_.clear();
+    // Captures are of the reference frame, whatever the window's size.
     SurfacePtr pixels = ReadFrame();
     for (PendingCapture& capture : captures) {
         bool ok = false;
@@ -293,7 +359,13 @@ SurfacePtr Renderer::ReadTarget(SDL_Texture* target, int width, int height) cons
     return surface;
 }
 
-SurfacePtr Renderer::ReadFrame() const { return ReadTarget(frame_, kReferenceWidth, kReferenceHeight); }
+SurfacePtr Renderer::ReadFrame() {
+    SDL_Texture* frame = FrameTexture();
+    if (!frame) return nullptr;
+    // A GPU frame is the reference frame already; the software path drew at the window's size.
+    if (drawsAtWindowSize_) DrawInto(frame, FrameMapping{});
+    return ReadTarget(frame, kReferenceWidth, kReferenceHeight);
+}
 
 SurfacePtr Renderer::ReadWindow() const {
     int width = 0;
