@@ -98,6 +98,7 @@ int RunGame(const CommandLine& commandLine) {
     std::string error;
     auto renderer = engine::Renderer::Create(options, error);
     if (!renderer) return Fail("no window: " + error);
+    engine::Log("renderer: " + renderer->BackEndChoice());
 
     bool running = true;
     engine::Input input;

@@ -128,6 +128,49 @@ TEST_F(TextureCacheTest, CutPicturesDrawAsTheWholePicture) {
     EXPECT_EQ(frame.At(420, 750), kGreen);
 }
 
+TEST_F(TextureCacheTest, TheRasterFolderServesLaterRunsAndRemakesWhatItCannotRead) {
+    content.WriteText("bands.svg", kBandsSvg);
+    const auto folder = content.Root() / "cache" / "rasters";
+    const auto drawn = [&] {
+        AddCamera();
+        AddSprite("bands.svg", {0, 0, 0}, {4, 8});
+        return Frame().At(420, 750);
+    };
+    textures.SetRasterFolder(folder);
+    const Rgb first = drawn();
+    EXPECT_GT(textures.RastersMade(), 0u);
+    EXPECT_EQ(textures.RastersRead(), 0u);
+    ASSERT_TRUE(std::filesystem::exists(folder)) << "made when missing";
+
+    engine::RendererOptions options;
+    options.headless = true;
+    options.windowWidth = 450;
+    options.windowHeight = 750;
+    options.contentDir = content.Root();
+    options.rasterFolder = folder;
+    std::string error;
+    auto later = engine::Renderer::Create(options, error);
+    ASSERT_TRUE(later) << error;
+    ASSERT_NE(later->Textures().GetRaster("bands.svg", 240, 480, SDL_FLIP_NONE), nullptr);
+    EXPECT_EQ(later->Textures().RastersRead(), 1u) << "a later run reads what an earlier one made";
+    EXPECT_EQ(later->Textures().RastersMade(), 0u);
+
+    for (const auto& file : std::filesystem::directory_iterator(folder))
+        content.WriteText(std::filesystem::relative(file.path(), content.Root()).string(), "torn");
+    auto third = engine::Renderer::Create(options, error);
+    ASSERT_TRUE(third) << error;
+    EXPECT_NE(third->Textures().GetRaster("bands.svg", 240, 480, SDL_FLIP_NONE), nullptr);
+    EXPECT_EQ(third->Textures().RastersMade(), 1u) << "a file that is no raster is made again";
+
+    content.WriteText("bands.svg",
+                      std::string(kBandsSvg).replace(std::string(kBandsSvg).find("#0000ff"), 7, "#00ff00"));
+    textures.Clear();
+    const std::size_t madeBefore = textures.RastersMade();
+    const Rgb changed = drawn();
+    EXPECT_GT(textures.RastersMade(), madeBefore) << "a changed file is a new key";
+    EXPECT_NE(changed, first);
+}
+
 TEST_F(TextureCacheTest, UnloadableFilesReadAsNullAndAreLoggedOnceEach) {
     content.WriteText("empty.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"></svg>");
     content.WriteText("garbage.svg", "this is no picture");

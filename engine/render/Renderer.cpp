@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -24,18 +25,65 @@ Uint32 WindowFlags(const RendererOptions& options) {
     return flags;
 }
 
-SDL_Renderer* MakeBackEnd(SDL_Window* window, const RendererOptions& options) {
-    if (options.headless) {
-        // Else SDL may back the window surface with a GPU context of its own, which headless
-        // runs neither need nor always have.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+SDL_Renderer* MakeSoftware(SDL_Window* window) {
+    // Else SDL may back the window surface with an OpenGL context of its own, which costs a
+    // context at start-up and a texture upload every frame.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+}
+
+std::string Lowercase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// What the OpenGL context of an SDL OpenGL renderer runs on (Mesa names its software
+// rasterisers llvmpipe, softpipe and swrast); empty for a renderer of another kind.
+std::string OpenGlDevice(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name).find("opengl") == std::string::npos)
+        return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto glGetString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = glGetString ? glGetString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : std::string();
+}
+
+bool IsSoftwareRasteriser(const std::string& device) {
+    const std::string name = Lowercase(device);
+    for (const char* rasteriser : {"llvmpipe", "softpipe", "swrast"})
+        if (name.find(rasteriser) != std::string::npos) return true;
+    return false;
+}
+
+// Makes the back end `options` ask for and says in `why` what was chosen and why.
+SDL_Renderer* MakeBackEnd(SDL_Window* window, const RendererOptions& options, std::string& why) {
+    const bool software =
+        options.choice == RendererChoice::Software || (options.choice == RendererChoice::Auto && options.headless);
+    if (software) {
+        why = options.choice == RendererChoice::Software ? "software, as asked" : "software, headless";
+        return MakeSoftware(window);
     }
     Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
     if (options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
-    if (SDL_Renderer* hardware = SDL_CreateRenderer(window, -1, flags)) return hardware;
-    Log(SdlError("no hardware renderer, drawing in software"));
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    SDL_Renderer* gpu = SDL_CreateRenderer(window, -1, flags);
+    if (!gpu) {
+        why = SdlError("software, no GPU renderer");
+        return MakeSoftware(window);
+    }
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(gpu, &info);
+    const std::string device = OpenGlDevice(gpu);
+    const std::string gpuName = std::string(info.name) + (device.empty() ? "" : " on " + device);
+    if (options.choice == RendererChoice::Auto && IsSoftwareRasteriser(device)) {
+        // Such OpenGL spends many times the CPU of SDL's own software renderer on the same frame.
+        SDL_DestroyRenderer(gpu);
+        why = "software, the GPU renderer would be " + gpuName + ", a software rasteriser";
+        return MakeSoftware(window);
+    }
+    why = "GPU, " + gpuName;
+    return gpu;
 }
 
 bool IsSoftware(SDL_Renderer* renderer) {
@@ -81,22 +129,27 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options, std::
         error = SdlError("cannot open the window");
         return nullptr;
     }
-    SDL_Renderer* renderer = MakeBackEnd(window, options);
+    std::string why;
+    SDL_Renderer* renderer = MakeBackEnd(window, options, why);
     if (!renderer) {
         error = SdlError("cannot make a renderer");
         SDL_DestroyWindow(window);
         return nullptr;
     }
-    return std::unique_ptr<Renderer>(new Renderer(options, window, renderer, TargetFormat(window, renderer)));
+    return std::unique_ptr<Renderer>(new Renderer(options, window, renderer, std::move(why)));
 }
 
-Renderer::Renderer(const RendererOptions& options, SDL_Window* window, SDL_Renderer* renderer, Uint32 targetFormat)
+Renderer::Renderer(const RendererOptions& options, SDL_Window* window, SDL_Renderer* renderer,
+                   std::string backEndChoice)
     : window_(window),
       renderer_(renderer),
-      targetFormat_(targetFormat),
+      backEndChoice_(std::move(backEndChoice)),
+      targetFormat_(TargetFormat(window, renderer)),
       drawsAtWindowSize_(IsSoftware(renderer)),
-      textures_(std::make_unique<TextureCache>(renderer, options.contentDir, targetFormat)),
-      content_(options.contentDir) {}
+      textures_(std::make_unique<TextureCache>(renderer, options.contentDir, targetFormat_)),
+      content_(options.contentDir) {
+    textures_->SetRasterFolder(options.rasterFolder);
+}
 
 Renderer::~Renderer() {
     // The engine may be gone already (declared before us): only leave the one still running.
@@ -178,6 +231,18 @@ void Renderer::AddScreenLayer(ScreenLayer& layer) {
 void Renderer::RemoveScreenLayer(ScreenLayer& layer) { std::erase(layers_, &layer); }
 
 // --- one frame ------------------------------------------------------------------------------
+
+bool Renderer::HasVsync() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+int Renderer::DisplayRate() const {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 60;
+    return mode.refresh_rate;
+}
 
 SDL_Texture* Renderer::FrameTexture() {
     if (!frame_) {

@@ -86,6 +86,12 @@ public:
     /// Whether frames are drawn straight into the window at its letterboxed size (the software
     /// renderer) rather than at the reference size and scaled (a GPU).
     bool DrawsAtWindowSize() const { return drawsAtWindowSize_; }
+    /// Whether presenting waits for the display's refresh (only a GPU renderer can).
+    bool HasVsync() const;
+    /// The refresh rate of the display the window is on; 60 when the display does not say.
+    int DisplayRate() const;
+    /// Which back end draws and why, for the game to log.
+    const std::string& BackEndChoice() const { return backEndChoice_; }
     /// Where the reference frame lies in the window, in whole window pixels.
     FrameMapping WindowMapping() const;
 
@@ -121,7 +127,7 @@ private:
         CaptureDone done;
     };
 
-    Renderer(const RendererOptions& options, SDL_Window* window, SDL_Renderer* renderer, Uint32 targetFormat);
+    Renderer(const RendererOptions& options, SDL_Window* window, SDL_Renderer* renderer, std::string backEndChoice);
     /// Draws world and screen layers into `target` (null: the window), the reference frame
     /// lying where `mapping` says.
     void DrawInto(SDL_Texture* target, const FrameMapping& mapping);
@@ -136,6 +142,7 @@ private:
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
+    std::string backEndChoice_;
     Uint32 targetFormat_;
     bool drawsAtWindowSize_;
     SDL_Texture* frame_ = nullptr;

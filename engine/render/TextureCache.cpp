@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -21,6 +23,7 @@ struct TextureCache::FileEntry {
     bool isSvg = false;
     float aspect = 1.0f;
     std::string svgSource;           // the file's text, rasterised again for each size
+    std::uint64_t sourceHash = 0;    // names its rasters in the raster folder
     SDL_Texture* natural = nullptr;  // PNGs: the one texture
     Raster naturalRaster;            // PNGs: that texture as one piece
     std::unordered_map<RasterKey, CachedRaster, RasterKeyHash> rasters;
@@ -172,7 +175,84 @@ std::vector<Band> FindBands(SDL_Surface* surface) {
     return merged;
 }
 
+// FNV-1a: stable from run to run and build to build, unlike std::hash.
+std::uint64_t HashOf(const std::string& text) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+    return hash;
+}
+
+// A raster file: this header, then width × height ARGB8888 pixels, row by row.
+struct RasterFileHeader {
+    char magic[4] = {'T', 'R', 'R', '1'};
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+std::filesystem::path RasterFile(const std::filesystem::path& folder, std::uint64_t hash, int width, int height) {
+    char name[64];
+    std::snprintf(name, sizeof name, "%016llx-%dx%d.argb", static_cast<unsigned long long>(hash), width, height);
+    return folder / name;
+}
+
+// Null when the file is missing or is not a raster of that size (a torn or foreign file is
+// simply made again).
+SDL_Surface* ReadRaster(const std::filesystem::path& file, int width, int height) {
+    std::ifstream in(file, std::ios::binary);
+    RasterFileHeader header;
+    RasterFileHeader read;
+    if (!in || !in.read(reinterpret_cast<char*>(&read), sizeof read)) return nullptr;
+    if (!std::equal(std::begin(read.magic), std::end(read.magic), std::begin(header.magic)) || read.width != width ||
+        read.height != height)
+        return nullptr;
+    SurfaceOwner surface{SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)};
+    if (!surface.surface) return nullptr;
+    for (int y = 0; y < height; ++y)
+        if (!in.read(reinterpret_cast<char*>(Row(surface.surface, y)), static_cast<std::streamsize>(width) * 4))
+            return nullptr;
+    if (in.peek() != std::ifstream::traits_type::eof()) return nullptr;
+    return surface.Release();
+}
+
+// Written to a file of its own and renamed into place, so a reader in another game never sees
+// half a raster.
+void WriteRaster(const std::filesystem::path& file, SDL_Surface* surface) {
+    std::filesystem::path partial = file;
+    partial += "." + std::to_string(SDL_GetTicks64()) + "-" +
+               std::to_string(reinterpret_cast<std::uintptr_t>(surface)) + ".part";
+    {
+        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        RasterFileHeader header;
+        header.width = surface->w;
+        header.height = surface->h;
+        out.write(reinterpret_cast<const char*>(&header), sizeof header);
+        for (int y = 0; y < surface->h; ++y)
+            out.write(reinterpret_cast<const char*>(Row(surface, y)), static_cast<std::streamsize>(surface->w) * 4);
+        if (!out) {
+            out.close();
+            std::error_code ignored;
+            std::filesystem::remove(partial, ignored);
+            return;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(partial, file, error);
+    if (error) std::filesystem::remove(partial, error);
+}
+
 }  // namespace
+
+void TextureCache::SetRasterFolder(std::filesystem::path folder) {
+    rasterFolder_ = std::move(folder);
+    if (rasterFolder_.empty()) return;
+    std::error_code error;
+    std::filesystem::create_directories(rasterFolder_, error);
+    if (error) {
+        Log("the raster cache " + rasterFolder_.string() + " cannot be made (" + error.message() +
+            "); pictures are rasterised every run");
+        rasterFolder_.clear();
+    }
+}
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path contentDir, Uint32 opaqueFormat)
     : renderer_(renderer), contentDir_(std::move(contentDir)), opaqueFormat_(opaqueFormat) {}
@@ -223,6 +303,7 @@ void TextureCache::LoadFile(const std::string& contentPath, FileEntry& entry) {
     entry.isSvg = HasSvgExtension(contentPath);
     if (entry.isSvg) {
         if (!ReadWholeFile(file, entry.svgSource)) return Fail(contentPath, entry, "cannot read " + file.string());
+        entry.sourceHash = HashOf(entry.svgSource);
         if (!SvgDeclaresSize(entry.svgSource))
             return Fail(contentPath, entry, "its root <svg> needs a viewBox or a width and a height");
         // The natural size gives the aspect; that rasterisation is not kept.
@@ -273,8 +354,14 @@ SDL_Texture* TextureCache::MakeTexture(SDL_Surface* surface, bool opaque) {
 // Rasterises uniformly at the scale of the longer demand, so neither side is blown up, then
 // meets the other side exactly with one linear stretch: the stretch is paid here once instead
 // of on every frame. ARGB8888 is what SDL's fast alpha blitter reads.
-SDL_Surface* TextureCache::RasteriseExact(const std::string& contentPath, FileEntry& entry, int width, int height,
-                                          int mirror) {
+SDL_Surface* TextureCache::Rasterise(const std::string& contentPath, FileEntry& entry, int width, int height) {
+    const std::filesystem::path file =
+        rasterFolder_.empty() ? std::filesystem::path() : RasterFile(rasterFolder_, entry.sourceHash, width, height);
+    if (!file.empty())
+        if (SDL_Surface* kept = ReadRaster(file, width, height)) {
+            ++rastersRead_;
+            return kept;
+        }
     const int heightForWidth = static_cast<int>(std::ceil(static_cast<float>(width) / entry.aspect - 0.01f));
     const int rasterHeight = std::clamp(std::max(height, heightForWidth), 1, 2 * kMaxRasterHeight);
     SurfaceOwner raw{RasteriseSvg(entry.svgSource, rasterHeight)};
@@ -295,8 +382,16 @@ SDL_Surface* TextureCache::RasteriseExact(const std::string& contentPath, FileEn
         }
         std::swap(argb.surface, exact.surface);
     }
-    MirrorInPlace(argb.surface, mirror);
+    ++rastersMade_;
+    if (!file.empty()) WriteRaster(file, argb.surface);
     return argb.Release();
+}
+
+SDL_Surface* TextureCache::RasteriseExact(const std::string& contentPath, FileEntry& entry, int width, int height,
+                                          int mirror) {
+    SDL_Surface* surface = Rasterise(contentPath, entry, width, height);
+    if (surface) MirrorInPlace(surface, mirror);
+    return surface;
 }
 
 bool TextureCache::Cut(SDL_Surface* surface, Raster& raster) {

@@ -47,6 +47,14 @@ public:
     /// Exact sizes rasterised per bucket (and mirroring) before the nearest one is reused.
     static constexpr std::size_t kExactSizesPerBucket = 3;
 
+    /// Keeps every SVG raster made from now on in `folder` (made if missing), keyed by the
+    /// file's content and the size, and reads it back from there instead of rasterising again,
+    /// in this run or a later one. Empty: no folder.
+    void SetRasterFolder(std::filesystem::path folder);
+    /// Rasters read back from the folder and rasters made, since the cache was made.
+    std::size_t RastersRead() const { return rastersRead_; }
+    std::size_t RastersMade() const { return rastersMade_; }
+
     const std::filesystem::path& ContentDir() const { return contentDir_; }
     /// Textures held right now, every piece counted.
     std::size_t TextureCount() const;
@@ -75,6 +83,7 @@ private:
     FileEntry& Entry(const std::string& contentPath);
     void LoadFile(const std::string& contentPath, FileEntry& entry);
     CachedRaster* FindOrMake(const std::string& contentPath, FileEntry& entry, int width, int height, int mirror);
+    SDL_Surface* Rasterise(const std::string& contentPath, FileEntry& entry, int width, int height);
     SDL_Surface* RasteriseExact(const std::string& contentPath, FileEntry& entry, int width, int height, int mirror);
     bool Cut(SDL_Surface* surface, Raster& raster);
     SDL_Texture* MakeTexture(SDL_Surface* surface, bool opaque);
@@ -83,6 +92,9 @@ private:
     SDL_Renderer* renderer_;
     std::filesystem::path contentDir_;
     Uint32 opaqueFormat_;
+    std::filesystem::path rasterFolder_;
+    std::size_t rastersRead_ = 0;
+    std::size_t rastersMade_ = 0;
     std::unordered_map<std::string, FileEntry> files_;
 };
 
