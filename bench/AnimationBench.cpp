@@ -9,6 +9,7 @@
 #include "engine/anim/AnimationControllerLibrary.h"
 #include "engine/anim/AnimationControllerLoader.h"
 #include "engine/anim/AnimationTarget.h"
+#include "tests/support/ShippedContent.h"
 
 namespace {
 
@@ -19,7 +20,9 @@ struct BenchLook : engine::Component, engine::AnimationTarget {
 
 // A level holds a few hundred bobbing pickups; each frame plays every one of them.
 void BM_FrameOfBobbingPickups(benchmark::State& state) {
+    engine::AnimationControllerLibrary library(testing_support::ShippedContent());
     engine::Engine engine;
+    engine.Provide<engine::AnimationControllerLibrary>(&library);
     auto& scene = engine.Scenes().CreateScene("Bench");
     const auto count = static_cast<int>(state.range(0));
     for (int i = 0; i < count; ++i) {
@@ -38,7 +41,9 @@ BENCHMARK(BM_FrameOfBobbingPickups)->Arg(100)->Arg(1000)->Unit(benchmark::kMicro
 // Taking pickups: each iteration fires the trigger on every pickup and plays the frame that
 // switches them to the disappearing clip (targets are looked up again on each state entry).
 void BM_FrameOfTakenPickups(benchmark::State& state) {
+    engine::AnimationControllerLibrary library(testing_support::ShippedContent());
     engine::Engine engine;
+    engine.Provide<engine::AnimationControllerLibrary>(&library);
     auto& scene = engine.Scenes().CreateScene("Bench");
     std::vector<engine::AnimationController*> pickups;
     for (int i = 0; i < 100; ++i) {
@@ -64,7 +69,7 @@ BENCHMARK(BM_FrameOfTakenPickups)->Unit(benchmark::kMicrosecond);
 
 // Reading a controller file, done once per file per run.
 void BM_ParseCutSceneController(benchmark::State& state) {
-    engine::AnimationControllerLibrary library(TIDERUN_CONTENT_DIR);
+    engine::AnimationControllerLibrary library(testing_support::ShippedContent());
     for (auto _ : state) {
         library.Clear();
         benchmark::DoNotOptimize(library.Get("animations/cutscene_pages.json"));

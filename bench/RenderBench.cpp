@@ -15,6 +15,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
+#include "tests/support/ShippedContent.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ struct CrowdedScene {
         SDL_InitSubSystem(SDL_INIT_VIDEO);
         engine::RendererOptions options;
         options.headless = true;
+        options.contentDir = testing_support::ShippedContent();
         std::string error;
         renderer = engine::Renderer::Create(options, error);
         if (!renderer) return;

@@ -37,7 +37,7 @@ void Component::Remove() { GetEngine().QueueComponentRemoval(*this); }
 
 RoutineId Component::StartRoutine(Routine routine) {
     if (!IsLive()) {
-        Log(entity_->Path() + ": a timed routine cannot start while the component is inactive");
+        LogWarning(entity_->Path() + ": a timed routine cannot start while the component is inactive");
         return 0;
     }
     Engine& engine = GetEngine();

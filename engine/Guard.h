@@ -16,9 +16,9 @@ void CallGuarded(Component& component, const char* hook, Call&& call) {
     try {
         call();
     } catch (const std::exception& failure) {
-        Log(component.GetEntity().Path() + ": " + hook + " failed: " + failure.what());
+        LogError(component.GetEntity().Path() + ": " + hook + " failed: " + failure.what());
     } catch (...) {
-        Log(component.GetEntity().Path() + ": " + hook + " failed");
+        LogError(component.GetEntity().Path() + ": " + hook + " failed");
     }
 }
 

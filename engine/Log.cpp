@@ -7,38 +7,82 @@
 namespace engine {
 namespace {
 
-// The background scene loader may log from its worker thread, so the sink is guarded.
-std::mutex& SinkMutex() {
-    static std::mutex mutex;
-    return mutex;
+// The background scene loader may log from its worker thread, so the state is guarded.
+struct LogState {
+    std::mutex mutex;
+    LogSink sink;
+    LogLevel threshold = LogLevel::Warning;
+    std::string prefix;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
 }
 
-LogSink& CurrentSink() {
-    static LogSink sink;
-    return sink;
+void WriteToStreams(const LogState& state, LogLevel level, std::string_view line) {
+    if (level == LogLevel::Plain) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+        return;
+    }
+    if (level < state.threshold) return;
+    const std::string_view name = LogLevelName(level);
+    std::fprintf(stderr, "%s%.*s: %.*s\n", state.prefix.c_str(), static_cast<int>(name.size()), name.data(),
+                 static_cast<int>(line.size()), line.data());
 }
 
 }  // namespace
 
-void Log(std::string_view line) {
-    std::lock_guard lock(SinkMutex());
-    if (CurrentSink()) {
-        CurrentSink()(line);
-        return;
+void Log(std::string_view line) { Log(LogLevel::Plain, line); }
+
+void Log(LogLevel level, std::string_view line) {
+    LogState& state = State();
+    std::lock_guard lock(state.mutex);
+    if (state.sink)
+        state.sink(level, line);
+    else
+        WriteToStreams(state, level, line);
+}
+
+void SetLogThreshold(LogLevel least) {
+    std::lock_guard lock(State().mutex);
+    State().threshold = least;
+}
+
+void SetLogPrefix(std::string prefix) {
+    std::lock_guard lock(State().mutex);
+    State().prefix = std::move(prefix);
+}
+
+std::string_view LogLevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Plain:
+            return "";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fputc('\n', stderr);
+    return "";
 }
 
 LogSink SetLogSink(LogSink sink) {
-    std::lock_guard lock(SinkMutex());
-    LogSink previous = std::move(CurrentSink());
-    CurrentSink() = std::move(sink);
+    std::lock_guard lock(State().mutex);
+    LogSink previous = std::move(State().sink);
+    State().sink = std::move(sink);
     return previous;
 }
 
 LogCapture::LogCapture() {
-    previous_ = SetLogSink([this](std::string_view line) { lines_.emplace_back(line); });
+    previous_ = SetLogSink([this](LogLevel level, std::string_view line) {
+        lines_.emplace_back(line);
+        levels_.push_back(level);
+    });
 }
 
 LogCapture::~LogCapture() { SetLogSink(std::move(previous_)); }
@@ -50,6 +94,12 @@ int LogCapture::Count(std::string_view line) const {
 bool LogCapture::Contains(std::string_view fragment) const {
     return std::any_of(lines_.begin(), lines_.end(),
                        [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
+}
+
+bool LogCapture::Contains(LogLevel level, std::string_view fragment) const {
+    for (std::size_t i = 0; i < lines_.size(); ++i)
+        if (levels_[i] == level && lines_[i].find(fragment) != std::string::npos) return true;
+    return false;
 }
 
 }  // namespace engine

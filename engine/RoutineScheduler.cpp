@@ -36,9 +36,9 @@ void RoutineScheduler::Resume(Entry& entry, const Clock& clock) {
         try {
             std::rethrow_exception(failure);
         } catch (const std::exception& error) {
-            Log(entry.owner->GetEntity().Path() + ": timed routine failed: " + error.what());
+            LogError(entry.owner->GetEntity().Path() + ": timed routine failed: " + error.what());
         } catch (...) {
-            Log(entry.owner->GetEntity().Path() + ": timed routine failed");
+            LogError(entry.owner->GetEntity().Path() + ": timed routine failed");
         }
         entry.stopped = true;
     }

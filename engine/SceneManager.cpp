@@ -43,7 +43,7 @@ const BuildEntry* SceneManager::FindEntry(int index) const {
 
 bool SceneManager::Queue(const BuildEntry* entry, std::string_view what, LoadMode mode) {
     if (!entry) {
-        Log("Scene " + std::string(what) + " is not in the build list; nothing loaded");
+        LogWarning("Scene " + std::string(what) + " is not in the build list; nothing loaded");
         return false;
     }
     requests_.push_back({*entry, mode, false, nullptr});
@@ -61,7 +61,7 @@ bool SceneManager::LoadScene(int buildIndex, LoadMode mode) {
 std::shared_ptr<SceneLoadOperation> SceneManager::StartAsync(const BuildEntry* entry, std::string_view what,
                                                              LoadMode mode) {
     if (!entry) {
-        Log("Scene " + std::string(what) + " is not in the build list; nothing loaded");
+        LogWarning("Scene " + std::string(what) + " is not in the build list; nothing loaded");
         return nullptr;
     }
     auto operation = std::make_shared<SceneLoadOperation>();
@@ -100,7 +100,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::LoadSceneAsync(int buildIndex,
 std::shared_ptr<SceneLoadOperation> SceneManager::UnloadSceneAsync(std::string_view name) {
     Scene* scene = FindOpenScene(name);
     if (!scene) {
-        Log("Scene \"" + std::string(name) + "\" is not open; nothing unloaded");
+        LogWarning("Scene \"" + std::string(name) + "\" is not open; nothing unloaded");
         return nullptr;
     }
     auto operation = std::make_shared<SceneLoadOperation>();
@@ -183,7 +183,7 @@ void SceneManager::Carry(Request& request) {
     }
     // A scene that cannot be read leaves the open scenes as they are.
     if (!data) {
-        Log("Scene \"" + request.entry.name + "\" could not be loaded: " + error);
+        LogError("Scene \"" + request.entry.name + "\" could not be loaded: " + error);
         if (request.operation) Finish(*request.operation, error.empty() ? "no data" : error);
         return;
     }

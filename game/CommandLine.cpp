@@ -23,6 +23,8 @@ std::string Usage() {
            "  --screenshot FILE   save the last frame as a PNG\n"
            "  --prefs PATH        keep saved progress in the file PATH\n"
            "  --input FILE        play a recorded input script (JSON)\n"
+           "  --content DIR       read the game's scenes, sprites and sounds from DIR\n"
+           "  --verbose           show the engine's info and debug lines as well as warnings\n"
            "  --help              show this text\n";
 }
 
@@ -39,6 +41,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         };
         if (arg == "--headless") {
             line.headless = true;
+        } else if (arg == "--verbose") {
+            line.verbose = true;
         } else if (arg == "--help" || arg == "-h") {
             line.help = true;
         } else if (arg == "--frames") {
@@ -59,13 +63,15 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 return std::nullopt;
             }
             line.seed = seed;
-        } else if (arg == "--scene" || arg == "--screenshot" || arg == "--prefs" || arg == "--input") {
+        } else if (arg == "--scene" || arg == "--screenshot" || arg == "--prefs" || arg == "--input" ||
+                   arg == "--content") {
             const std::string* v = value(arg.c_str());
             if (!v) return std::nullopt;
             if (arg == "--scene") line.scene = *v;
             if (arg == "--screenshot") line.screenshot = *v;
             if (arg == "--prefs") line.prefs = *v;
             if (arg == "--input") line.input = *v;
+            if (arg == "--content") line.content = *v;
         } else {
             error = "unknown option \"" + arg + "\"";
             return std::nullopt;

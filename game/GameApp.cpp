@@ -1,30 +1,16 @@
 #include "game/GameApp.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
+#include <algorithm>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <optional>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/input/Input.h"
-#include "engine/input/ScriptedInputSource.h"
-#include "engine/input/SdlInputSource.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Renderer.h"
-#include "engine/scene/BuildList.h"
-#include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/ContentRoot.h"
-#include "engine/scene/JsonSceneSource.h"
-#include "engine/store/SettingsStore.h"
-#include "engine/ui/UiSystem.h"
-#include "game/GameLibrary.h"
+#include "game/Game.h"
+#include "game/GamePaths.h"
 
 namespace game {
 namespace {
@@ -32,123 +18,60 @@ namespace {
 constexpr float kHeadlessFrame = 1.0f / 60.0f;
 // A frame that took longer than this (a breakpoint, a dragged window) counts as this long.
 constexpr float kLongestFrame = 0.25f;
+// Frames a headless run plays when not told how many.
+constexpr long kHeadlessFrames = 60;
 
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "tiderun: %s\n", message.c_str());
+    engine::LogError(message);
     return 2;
 }
 
-// SDL set up once for the run, torn down on every way out.
-struct SdlSession {
-    bool ok = false;
-    explicit SdlSession(bool headless) {
-        if (headless) {
-            setenv("SDL_VIDEODRIVER", "offscreen", 1);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-        }
-        ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | (headless ? 0 : SDL_INIT_AUDIO)) == 0;
-        if (ok) IMG_Init(IMG_INIT_PNG);
-    }
-    ~SdlSession() {
-        IMG_Quit();
-        SDL_Quit();
-    }
-};
+Options OptionsFrom(const CommandLine& commandLine) {
+    Options options;
+    options.headless = commandLine.headless;
+    options.draw = true;
+    options.storeFile = PrefsPath(commandLine.prefs);
+    options.seed = commandLine.seed;
+    if (commandLine.content) options.contentRoot = *commandLine.content;
+    if (commandLine.input) options.inputScript = *commandLine.input;
+    return options;
+}
 
-// Developer keys until the menus exist: R plays the scene again, Esc quits, F11 toggles fullscreen.
-void HandleKeys(const engine::Input& input, engine::Engine& engine, engine::Renderer& renderer, bool& running) {
-    if (input.KeyPressed(engine::Key::Escape)) running = false;
-    if (input.KeyPressed(engine::Key::F11)) renderer.ToggleFullscreen();
-    if (input.KeyPressed(engine::Key::R)) engine.Scenes().LoadScene(engine.Scenes().ActiveSceneBuildIndex());
+// The build list entry the run starts with: the one named on the command line, else index 0.
+const engine::BuildEntry* FirstScene(const Game& game, const CommandLine& commandLine, std::string& error) {
+    for (const auto& entry : game.BuildList())
+        if (commandLine.scene ? entry.name == *commandLine.scene : entry.index == 0) return &entry;
+    error = commandLine.scene ? "no scene called \"" + *commandLine.scene + "\" in the build list"
+                              : std::string("the build list has no scene at index 0");
+    return nullptr;
 }
 
 }  // namespace
 
 int RunGame(const CommandLine& commandLine) {
-    SdlSession sdl(commandLine.headless);
-    if (!sdl.ok) return Fail(std::string("SDL could not start: ") + SDL_GetError());
+    engine::SetLogPrefix("tiderun: ");
+    if (commandLine.verbose) engine::SetLogThreshold(engine::LogLevel::Debug);
 
-    RegisterAllComponents(engine::ComponentRegistry::Global());
-    std::vector<engine::BuildEntry> buildList;
-    try {
-        buildList = engine::LoadBuildList();
-    } catch (const std::exception& error) {
-        return Fail(error.what());
-    }
-    const engine::BuildEntry* first = nullptr;
-    for (const auto& entry : buildList)
-        if (commandLine.scene ? entry.name == *commandLine.scene : entry.index == 0) first = &entry;
-    if (!first) {
-        return Fail(commandLine.scene ? "no scene called \"" + *commandLine.scene + "\" in the build list"
-                                      : std::string("the build list has no scene at index 0"));
-    }
-
-    if (commandLine.seed) engine::Random::Seed(*commandLine.seed);
-    engine::Engine engine;
-    const auto storePath =
-        commandLine.prefs ? std::filesystem::path(*commandLine.prefs) : engine::SettingsStore::DefaultPath();
-    auto store = engine::SettingsStore::Open(storePath);
-    engine.Provide<engine::SettingsStore>(store.get());
-
-    engine::RendererOptions options;
-    options.headless = commandLine.headless;
-    options.vsync = !commandLine.headless;
-    options.title = "Tiderun";
-    options.contentDir = engine::DefaultContentRoot();
     std::string error;
-    auto renderer = engine::Renderer::Create(options, error);
-    if (!renderer) return Fail("no window: " + error);
-    engine::Log("renderer: " + renderer->BackEndChoice());
+    std::unique_ptr<Game> game = Game::Setup(OptionsFrom(commandLine), error);
+    if (!game) return Fail(error);
+    const engine::BuildEntry* first = FirstScene(*game, commandLine, error);
+    if (!first) return Fail(error);
+    game->Engine().Scenes().LoadScene(first->index);
 
-    bool running = true;
-    engine::Input input;
-    engine::UiSystem ui(engine, input);
-    engine::SdlInputSource sdlInput(
-        [&](const SDL_Event& event) {
-            if (event.type == SDL_QUIT) running = false;
-            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                ui.SetWindowSize(event.window.data1, event.window.data2);
-        },
-        renderer->Window());
-    std::optional<engine::ScriptedInputSource> script;
-    if (commandLine.input) {
-        script = engine::ScriptedInputSource::Load(*commandLine.input);
-        if (!script) return Fail("the input script " + *commandLine.input + " could not be read");
-    }
-    input.SetSource(script ? static_cast<engine::InputSource*>(&*script) : &sdlInput);
-    const auto windowSize = renderer->WindowSize();
-    ui.SetWindowSize(windowSize.x, windowSize.y);
-
-    engine::PhysicsWorld physics;
-    std::unique_ptr<engine::AudioSystem> audio;
-    try {
-        audio = std::make_unique<engine::AudioSystem>(engine, engine::DefaultContentRoot() / "sounds",
-                                                      commandLine.headless);
-    } catch (const std::exception& failure) {
-        return Fail(failure.what());
-    }
-    // Input first: everything after it in a frame sees this frame's touches.
-    engine.AddSubsystem(input);
-    engine.Provide<engine::Input>(&input);
-    engine.AddSubsystem(ui);
-    engine.AddSubsystem(*audio);
-    engine.AddSubsystem(physics);
-    engine.Provide<engine::PhysicsWorld>(&physics);
-    renderer->Install(engine);
-    renderer->AddScreenLayer(ui);
-
-    engine.Scenes().SetSource(std::make_shared<engine::JsonSceneSource>());
-    engine.Scenes().SetBuildList(buildList);
-    engine.Scenes().LoadScene(first->index);
-
-    const long frameLimit = commandLine.frames.value_or(commandLine.headless ? 60 : -1);
+    const long frameLimit = commandLine.frames.value_or(commandLine.headless ? kHeadlessFrames : -1);
+    engine::Renderer* renderer = game->Renderer();
     bool captured = false;
+    bool captureFailed = false;
+    const auto noteFailure = [&](bool ok, const std::string& why) {
+        if (ok) return;
+        captureFailed = true;
+        engine::LogError("the screenshot could not be saved: " + why);
+    };
     auto last = std::chrono::steady_clock::now();
-    for (long frame = 0; running && (frameLimit < 0 || frame < frameLimit); ++frame) {
+    for (long frame = 0; game->Running() && (frameLimit < 0 || frame < frameLimit); ++frame) {
         if (commandLine.screenshot && frame == frameLimit - 1) {
-            renderer->CaptureNextFrame(*commandLine.screenshot, [](bool ok, const std::string& why) {
-                if (!ok) engine::Log("The screenshot could not be saved: " + why);
-            });
+            renderer->CaptureNextFrame(*commandLine.screenshot, noteFailure);
             captured = true;
         }
         float seconds = kHeadlessFrame;
@@ -157,18 +80,14 @@ int RunGame(const CommandLine& commandLine) {
             seconds = std::min(std::chrono::duration<float>(now - last).count(), kLongestFrame);
             last = now;
         }
-        engine.RunFrame(seconds);
-        HandleKeys(input, engine, *renderer, running);
+        game->Frame(seconds);
     }
     if (commandLine.screenshot && !captured) {
-        renderer->CaptureNextFrame(*commandLine.screenshot);
-        engine.RunFrame(0.0f);
+        renderer->CaptureNextFrame(*commandLine.screenshot, noteFailure);
+        game->Frame(0.0f);
     }
-
-    engine.Scenes().CloseAll();
-    renderer->RemoveScreenLayer(ui);
-    renderer->Uninstall();
-    return 0;
+    game->Shutdown();
+    return captureFailed ? 1 : 0;
 }
 
 }  // namespace game

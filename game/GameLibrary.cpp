@@ -1,29 +1,14 @@
 #include "game/GameLibrary.h"
 
-#include "engine/anim/AnimationController.h"
-#include "engine/audio/SoundPlayer.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/CircleCollider.h"
-#include "engine/physics/EdgeCollider.h"
-#include "engine/physics/PolygonCollider.h"
-#include "engine/physics/RigidBody.h"
-#include "engine/render/Camera.h"
-#include "engine/render/ParticleEffect.h"
-#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/FadingGroup.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectLayout.h"
-#include "engine/ui/TextLabel.h"
 #include "level/DamageScript.h"
 #include "level/GameManager.h"
 #include "level/GemScript.h"
 #include "level/HundredPlusOne.h"
+#include "menus/CutSceneManager.h"
+#include "menus/StageScript.h"
 #include "runner/DestroyerScript.h"
+#include "screenshots/ScreenshotController.h"
 #include "swimmer/PlayerScript.h"
 #include "world/AssetsMovement.h"
 #include "world/BackgroundMovement.h"
@@ -40,57 +25,31 @@
 #include "world/cameraMovementLand.h"
 
 namespace game {
-namespace {
 
-void RegisterEngineComponents(engine::ComponentRegistry& r) {
-    r.Register<engine::RigidBody>("RigidBody");
-    r.Register<engine::BoxCollider>("BoxCollider");
-    r.Register<engine::CircleCollider>("CircleCollider");
-    r.Register<engine::PolygonCollider>("PolygonCollider");
-    r.Register<engine::EdgeCollider>("EdgeCollider");
-    r.Register<engine::CapsuleCollider>("CapsuleCollider");
-    r.Register<engine::Camera>("Camera");
-    r.Register<engine::SpriteRenderer>("SpriteRenderer");
-    r.Register<engine::ParticleEffect>("ParticleEffect");
-    r.Register<engine::SoundPlayer>("SoundPlayer");
-    r.Register<engine::AnimationController>("AnimationController");
-    r.Register<engine::Canvas>("Canvas");
-    r.Register<engine::CanvasScaler>("CanvasScaler");
-    r.Register<engine::RectLayout>("RectLayout");
-    r.Register<engine::Image>("Image");
-    r.Register<engine::TextLabel>("TextLabel");
-    r.Register<engine::Button>("Button");
-    r.Register<engine::FadingGroup>("FadingGroup");
-}
-
-void RegisterGameComponents(engine::ComponentRegistry& r) {
-    r.Register<GameManager>("GameManager");
-    r.Register<DamageScript>("DamageScript");
-    r.Register<GemScript>("GemScript");
-    r.Register<HundredPlusOne>("HundredPlusOne");
-    r.Register<PlayerScript>("PlayerScript");
-    r.Register<ObjectManagerScript>("ObjectManagerScript");
-    r.Register<Shark_Script>("Shark_Script");
-    r.Register<Barracuda_Script>("Barracuda_Script");
-    r.Register<FollowObjectScipt>("FollowObjectScipt");
-    r.Register<cameraMovementLand>("cameraMovementLand");
-    r.Register<AssetsMovement>("AssetsMovement");
-    r.Register<BackgroundMovement>("BackgroundMovement");
-    r.Register<PutImageBack>("PutImageBack");
-    r.Register<CaveScript>("CaveScript");
-    r.Register<StoneSpritesScript>("StoneSpritesScript");
-    r.Register<RandomMatScript>("RandomMatScript");
-    r.Register<EndlessScript>("EndlessScript");
-    r.Register<OnActiveStopEndless>("OnActiveStopEndless");
-    r.Register<DestroyerScript>("DestroyerScript");
-}
-
-}  // namespace
-
-void RegisterAllComponents(engine::ComponentRegistry& registry) {
-    if (registry.Find("PlayerScript")) return;
-    RegisterEngineComponents(registry);
-    RegisterGameComponents(registry);
+// One line a class; the class carries the name its scene files use.
+void RegisterGameComponents(engine::ComponentRegistry& registry) {
+    registry.Register<GameManager>();
+    registry.Register<DamageScript>();
+    registry.Register<GemScript>();
+    registry.Register<HundredPlusOne>();
+    registry.Register<PlayerScript>();
+    registry.Register<ObjectManagerScript>();
+    registry.Register<Shark_Script>();
+    registry.Register<Barracuda_Script>();
+    registry.Register<FollowObjectScipt>();
+    registry.Register<cameraMovementLand>();
+    registry.Register<AssetsMovement>();
+    registry.Register<BackgroundMovement>();
+    registry.Register<PutImageBack>();
+    registry.Register<CaveScript>();
+    registry.Register<StoneSpritesScript>();
+    registry.Register<RandomMatScript>();
+    registry.Register<EndlessScript>();
+    registry.Register<OnActiveStopEndless>();
+    registry.Register<DestroyerScript>();
+    registry.Register<CutSceneManager>();
+    registry.Register<StageScript>();
+    registry.Register<ScreenshotController>();
 }
 
 }  // namespace game

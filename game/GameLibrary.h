@@ -6,8 +6,9 @@ class ComponentRegistry;
 
 namespace game {
 
-/// Registers every component class that scene and template files can name — the engine's own
-/// and the game's — with the names the files use. Safe to call more than once.
-void RegisterAllComponents(engine::ComponentRegistry& registry);
+/// Registers every component class of the game that scene and template files can name, each
+/// under the name it carries (`kTypeName`). The engine's own classes are in the registry from
+/// its construction. Registering again does nothing.
+void RegisterGameComponents(engine::ComponentRegistry& registry);
 
 }  // namespace game

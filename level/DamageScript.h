@@ -9,6 +9,8 @@ namespace game {
 /// whatever this says; it is kept for scenes that set it.
 class DamageScript : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "DamageScript";
+
     int HealthToTake = 0;
 
     static constexpr auto Settings() {

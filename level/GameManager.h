@@ -17,6 +17,8 @@ namespace game {
 /// contact means and call the operations here.
 class GameManager : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "GameManager";
+
     std::string LevelNameGemSave;
     std::vector<engine::Ref<engine::Entity>> Hearths;
     engine::Ref<engine::TextLabel> TrinketText;

@@ -13,6 +13,8 @@ class GameManager;
 /// character touches it. The counting is the character's job.
 class GemScript : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "GemScript";
+
     void GemTaken();
     bool IsTaken() const { return _taken; }
 

@@ -9,6 +9,8 @@ class GameManager;
 /// Gives back a heart at every hundredth trinket (100, 200, 300...), read once a frame.
 class HundredPlusOne : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "HundredPlusOne";
+
     int Devider() const { return devider; }
 
     void OnStart() override;

@@ -12,7 +12,7 @@ engine::SettingsStore* Store() {
 }
 
 void NoStore(std::string_view key) {
-    engine::Log("No settings store: the value of \"" + std::string(key) + "\" is not kept");
+    engine::LogWarning("No settings store: the value of \"" + std::string(key) + "\" is not kept");
 }
 
 }  // namespace

@@ -10,6 +10,8 @@ namespace game {
 /// the group it belongs to.
 class DestroyerScript : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "DestroyerScript";
+
     /// A wall tagged "Cave": AddDificullty on the CaveScript of the wall or its nearest ancestor.
     void OnSolidBegin(const engine::SolidContact& contact) override;
     /// An entity tagged "Enemy" and not static: its parent is removed with all its children,

@@ -21,6 +21,8 @@ class ObjectManagerScript;
 /// decide what enemies, cave walls, pickups, the finish and the wave markers do to it.
 class PlayerScript : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "PlayerScript";
+
     /// The band the swimmer is kept in.
     static constexpr float kBandLower = -9.3f;
     static constexpr float kBandUpper = 9.3f;

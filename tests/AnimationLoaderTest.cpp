@@ -14,6 +14,7 @@
 #include "engine/anim/AnimationControllerLibrary.h"
 #include "engine/anim/AnimationControllerLoader.h"
 #include "support/AnimationProbes.h"
+#include "tests/support/ShippedContent.h"
 
 namespace {
 
@@ -229,7 +230,7 @@ TEST(AnimationContentFilesTest, EveryShippedControllerLoadsWithTheParametersTheG
         {"animations/stage_background.json", "red", Data::Parameter::Kind::Bool},
     };
     // A private library: the shared default keeps what it reads for the whole run.
-    engine::AnimationControllerLibrary library(TIDERUN_CONTENT_DIR);
+    engine::AnimationControllerLibrary library(testing_support::ShippedContent());
     for (const Shipped& file : shipped) {
         engine::LogCapture log;
         const auto data = library.Get(file.file);
@@ -240,8 +241,7 @@ TEST(AnimationContentFilesTest, EveryShippedControllerLoadsWithTheParametersTheG
         EXPECT_EQ(data->parameters[static_cast<std::size_t>(index)].kind, file.kind) << file.file;
     }
     std::size_t filesOnDisk = 0;
-    for (const auto& entry :
-         std::filesystem::directory_iterator(std::filesystem::path(TIDERUN_CONTENT_DIR) / "animations"))
+    for (const auto& entry : std::filesystem::directory_iterator(testing_support::ShippedContent() / "animations"))
         if (entry.path().extension() == ".json") {
             ++filesOnDisk;
             engine::LogCapture log;

@@ -14,8 +14,9 @@ struct ProcessResult {
     std::string output;
 };
 
-ProcessResult RunGame(const std::string& args) {
-    const std::string command = std::string(TIDERUN_GAME_BINARY) + " " + args + " 2>&1";
+// Runs the game with `args`; its standard error goes to `redirect` (the output by default).
+ProcessResult RunGame(const std::string& args, const std::string& redirect = "2>&1") {
+    const std::string command = std::string(TIDERUN_GAME_BINARY) + " " + args + " " + redirect;
     ProcessResult run{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -61,6 +62,33 @@ TEST(CommandLine, HeadlessRunExitsZeroAndAnUnknownFlagPrintsUsage) {
     EXPECT_NE(bad.exitCode, 0);
     EXPECT_NE(bad.output.find("unknown option \"--bogus\""), std::string::npos);
     EXPECT_NE(bad.output.find("usage: tiderun"), std::string::npos);
+}
+
+std::string ReadFile(const std::string& file) {
+    std::string text;
+    if (FILE* in = std::fopen(file.c_str(), "rb")) {
+        std::array<char, 512> buffer{};
+        for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), in)) > 0;) text.append(buffer.data(), n);
+        std::fclose(in);
+    }
+    return text;
+}
+
+// The game's own lines stay plain on standard output; the engine's diagnostics go to standard
+// error with the program's name and their level, so a real fault does not drown in game lines.
+TEST(CommandLine, GameLinesGoToTheOutputAndDiagnosticsToTheErrorStreamWithTheirLevel) {
+    const std::string errors = ::testing::TempDir() + "tiderun-cli-errors.txt";
+    const ProcessResult level =
+        RunGame("--headless --frames 5 --prefs " + ::testing::TempDir() + "tiderun-cli-log.sqlite", "2>" + errors);
+    EXPECT_EQ(level.exitCode, 0);
+    EXPECT_NE(level.output.find("MAX GEMS:0\n"), std::string::npos) << level.output;
+    EXPECT_EQ(ReadFile(errors), "") << "a clean start warns of nothing";
+
+    const ProcessResult lost = RunGame("--headless --frames 1 --content /nonexistent/tiderun", "2>" + errors);
+    EXPECT_EQ(lost.exitCode, 2);
+    EXPECT_EQ(lost.output, "");
+    EXPECT_EQ(ReadFile(errors), "tiderun: error: no content folder at /nonexistent/tiderun\n");
+    std::remove(errors.c_str());
 }
 
 TEST(CommandLine, ASceneTheBuildListLacksIsRefusedByName) {

@@ -16,6 +16,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderContent.h"
 #include "support/RenderScene.h"
+#include "tests/support/ShippedContent.h"
 
 namespace {
 
@@ -342,7 +343,7 @@ TEST(ParticleEffectFileTest, FullFileReadsEveryField) {
 }
 
 TEST(ParticleEffectFileTest, TheGamesEffectsLoadAndTheirSpritesExist) {
-    const std::filesystem::path root = TIDERUN_CONTENT_DIR;
+    const std::filesystem::path root = testing_support::ShippedContent();
     for (const char* name : {"hit", "death", "finish", "splash", "sparkle", "bubbles"}) {
         const std::string path = std::string("effects/") + name + ".json";
         std::string error;

@@ -7,6 +7,7 @@
 #include "engine/scene/BuildList.h"
 #include "engine/scene/JsonSceneSource.h"
 #include "support/SceneFileSupport.h"
+#include "tests/support/ShippedContent.h"
 
 namespace {
 
@@ -17,7 +18,8 @@ using ::testing::Not;
 // The demo scene is not in the game's build list; a list of its own opens it by its path.
 TEST(SceneFileBuildListTest, TheDemoSceneOpensThroughABuildListEntry) {
     engine::Engine engine;
-    engine.Scenes().SetSource(std::make_shared<engine::JsonSceneSource>(engine::DefaultContentRoot(), TestRegistry()));
+    engine.Scenes().SetSource(
+        std::make_shared<engine::JsonSceneSource>(testing_support::ShippedContent(), TestRegistry()));
     engine.Scenes().SetBuildList({{0, "SceneFileDemo", "scenes/test/scene_file_demo.json"}});
     ASSERT_TRUE(engine.Scenes().LoadScene("SceneFileDemo"));
     engine.RunFrame(1.0f / 60.0f);
@@ -33,7 +35,7 @@ TEST(SceneFileBuildListTest, TheDemoSceneOpensThroughABuildListEntry) {
 }
 
 TEST(SceneFileBuildListTest, TheGamesBuildListHoldsNoTestScenes) {
-    const std::vector<engine::BuildEntry> list = engine::LoadBuildList();
+    const std::vector<engine::BuildEntry> list = engine::LoadBuildList(testing_support::ShippedContent());
     ASSERT_FALSE(list.empty());
     for (const engine::BuildEntry& entry : list) EXPECT_THAT(entry.file, Not(HasSubstr("scenes/test/"))) << entry.name;
 }

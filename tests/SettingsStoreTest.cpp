@@ -505,23 +505,6 @@ TEST_F(SettingsStoreDeathTest, FailedWriteLogsKeyAndSqliteMessageAndKeepsTheValu
 }
 
 // ---------------------------------------------------------------------------------------------
-// Where the store lives
-
-TEST_F(SettingsStoreTest, DefaultPathFollowsTheEnvironment) {
-    ScopedEnv dataHome("XDG_DATA_HOME", (folder_ / "data").string());
-    {
-        ScopedEnv prefs("TIDERUN_PREFS", "/somewhere/else/my.sqlite");
-        EXPECT_EQ(SettingsStore::DefaultPath(), fs::path("/somewhere/else/my.sqlite"));
-    }
-    const fs::path sdlDefault = folder_ / "data" / "Tiderun" / "Tiderun" / "settings.sqlite";
-    for (const std::optional<std::string>& unset : {std::optional<std::string>(), std::optional<std::string>("")}) {
-        SCOPED_TRACE(unset ? "TIDERUN_PREFS empty" : "TIDERUN_PREFS unset");
-        ScopedEnv prefs("TIDERUN_PREFS", unset);
-        EXPECT_EQ(SettingsStore::DefaultPath().lexically_normal(), sdlDefault);
-    }
-}
-
-// ---------------------------------------------------------------------------------------------
 // Kill safety
 
 struct WriterLine {

@@ -1,6 +1,7 @@
 #include "engine/audio/Loudness.h"
 #include "engine/audio/SoundLibrary.h"
 #include "engine/audio/Synthesizer.h"
+#include "tests/support/ShippedContent.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ using engine::SoundLibrary;
 constexpr int kRate = SoundClip::kSampleRate;
 
 const SoundLibrary& Shipped() {
-    static const SoundLibrary library = SoundLibrary::LoadFolder(TIDERUN_CONTENT_DIR "/sounds");
+    static const SoundLibrary library = SoundLibrary::LoadFolder(testing_support::ShippedContent() / "sounds");
     return library;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/Scene.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundPlayer.h"
+#include "tests/support/ShippedContent.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ using Kind = engine::SilentAudioBackend::EventKind;
 
 struct SoundPlayerTest : ::testing::Test {
     engine::Engine engine;
-    engine::AudioSystem audio{engine, TIDERUN_CONTENT_DIR "/sounds", true};
+    engine::AudioSystem audio{engine, testing_support::ShippedContent() / "sounds", true};
     engine::Scene& scene = engine.Scenes().CreateScene("Test");
     engine::SoundPlayer& player = scene.CreateEntity("Speaker").AddComponent<engine::SoundPlayer>();
 

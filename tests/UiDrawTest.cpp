@@ -20,6 +20,7 @@
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
+#include "game/GamePaths.h"
 
 namespace {
 
@@ -340,7 +341,7 @@ TEST_F(UiDrawTest, LabelAlignmentPlacesTheTextAcrossItsRect) {
 
 TEST_F(UiDrawTest, WithoutAFontLabelsDrawNothingAndSaySoOnce) {
     engine::LogCapture log;
-    ui.SetFontFolders({"/nonexistent/tiderun-fonts"});
+    ui.SetFontFolders({"/nonexistent/tiderun-fonts"}, "install the fonts");
     auto& label = AddElement("Title", canvas, {0, 0}, {720, 200}).AddComponent<engine::TextLabel>();
     label.Text = "Tiderun";
     screen.Draw(ui);
@@ -351,17 +352,17 @@ TEST_F(UiDrawTest, WithoutAFontLabelsDrawNothingAndSaySoOnce) {
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_TRUE(log.Contains("/nonexistent/tiderun-fonts/DejaVuSans.ttf"));
     EXPECT_TRUE(log.Contains("/nonexistent/tiderun-fonts/DejaVuSans-Bold.ttf"));
-    EXPECT_TRUE(log.Contains("TIDERUN_FONT_DIR"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "(install the fonts)"));
 }
 
-TEST(FontLibrary, TheEnvironmentFolderComesFirstAndBoldFallsBackToTheSystemFace) {
+TEST(FontLibrary, TheGamesFontVariableComesFirstAndBoldFallsBackToTheSystemFace) {
     const auto folder = std::filesystem::temp_directory_path() / ("tiderun_fonts_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const std::filesystem::path system = "/usr/share/fonts/truetype/dejavu";
     std::filesystem::copy_file(system / "DejaVuSans.ttf", folder / "DejaVuSans.ttf",
                                std::filesystem::copy_options::overwrite_existing);
     setenv("TIDERUN_FONT_DIR", folder.c_str(), 1);
-    const auto folders = engine::FontLibrary::DefaultFolders();
+    const auto folders = game::FontFolders();
     unsetenv("TIDERUN_FONT_DIR");
     ASSERT_EQ(folders.size(), 2u);
     EXPECT_EQ(folders[0], folder);
@@ -371,7 +372,7 @@ TEST(FontLibrary, TheEnvironmentFolderComesFirstAndBoldFallsBackToTheSystemFace)
     EXPECT_EQ(fonts.FileFor(true), system / "DejaVuSans-Bold.ttf");
     EXPECT_NE(fonts.Get(false, 24), nullptr);
     EXPECT_EQ(fonts.Get(false, 24), fonts.Get(false, 24)) << "one open face per size";
-    EXPECT_EQ(engine::FontLibrary::DefaultFolders().size(), 1u) << "without the variable only the system folder";
+    EXPECT_EQ(game::FontFolders().size(), 1u) << "without the variable only the system folder";
     std::filesystem::remove_all(folder);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiSystem.h"
+#include "game/GamePaths.h"
 
 namespace ui_testing {
 
@@ -98,6 +99,7 @@ struct UiFixture : ::testing::Test {
     engine::UiSystem ui{engine, input};
 
     UiFixture() {
+        ui.SetFontFolders(game::FontFolders());
         engine.AddSubsystem(input);
         engine.AddSubsystem(ui);
         input.SetSource(&script);

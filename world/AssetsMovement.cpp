@@ -12,13 +12,13 @@ void AssetsMovement::OnStart() {
     if (ChangeSprites) {
         _spriteComponent = GetEntity().GetComponent<engine::SpriteRenderer>();
         if (!_spriteComponent)
-            engine::Log(GetEntity().Path() +
-                        ": AssetsMovement has ChangeSprites on but no SpriteRenderer; "
-                        "its look stays as it is");
+            engine::LogWarning(GetEntity().Path() +
+                               ": AssetsMovement has ChangeSprites on but no SpriteRenderer; "
+                               "its look stays as it is");
         else if (Sprites.empty())
-            engine::Log(GetEntity().Path() +
-                        ": AssetsMovement has ChangeSprites on but an empty Sprites "
-                        "list; its sprite stays as it is");
+            engine::LogWarning(GetEntity().Path() +
+                               ": AssetsMovement has ChangeSprites on but an empty Sprites "
+                               "list; its sprite stays as it is");
         ShowRandomSprite();
     }
     if (RandomScale) ApplyRandomScale();

@@ -17,6 +17,8 @@ namespace game {
 /// start and at every return).
 class AssetsMovement : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "AssetsMovement";
+
     float EndPositionX = 0.0f;
     engine::Vec3 SpawnPosition{0.0f};
     /// World units per second of scaled game time.

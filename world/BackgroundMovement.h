@@ -10,6 +10,8 @@ namespace game {
 /// A background tile that only scrolls left; a PutImageBack zone puts it back to SpawnPos.
 class BackgroundMovement : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "BackgroundMovement";
+
     /// World units per second of scaled game time.
     float MovementSpeed = 0.0f;
     /// The local x a PutImageBack zone puts this tile back to.

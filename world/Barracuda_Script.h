@@ -10,6 +10,8 @@ namespace game {
 /// A barracuda: swims straight along its own forward axis; its template's rotation points it.
 class Barracuda_Script : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "Barracuda_Script";
+
     float MovementSpeed = 0.0f;
 
     static constexpr auto Settings() {

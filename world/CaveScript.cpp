@@ -53,8 +53,8 @@ bool CaveScript::HasBothVariants(const std::vector<engine::Ref<engine::Entity>>&
 void CaveScript::ReportMissingVariants(const std::vector<engine::Ref<engine::Entity>>& variants,
                                        const char* wallName) const {
     if (!HasBothVariants(variants))
-        engine::Log(GetEntity().Path() + ": CaveScript needs two entities in " + wallName +
-                    "; that wall keeps its look");
+        engine::LogWarning(GetEntity().Path() + ": CaveScript needs two entities in " + wallName +
+                           "; that wall keeps its look");
 }
 
 // The chosen variant is shown before the other is hidden, so a wall is never without one.

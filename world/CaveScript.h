@@ -14,6 +14,8 @@ namespace game {
 /// newYmin and newYmax with newly chosen variants. At its start the game's time scale is set to 1.
 class CaveScript : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "CaveScript";
+
     /// How much each AddDificullty narrows the height range at each end.
     static constexpr float kNarrowing = 0.25f;
     /// How much each AddDificullty adds to the time scale.

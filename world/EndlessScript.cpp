@@ -52,7 +52,8 @@ void EndlessScript::ReportMissingLabels() const {
         {"GameRunningScoreBest", &GameRunningScoreBest},
         {"FinalScore", &FinalScore}};
     for (const auto& [name, label] : labels)
-        if (!*label) engine::Log(GetEntity().Path() + ": EndlessScript has no " + name + " label; it is not shown");
+        if (!*label)
+            engine::LogWarning(GetEntity().Path() + ": EndlessScript has no " + name + " label; it is not shown");
 }
 
 void EndlessScript::Show(const engine::Ref<engine::TextLabel>& label, std::string text) {

@@ -15,6 +15,8 @@ namespace game {
 /// stored one ("maxscore").
 class EndlessScript : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "EndlessScript";
+
     /// Score gained per second of game time.
     static constexpr float kScorePerSecond = 10.0f;
     /// Time scale gained per second of game time.

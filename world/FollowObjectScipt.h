@@ -11,6 +11,8 @@ namespace game {
 /// vertical one only while its own height lies inside the band (when `Bounds` is on).
 class FollowObjectScipt : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "FollowObjectScipt";
+
     static constexpr float kResetDepth = 6.5f;
 
     bool FollowX = false;

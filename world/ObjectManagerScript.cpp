@@ -28,8 +28,8 @@ engine::Routine ObjectManagerScript::spawner() {
         const engine::Template* chosen = TemplateFor(_randomNum);
         const float y = DrawHeight(ranges);
         if (!chosen) {
-            engine::Log(GetEntity().Path() + ": ObjectManagerScript has no template for roll " +
-                        std::to_string(_randomNum) + "; nothing spawned");
+            engine::LogWarning(GetEntity().Path() + ": ObjectManagerScript has no template for roll " +
+                               std::to_string(_randomNum) + "; nothing spawned");
             continue;
         }
         GetEngine().Instantiate(*chosen, {GetEntity().Position().x, y, kSpawnDepth});

@@ -15,6 +15,8 @@ namespace game {
 /// two of the second shark kind, seven barracudas.
 class ObjectManagerScript : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "ObjectManagerScript";
+
     /// Heights drawn from without range markers.
     static constexpr float kLowestSpawn = -9.8f;
     static constexpr float kHighestSpawn = 9.8f;

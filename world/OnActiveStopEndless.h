@@ -13,6 +13,8 @@ namespace game {
 /// shown only once the run is lost (the game-over panel).
 class OnActiveStopEndless : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "OnActiveStopEndless";
+
     engine::Ref<EndlessScript> endless;
 
     static constexpr auto Settings() { return engine::Fields(engine::Field("endless", &OnActiveStopEndless::endless)); }
@@ -21,7 +23,7 @@ public:
         if (endless)
             endless->die();
         else
-            engine::Log(GetEntity().Path() + ": OnActiveStopEndless has no endless to stop");
+            engine::LogWarning(GetEntity().Path() + ": OnActiveStopEndless has no endless to stop");
     }
 };
 

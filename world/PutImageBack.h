@@ -10,6 +10,8 @@ namespace game {
 /// enters it is put back, relative to its parent, to (the tile's SpawnPos, this zone's height, 32).
 class PutImageBack : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "PutImageBack";
+
     /// Tiles are drawn at this depth, behind everything else in the scene.
     static constexpr float kTileDepth = 32.0f;
 

@@ -15,17 +15,17 @@ void RandomMatScript::OnStart() {
     const std::string where = GetEntity().Path() + ": RandomMatScript";
     auto* renderer = GetEntity().GetComponent<engine::SpriteRenderer>();
     if (!renderer) {
-        engine::Log(where + " has no SpriteRenderer on its entity; no material is set");
+        engine::LogWarning(where + " has no SpriteRenderer on its entity; no material is set");
         return;
     }
     const int listed = static_cast<int>(Materials.size());
     if (listed == 0) {
-        engine::Log(where + " has no Materials; the sprite keeps its own look");
+        engine::LogWarning(where + " has no Materials; the sprite keeps its own look");
         return;
     }
     if (listed < kChoices)
-        engine::Log(where + " lists " + std::to_string(listed) + " Materials, " + std::to_string(kChoices) +
-                    " expected; choosing among those");
+        engine::LogWarning(where + " lists " + std::to_string(listed) + " Materials, " + std::to_string(kChoices) +
+                           " expected; choosing among those");
     const int k = engine::Random::Range(0, std::min(listed, kChoices));
     renderer->SetMaterial(Materials[k].path);
 }

@@ -11,6 +11,8 @@ namespace game {
 /// Gives its entity's SpriteRenderer one of the first three Materials at random, at the start.
 class RandomMatScript : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "RandomMatScript";
+
     /// How many of the listed materials are ever chosen from.
     static constexpr int kChoices = 3;
 

@@ -13,6 +13,8 @@ namespace game {
 /// growl, and is removed 8 seconds after it appeared.
 class Shark_Script : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "Shark_Script";
+
     static constexpr float kShortestAim = 2.0f;
     static constexpr float kLongestAim = 4.5f;
     static constexpr float kLifetime = 8.0f;

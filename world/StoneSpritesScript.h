@@ -13,6 +13,8 @@ namespace game {
 /// at the start and whenever the cave brings this variant back.
 class StoneSpritesScript : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "StoneSpritesScript";
+
     std::vector<engine::Ref<engine::Entity>> Sprites;
 
     static constexpr auto Settings() { return engine::Fields(engine::Field("Sprites", &StoneSpritesScript::Sprites)); }

@@ -9,6 +9,8 @@ namespace game {
 /// A camera that drifts along its own x axis at a fixed speed, with no target.
 class cameraMovementLand : public engine::Component {
 public:
+    static constexpr std::string_view kTypeName = "cameraMovementLand";
+
     void OnFrame() override { GetEntity().Translate({speedAmt * engine::Time::Delta(), 0.0f, 0.0f}); }
 
 private:

@@ -32,8 +32,12 @@ const char* KindName(AnimationControllerData::Parameter::Kind kind) {
 void AnimationController::OnCreate() {
     if (machine_ || Controller.Empty()) return;
     AnimationControllerLibrary* library = GetEngine().Find<AnimationControllerLibrary>();
+    if (!library) {
+        LogOnce(Describe() + " not read: the engine provides no animation library");
+        return;
+    }
     // The library logs a missing or rejected file itself, once for all controllers.
-    SetController((library ? *library : AnimationControllerLibrary::Default()).Get(Controller.path));
+    SetController(library->Get(Controller.path));
 }
 
 void AnimationController::SetController(std::shared_ptr<const AnimationControllerData> data) {
@@ -250,7 +254,7 @@ std::string AnimationController::Describe() const {
 }
 
 void AnimationController::LogOnce(const std::string& line) const {
-    if (logged_.insert(line).second) Log(line);
+    if (logged_.insert(line).second) LogWarning(line);
 }
 
 }  // namespace engine

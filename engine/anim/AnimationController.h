@@ -31,6 +31,9 @@ class Entity;
 /// playing clip does not key keep the last value written to them.
 class AnimationController : public Component {
 public:
+    /// The name scene files give this class.
+    static constexpr std::string_view kTypeName = "AnimationController";
+
     /// The controller file, read (once for all controllers) when the component is created.
     AssetRef<AnimationControllerKind> Controller;
     /// Play by real time, so that a menu animates while the game is paused (time scale 0).

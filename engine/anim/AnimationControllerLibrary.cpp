@@ -8,16 +8,11 @@ namespace engine {
 AnimationControllerLibrary::AnimationControllerLibrary(std::filesystem::path contentRoot)
     : root_(std::move(contentRoot)) {}
 
-AnimationControllerLibrary& AnimationControllerLibrary::Default() {
-    static AnimationControllerLibrary library(TIDERUN_CONTENT_DIR);
-    return library;
-}
-
 std::shared_ptr<const AnimationControllerData> AnimationControllerLibrary::Get(const std::string& contentPath) {
     const std::lock_guard lock(mutex_);
     if (const auto found = loaded_.find(contentPath); found != loaded_.end()) return found->second;
     AnimationControllerLoadResult result = LoadAnimationControllerFile(root_ / contentPath, contentPath);
-    if (!result.data) Log(result.error);
+    if (!result.data) LogWarning(result.error);
     // A rejected file is remembered as null too, so that its message appears once.
     return loaded_.emplace(contentPath, std::move(result.data)).first->second;
 }

@@ -11,15 +11,12 @@
 namespace engine {
 
 /// Controller files read once and shared by every AnimationController that names them.
-/// A controller uses the library the engine provides (Engine::Provide<AnimationControllerLibrary>),
-/// or Default() when there is none. Safe to use from several threads.
+/// A controller uses the library the engine provides (Engine::Provide<AnimationControllerLibrary>);
+/// without one it has no controller and says so. Safe to use from several threads.
 class AnimationControllerLibrary {
 public:
     /// Reads files below `contentRoot`.
     explicit AnimationControllerLibrary(std::filesystem::path contentRoot);
-
-    /// The library rooted at the game's content folder.
-    static AnimationControllerLibrary& Default();
 
     /// The controller at `contentPath` ("animations/pickup.json"), read at the first request.
     /// Null when the file is missing or rejected; the reason is logged once, naming the file

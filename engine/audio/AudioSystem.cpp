@@ -11,7 +11,7 @@ AudioSystem::AudioSystem(Engine& engine, const std::filesystem::path& soundFolde
     : engine_(engine), library_(SoundLibrary::LoadFolder(soundFolder)) {
     if (!silent) {
         backend_ = MixerAudioBackend::Create();
-        if (!backend_) Log("No sound device could be opened; the game plays silently");
+        if (!backend_) LogWarning("No sound device could be opened; the game plays silently");
     }
     if (!backend_) {
         auto quiet = std::make_unique<SilentAudioBackend>();

@@ -54,8 +54,8 @@ private:
     }
 
     static void LogUnknown(ChannelHandle handle, std::string_view operation) {
-        Log(std::string(operation) + ": channel " + std::to_string(handle.id) +
-            " is not open; use a handle from OpenChannel() that has not been closed");
+        LogWarning(std::string(operation) + ": channel " + std::to_string(handle.id) +
+                   " is not open; use a handle from OpenChannel() that has not been closed");
     }
 
     std::uint32_t nextId_ = 1;

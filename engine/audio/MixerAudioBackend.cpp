@@ -27,17 +27,17 @@ std::string ClipLabel(const SoundClip& clip) { return "\"" + clip.Name() + "\"";
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Create() {
     if (g_mixer_alive) {
-        Log("MixerAudioBackend: one already exists; share it instead of creating another");
+        LogWarning("MixerAudioBackend: one already exists; share it instead of creating another");
         return nullptr;
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log(std::string("MixerAudioBackend: SDL audio did not start (") + SDL_GetError() +
-            "); falling back to silence is up to the caller");
+        LogWarning(std::string("MixerAudioBackend: SDL audio did not start (") + SDL_GetError() +
+                   "); falling back to silence is up to the caller");
         return nullptr;
     }
     if (Mix_OpenAudio(SoundClip::kSampleRate, AUDIO_S16SYS, 2, kDeviceBufferFrames) != 0) {
-        Log(std::string("MixerAudioBackend: SDL_mixer could not open an audio device (") + Mix_GetError() +
-            "); falling back to silence is up to the caller");
+        LogWarning(std::string("MixerAudioBackend: SDL_mixer could not open an audio device (") + Mix_GetError() +
+                   "); falling back to silence is up to the caller");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
@@ -72,7 +72,7 @@ void MixerAudioBackend::Play(ChannelHandle channel, std::shared_ptr<const SoundC
     Channel* state = channels_.Find(channel, "Play");
     if (!state) return;
     if (!clip) {
-        Log("Play: no clip given for channel " + std::to_string(channel.id) + "; pass a clip");
+        LogWarning("Play: no clip given for channel " + std::to_string(channel.id) + "; pass a clip");
         return;
     }
     if (OwnsMixerChannel(channel, *state)) Mix_HaltChannel(state->mixer_channel);
@@ -81,7 +81,7 @@ void MixerAudioBackend::Play(ChannelHandle channel, std::shared_ptr<const SoundC
     if (!chunk) return;
     const int mixer_channel = AcquireMixerChannel(channel.id);
     if (mixer_channel < 0) {
-        Log("Play: every mixer channel is taken by a channel's clip; " + ClipLabel(*clip) + " not played");
+        LogWarning("Play: every mixer channel is taken by a channel's clip; " + ClipLabel(*clip) + " not played");
         return;
     }
     if (Start(mixer_channel, channel.id, chunk, state->looping, state->volume)) {
@@ -97,14 +97,15 @@ void MixerAudioBackend::PlayOneShot(ChannelHandle channel, std::shared_ptr<const
         volume *= state->volume;
     }
     if (!clip) {
-        Log("PlayOneShot: no clip given; pass a clip");
+        LogWarning("PlayOneShot: no clip given; pass a clip");
         return;
     }
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return;
     const int mixer_channel = AcquireMixerChannel(0);
     if (mixer_channel < 0) {
-        Log("PlayOneShot: every mixer channel is taken by a channel's clip; " + ClipLabel(*clip) + " not played");
+        LogWarning("PlayOneShot: every mixer channel is taken by a channel's clip; " + ClipLabel(*clip) +
+                   " not played");
         return;
     }
     Start(mixer_channel, 0, chunk, false, volume);
@@ -145,13 +146,14 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const std::shared_ptr<const SoundClip>& c
         return found->second.chunk;
     }
     if (clip->Samples().empty()) {
-        Log("MixerAudioBackend: clip " + ClipLabel(*clip) + " has no samples; nothing to play");
+        LogWarning("MixerAudioBackend: clip " + ClipLabel(*clip) + " has no samples; nothing to play");
         return nullptr;
     }
     SDL_AudioCVT convert;
     if (SDL_BuildAudioCVT(&convert, AUDIO_S16SYS, 1, SoundClip::kSampleRate, deviceFormat_,
                           static_cast<Uint8>(deviceChannels_), deviceRate_) < 0) {
-        Log("MixerAudioBackend: cannot convert " + ClipLabel(*clip) + " for the device (" + SDL_GetError() + ")");
+        LogWarning("MixerAudioBackend: cannot convert " + ClipLabel(*clip) + " for the device (" + SDL_GetError() +
+                   ")");
         return nullptr;
     }
     DeviceClip device_clip{clip, {}, nullptr};
@@ -161,13 +163,13 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const std::shared_ptr<const SoundClip>& c
     std::memcpy(device_clip.pcm.data(), clip->Samples().data(), source_bytes);
     convert.buf = device_clip.pcm.data();
     if (convert.needed && SDL_ConvertAudio(&convert) != 0) {
-        Log("MixerAudioBackend: converting " + ClipLabel(*clip) + " failed (" + SDL_GetError() + ")");
+        LogWarning("MixerAudioBackend: converting " + ClipLabel(*clip) + " failed (" + SDL_GetError() + ")");
         return nullptr;
     }
     const auto device_bytes = static_cast<Uint32>(convert.needed ? convert.len_cvt : convert.len);
     device_clip.chunk = Mix_QuickLoad_RAW(device_clip.pcm.data(), device_bytes);
     if (!device_clip.chunk) {
-        Log("MixerAudioBackend: SDL_mixer refused " + ClipLabel(*clip) + " (" + Mix_GetError() + ")");
+        LogWarning("MixerAudioBackend: SDL_mixer refused " + ClipLabel(*clip) + " (" + Mix_GetError() + ")");
         return nullptr;
     }
     return deviceClips_.emplace(clip.get(), std::move(device_clip)).first->second.chunk;
@@ -188,9 +190,9 @@ int MixerAudioBackend::AcquireMixerChannel(std::uint32_t owner) {
     }
     const int oldest = OldestOneShotChannel();
     if (oldest >= 0) {
-        Log("MixerAudioBackend: " + std::to_string(kMaxMixerChannels) +
-            " sounds at once; the oldest one-shot is cut off" +
-            (owner == 0 ? "" : " for channel " + std::to_string(owner)));
+        LogWarning("MixerAudioBackend: " + std::to_string(kMaxMixerChannels) +
+                   " sounds at once; the oldest one-shot is cut off" +
+                   (owner == 0 ? "" : " for channel " + std::to_string(owner)));
     }
     return oldest;
 }
@@ -217,7 +219,7 @@ int MixerAudioBackend::OldestOneShotChannel() const {
 bool MixerAudioBackend::Start(int mixer_channel, std::uint32_t owner, Mix_Chunk* chunk, bool looping, float volume) {
     Mix_Volume(mixer_channel, ToMixerVolume(volume));
     if (Mix_PlayChannel(mixer_channel, chunk, looping ? -1 : 0) < 0) {
-        Log(std::string("MixerAudioBackend: SDL_mixer could not start a sound (") + Mix_GetError() + ")");
+        LogWarning(std::string("MixerAudioBackend: SDL_mixer could not start a sound (") + Mix_GetError() + ")");
         return false;
     }
     mixerChannels_[static_cast<std::size_t>(mixer_channel)] = MixerChannel{owner, ++playsStarted_};

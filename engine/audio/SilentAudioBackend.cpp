@@ -12,7 +12,7 @@ void SilentAudioBackend::Play(ChannelHandle channel, std::shared_ptr<const Sound
     Channel* state = channels_.Find(channel, "Play");
     if (!state) return;
     if (!clip) {
-        Log("Play: no clip given for channel " + std::to_string(channel.id) + "; pass a clip");
+        LogWarning("Play: no clip given for channel " + std::to_string(channel.id) + "; pass a clip");
         return;
     }
     Record(EventKind::Play, clip->Name(), channel);
@@ -25,7 +25,7 @@ void SilentAudioBackend::Play(ChannelHandle channel, std::shared_ptr<const Sound
 void SilentAudioBackend::PlayOneShot(ChannelHandle channel, std::shared_ptr<const SoundClip> clip, float volume_scale) {
     if (channel.IsValid() && !channels_.Find(channel, "PlayOneShot")) return;
     if (!clip) {
-        Log("PlayOneShot: no clip given; pass a clip");
+        LogWarning("PlayOneShot: no clip given; pass a clip");
         return;
     }
     CheckedVolume(volume_scale, "PlayOneShot");
@@ -59,7 +59,8 @@ void SilentAudioBackend::SetMasterVolume(float volume) { masterVolume_ = Checked
 
 void SilentAudioBackend::Advance(double seconds) {
     if (!(seconds >= 0.0)) {
-        Log("SilentAudioBackend::Advance: " + std::to_string(seconds) + " s ignored; the clock only moves forward");
+        LogWarning("SilentAudioBackend::Advance: " + std::to_string(seconds) +
+                   " s ignored; the clock only moves forward");
         return;
     }
     now_ += seconds;

@@ -33,7 +33,7 @@ std::shared_ptr<const SoundClip> SoundLibrary::Clip(std::string_view name) const
     if (recipe == recipes_.end()) {
         std::string known;
         for (const auto& [known_name, unused] : recipes_) known += " " + known_name;
-        Log("SOUND MISSING: no recipe called \"" + std::string(name) + "\"; known:" + known);
+        LogWarning("SOUND MISSING: no recipe called \"" + std::string(name) + "\"; known:" + known);
         return nullptr;
     }
     std::lock_guard lock(cacheMutex_);

@@ -26,6 +26,9 @@ using SoundClipRef = AssetRef<SoundKind>;
 /// engine provides; without them it stays silent but keeps no state of its own.
 class SoundPlayer : public Component {
 public:
+    /// The name scene files give this class.
+    static constexpr std::string_view kTypeName = "SoundPlayer";
+
     SoundClipRef Clip;
     float Volume = 1.0f;
     bool Loop = false;

@@ -35,7 +35,7 @@ void WriteHeader(std::ofstream& out, std::uint32_t data_bytes) {
 bool SaveWav(const std::filesystem::path& path, const SoundClip& clip) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) {
-        Log("SaveWav: cannot open " + path.string() + " for writing");
+        LogWarning("SaveWav: cannot open " + path.string() + " for writing");
         return false;
     }
     const auto samples = clip.Samples();
@@ -44,7 +44,7 @@ bool SaveWav(const std::filesystem::path& path, const SoundClip& clip) {
         PutLittleEndian(out, static_cast<std::uint16_t>(sample), 2);
     }
     if (!out.flush()) {
-        Log("SaveWav: writing " + path.string() + " failed (disk full?)");
+        LogWarning("SaveWav: writing " + path.string() + " failed (disk full?)");
         return false;
     }
     return true;

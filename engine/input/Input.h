@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,14 @@ struct Touch {
 
 /// Keys the game asks about.
 enum class Key { Space, F, R, Escape, F11, Count };
+
+template <class E>
+struct EnumNames;
+/// How scene files name a key setting ("f" for Key::F).
+template <>
+struct EnumNames<Key> {
+    static constexpr std::array<std::string_view, 5> kNames{"space", "f", "r", "escape", "f11"};
+};
 
 /// One raw event handed to the input layer, from SDL or from a recorded script.
 struct InputEvent {

@@ -126,7 +126,7 @@ ScriptedInputSource ReadScript(const Json& root) {
 std::optional<ScriptedInputSource> ScriptedInputSource::Load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        Log(file.string() + ": cannot open the input script");
+        LogWarning(file.string() + ": cannot open the input script");
         return std::nullopt;
     }
     std::ostringstream text;
@@ -137,13 +137,13 @@ std::optional<ScriptedInputSource> ScriptedInputSource::Load(const std::filesyst
 std::optional<ScriptedInputSource> ScriptedInputSource::Parse(std::string_view json, std::string_view sourceName) {
     const Json root = Json::parse(json, nullptr, /*allow_exceptions=*/false);
     if (root.is_discarded()) {
-        Log(std::string(sourceName) + ": not valid JSON");
+        LogWarning(std::string(sourceName) + ": not valid JSON");
         return std::nullopt;
     }
     try {
         return ReadScript(root);
     } catch (const ScriptError& error) {
-        Log(std::string(sourceName) + ": " + error.field + ": " + error.problem);
+        LogWarning(std::string(sourceName) + ": " + error.field + ": " + error.problem);
         return std::nullopt;
     }
 }

@@ -8,6 +8,9 @@ namespace engine {
 /// A rectangle along the entity's axes.
 class BoxCollider : public Collider {
 public:
+    /// The name scene files give this class.
+    static constexpr std::string_view kTypeName = "BoxCollider";
+
     /// Setting: width and height in the entity's units; both must be above zero.
     Vec2 Size{1.0f, 1.0f};
 

@@ -9,6 +9,9 @@ namespace engine {
 /// half circles as wide as the shorter side. Made of two discs and a box.
 class CapsuleCollider : public Collider {
 public:
+    /// The name scene files give this class.
+    static constexpr std::string_view kTypeName = "CapsuleCollider";
+
     /// Setting: the overall width and height in the entity's units; both must be above zero.
     Vec2 Size{0.5f, 1.0f};
 

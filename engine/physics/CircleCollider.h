@@ -8,6 +8,9 @@ namespace engine {
 /// A disc. Under an uneven scale the radius grows with the larger of the two scale factors.
 class CircleCollider : public Collider {
 public:
+    /// The name scene files give this class.
+    static constexpr std::string_view kTypeName = "CircleCollider";
+
     /// Setting: the radius in the entity's units; must be above zero.
     float Radius = 0.5f;
 

@@ -16,7 +16,8 @@ void Collider::OnEnable() {
     PhysicsWorld* world = world_ ? world_ : GetEngine().Find<PhysicsWorld>();
     if (!world) {
         if (!warnedNoWorld_)
-            Log(GetEntity().Path() +
+            LogWarning(
+                GetEntity().Path() +
                 ": collider has no physics world; call engine.Provide<PhysicsWorld>(&world) before placing shapes");
         warnedNoWorld_ = true;
         return;
@@ -38,6 +39,8 @@ void Collider::Rebuild() {
     world_->AttachCollider(*this);
 }
 
-void Collider::ReportBadShape(std::string_view problem) const { Log(GetEntity().Path() + ": " + std::string(problem)); }
+void Collider::ReportBadShape(std::string_view problem) const {
+    LogWarning(GetEntity().Path() + ": " + std::string(problem));
+}
 
 }  // namespace engine

@@ -12,6 +12,9 @@ namespace engine {
 /// An open chain of two-sided segments (ground lines, walls); it has no inside.
 class EdgeCollider : public Collider {
 public:
+    /// The name scene files give this class.
+    static constexpr std::string_view kTypeName = "EdgeCollider";
+
     /// Setting: the chain's points in the entity's units, relative to Offset; at least two,
     /// with no two neighbours in the same place.
     std::vector<Vec2> Points{{-0.5f, 0.0f}, {0.5f, 0.0f}};

@@ -125,7 +125,7 @@ public:
         // An entity turned edge-on (about x or y) flattens its shapes to nothing in the plane.
         const std::span<const Vec2> flat(placed.data(), points.size());
         if (auto problem = CheckConvexPolygon(flat, b2_maxPolygonVertices); !problem.empty()) {
-            Log(collider_.GetEntity().Path() + ": shape skipped, its entity is turned edge-on: " + problem);
+            LogWarning(collider_.GetEntity().Path() + ": shape skipped, its entity is turned edge-on: " + problem);
             return;
         }
         std::array<b2Vec2, b2_maxPolygonVertices> corners;
@@ -364,8 +364,8 @@ void PhysicsWorld::MakeLive(RigidBody& component) {
         return;
     }
     if (!(component.BodyMass > 0.0f)) {
-        Log(component.GetEntity().Path() + ": RigidBody Mass must be above 0, not " +
-            std::to_string(component.BodyMass) + "; using 1");
+        LogWarning(component.GetEntity().Path() + ": RigidBody Mass must be above 0, not " +
+                   std::to_string(component.BodyMass) + "; using 1");
         component.BodyMass = 1.0f;
     }
     const Entity& entity = component.GetEntity();

@@ -12,6 +12,9 @@ namespace engine {
 /// A convex polygon of 3 to 8 corners, in either winding.
 class PolygonCollider : public Collider {
 public:
+    /// The name scene files give this class.
+    static constexpr std::string_view kTypeName = "PolygonCollider";
+
     /// The most corners a polygon shape can have (Box2D's limit).
     static constexpr int kMaxPoints = 8;
 

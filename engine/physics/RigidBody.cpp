@@ -21,7 +21,8 @@ void RigidBody::OnEnable() {
     if (!world_) world_ = GetEngine().Find<PhysicsWorld>();
     if (!world_) {
         if (!warnedNoWorld_)
-            Log(GetEntity().Path() +
+            LogWarning(
+                GetEntity().Path() +
                 ": RigidBody has no physics world; call engine.Provide<PhysicsWorld>(&world) before placing bodies");
         warnedNoWorld_ = true;
         return;
@@ -41,8 +42,8 @@ bool RigidBody::IsSimulated() const { return body_ && body_->IsEnabled(); }
 
 bool RigidBody::HasBody(const char* action) const {
     if (IsSimulated()) return true;
-    Log(GetEntity().Path() + ": RigidBody " + action +
-        " needs a simulated body (the component is not live, or no physics world was provided)");
+    LogWarning(GetEntity().Path() + ": RigidBody " + action +
+               " needs a simulated body (the component is not live, or no physics world was provided)");
     return false;
 }
 
@@ -62,7 +63,7 @@ void RigidBody::AddImpulse(Vec2 impulse) {
 
 void RigidBody::SetMass(float mass) {
     if (!(mass > 0.0f)) {
-        Log(GetEntity().Path() + ": RigidBody mass must be above 0, not " + std::to_string(mass));
+        LogWarning(GetEntity().Path() + ": RigidBody mass must be above 0, not " + std::to_string(mass));
         return;
     }
     BodyMass = mass;

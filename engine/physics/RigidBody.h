@@ -34,6 +34,9 @@ struct EnumNames<BodyType> {
 /// Needs a PhysicsWorld provided to the engine.
 class RigidBody : public Component {
 public:
+    /// The name scene files give this class.
+    static constexpr std::string_view kTypeName = "RigidBody";
+
     /// Setting "BodyType".
     BodyType Type = BodyType::Dynamic;
     /// Setting "Mass", in kilograms; the body's mass whatever the size of its shapes.

@@ -19,8 +19,8 @@ Camera::~Camera() {
 
 void Camera::OnEnable() {
     if (ViewHeight <= 0.0f)
-        Log(GetEntity().Path() + ": Camera ViewHeight must be above 0 (is " + std::to_string(ViewHeight) +
-            "); drawing with " + std::to_string(kDefaultViewHeight));
+        LogWarning(GetEntity().Path() + ": Camera ViewHeight must be above 0 (is " + std::to_string(ViewHeight) +
+                   "); drawing with " + std::to_string(kDefaultViewHeight));
     if (Renderer* renderer = GetEngine().Find<Renderer>()) renderer->AddCamera(*this);
 }
 

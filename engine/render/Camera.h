@@ -15,6 +15,9 @@ class Renderer;
 /// live camera.
 class Camera : public Component {
 public:
+    /// The name scene files give this class.
+    static constexpr std::string_view kTypeName = "Camera";
+
     /// Drawn where nothing else is, and by a renderer without a live camera.
     static constexpr Color kDefaultBackground{0.0f, 0.0f, 0.0f, 1.0f};
     static constexpr float kDefaultViewHeight = 20.0f;

@@ -20,6 +20,9 @@ namespace engine {
 /// do not turn or size them.
 class ParticleEffect : public Component, public WorldDrawable {
 public:
+    /// The name scene files give this class.
+    static constexpr std::string_view kTypeName = "ParticleEffect";
+
     /// One live particle. `position` is in world units: in the world, or relative to the
     /// entity for a local-space effect.
     struct Particle {

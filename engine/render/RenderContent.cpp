@@ -12,13 +12,17 @@ std::shared_ptr<const T> RenderContent::Get(std::unordered_map<std::string, std:
                                             const std::string& contentPath, Loader load) {
     if (contentPath.empty()) return nullptr;
     if (auto found = cache.find(contentPath); found != cache.end()) return found->second;
-    std::string error;
-    std::optional<T> loaded = load(contentDir_ / contentPath, contentPath, error);
     std::shared_ptr<const T> shared;
-    if (loaded)
-        shared = std::make_shared<const T>(std::move(*loaded));
-    else
-        Log(error);
+    if (contentDir_.empty()) {
+        LogWarning(contentPath + ": not read, this engine was given no content folder");
+    } else {
+        std::string error;
+        std::optional<T> loaded = load(contentDir_ / contentPath, contentPath, error);
+        if (loaded)
+            shared = std::make_shared<const T>(std::move(*loaded));
+        else
+            LogWarning(error);
+    }
     cache.emplace(contentPath, shared);  // a failure is remembered too: one line per file
     return shared;
 }
@@ -33,12 +37,9 @@ std::shared_ptr<const ParticleEffectData> RenderContent::GetEffect(const std::st
 
 RenderContent& RenderContent::For(const Engine& engine) {
     if (RenderContent* provided = engine.Find<RenderContent>()) return *provided;
-    return Fallback();
-}
-
-RenderContent& RenderContent::Fallback() {
-    static RenderContent content{std::filesystem::path(TIDERUN_CONTENT_DIR)};
-    return content;
+    // Nothing is ever read through it, so sharing it between engines shares no content.
+    static RenderContent none{std::filesystem::path()};
+    return none;
 }
 
 }  // namespace engine

@@ -14,7 +14,7 @@ class Engine;
 
 /// The drawing layer's data files (materials and particle effects) read once from a content
 /// folder and shared. A file that fails is logged once with its field and then reads as null.
-/// The renderer provides one; without a renderer, components use Fallback().
+/// The renderer provides one; an engine that draws nothing is given one by whoever sets it up.
 class RenderContent {
 public:
     explicit RenderContent(std::filesystem::path contentDir);
@@ -26,10 +26,9 @@ public:
 
     const std::filesystem::path& ContentDir() const { return contentDir_; }
 
-    /// The one `engine` provides, else Fallback().
+    /// The one `engine` provides, else one with no folder, whose every file reads as null
+    /// with a warning naming it.
     static RenderContent& For(const Engine& engine);
-    /// Shared content of the game's own content folder, for engines without a renderer.
-    static RenderContent& Fallback();
 
 private:
     template <class T, class Loader>

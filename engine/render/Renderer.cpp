@@ -249,7 +249,7 @@ SDL_Texture* Renderer::FrameTexture() {
         frame_ =
             SDL_CreateTexture(renderer_, targetFormat_, SDL_TEXTUREACCESS_TARGET, kReferenceWidth, kReferenceHeight);
         if (!frame_) {
-            Log(SdlError("cannot make the 720 x 1200 frame texture"));
+            LogError(SdlError("cannot make the 720 x 1200 frame texture"));
             return nullptr;
         }
         SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
@@ -383,7 +383,7 @@ void Renderer::WriteCaptures() {
         if (capture.done)
             capture.done(ok, ok ? std::string() : error);
         else if (!ok)
-            Log(error);
+            LogWarning(error);
     }
 }
 
@@ -409,7 +409,7 @@ void Renderer::CaptureNextFrame(std::filesystem::path file, CaptureDone done) {
 SurfacePtr Renderer::ReadTarget(SDL_Texture* target, int width, int height) const {
     SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32));
     if (!surface) {
-        Log(SdlError("cannot make a surface to read pixels into"));
+        LogWarning(SdlError("cannot make a surface to read pixels into"));
         return nullptr;
     }
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
@@ -418,7 +418,7 @@ SurfacePtr Renderer::ReadTarget(SDL_Texture* target, int width, int height) cons
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch);
     SDL_SetRenderTarget(renderer_, previous);
     if (failed != 0) {
-        Log(SdlError("cannot read pixels back"));
+        LogWarning(SdlError("cannot read pixels back"));
         return nullptr;
     }
     return surface;
@@ -446,7 +446,7 @@ bool Renderer::IsFullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_
 bool Renderer::ToggleFullscreen() {
     const Uint32 next = IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (SDL_SetWindowFullscreen(window_, next) != 0) {
-        Log(SdlError(next ? "cannot go fullscreen" : "cannot leave fullscreen"));
+        LogWarning(SdlError(next ? "cannot go fullscreen" : "cannot leave fullscreen"));
         return false;
     }
     return true;

@@ -29,7 +29,7 @@ struct RendererOptions {
     /// nowhere.
     std::filesystem::path rasterFolder;
     /// Where sprite, material and effect paths are found.
-    std::filesystem::path contentDir = TIDERUN_CONTENT_DIR;
+    std::filesystem::path contentDir;
 };
 
 }  // namespace engine

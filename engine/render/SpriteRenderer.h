@@ -21,6 +21,9 @@ namespace engine {
 /// creation order.
 class SpriteRenderer : public Component, public WorldDrawable, public AnimationTarget {
 public:
+    /// The name scene files give this class.
+    static constexpr std::string_view kTypeName = "SpriteRenderer";
+
     engine::AssetRef<SpriteKind> Sprite;
     /// World units. A y of 0 follows from x and the picture's aspect; both 0: 1 unit high.
     engine::Vec2 Size{0.0f, 0.0f};

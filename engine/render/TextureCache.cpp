@@ -248,7 +248,7 @@ void TextureCache::SetRasterFolder(std::filesystem::path folder) {
     std::error_code error;
     std::filesystem::create_directories(rasterFolder_, error);
     if (error) {
-        Log("the raster cache " + rasterFolder_.string() + " cannot be made (" + error.message() +
+        LogWarning("the raster cache " + rasterFolder_.string() + " cannot be made (" + error.message() +
             "); pictures are rasterised every run");
         rasterFolder_.clear();
     }
@@ -299,6 +299,7 @@ TextureCache::FileEntry& TextureCache::Entry(const std::string& contentPath) {
 }
 
 void TextureCache::LoadFile(const std::string& contentPath, FileEntry& entry) {
+    if (contentDir_.empty()) return Fail(contentPath, entry, "the renderer was given no content folder");
     const std::filesystem::path file = contentDir_ / contentPath;
     entry.isSvg = HasSvgExtension(contentPath);
     if (entry.isSvg) {
@@ -330,7 +331,7 @@ void TextureCache::LoadFile(const std::string& contentPath, FileEntry& entry) {
 void TextureCache::Fail(const std::string& contentPath, FileEntry& entry, const std::string& reason) {
     entry.failed = true;
     entry.aspect = 1.0f;
-    Log("sprite " + contentPath + " cannot be loaded (" + reason + "); it draws as nothing");
+    LogWarning("sprite " + contentPath + " cannot be loaded (" + reason + "); it draws as nothing");
 }
 
 SDL_Texture* TextureCache::MakeTexture(SDL_Surface* surface, bool opaque) {

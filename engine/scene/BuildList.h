@@ -15,7 +15,6 @@ inline constexpr std::string_view kBuildListFile = "scenes/build_list.json";
 /// Reads the build list, {"format": 1, "scenes": [{"index": 0, "name": "...", "file": "scenes/....json"}]},
 /// for SceneManager::SetBuildList. Indices (0 or more) and names must be unique and every file
 /// must exist under `contentRoot`. Throws SceneLoadError naming the file, the entry and the field.
-std::vector<BuildEntry> LoadBuildList(const std::filesystem::path& contentRoot = DefaultContentRoot(),
-                                      std::string_view file = kBuildListFile);
+std::vector<BuildEntry> LoadBuildList(const std::filesystem::path& contentRoot, std::string_view file = kBuildListFile);
 
 }  // namespace engine

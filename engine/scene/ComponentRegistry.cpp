@@ -5,6 +5,24 @@
 #include <cstdlib>
 
 #include "engine/Log.h"
+#include "engine/anim/AnimationController.h"
+#include "engine/audio/SoundPlayer.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/physics/EdgeCollider.h"
+#include "engine/physics/PolygonCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/FadingGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectLayout.h"
+#include "engine/ui/TextLabel.h"
 
 namespace engine {
 namespace {
@@ -19,9 +37,25 @@ std::string Demangle(const char* mangled) {
 
 }  // namespace
 
-ComponentRegistry& ComponentRegistry::Global() {
-    static ComponentRegistry registry;
-    return registry;
+ComponentRegistry::ComponentRegistry(WithBuiltInComponents) {
+    Register<RigidBody>();
+    Register<BoxCollider>();
+    Register<CircleCollider>();
+    Register<PolygonCollider>();
+    Register<EdgeCollider>();
+    Register<CapsuleCollider>();
+    Register<Camera>();
+    Register<SpriteRenderer>();
+    Register<ParticleEffect>();
+    Register<SoundPlayer>();
+    Register<AnimationController>();
+    Register<Canvas>();
+    Register<CanvasScaler>();
+    Register<RectLayout>();
+    Register<Image>();
+    Register<TextLabel>();
+    Register<Button>();
+    Register<FadingGroup>();
 }
 
 const ComponentType& ComponentRegistry::Add(std::unique_ptr<ComponentType> type) {
@@ -29,7 +63,8 @@ const ComponentType& ComponentRegistry::Add(std::unique_ptr<ComponentType> type)
         const bool sameClass = it->second->Type() == type->Type();
         assert(sameClass && "two component classes registered under one name");
         if (!sameClass)
-            Log("Component name \"" + type->Name() + "\" is already registered for another class; kept the first");
+            LogWarning("Component name \"" + type->Name() +
+                       "\" is already registered for another class; kept the first");
         return *it->second;
     }
     const ComponentType& added = *type;

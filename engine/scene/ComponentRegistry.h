@@ -59,19 +59,28 @@ SettingField MakeSettingField(const FieldSpec<Owner, Member>& setting) {
 
 }  // namespace settings_detail
 
+/// Asks ComponentRegistry's constructor for the engine's own component classes.
+struct WithBuiltInComponents {};
+
 /// Maps the class names scene files use ("PlayerScript", "RigidBody") to component classes and
-/// their settings. The game has one: ComponentRegistry::Global(). Every class registers there at
-/// start-up, before any scene is read; reading only looks things up, so worker threads may read
-/// while no one registers. Tests may make registries of their own.
+/// their settings. The game owns one, made with the engine's own classes, to which it adds its
+/// own at start-up, before any scene is read; reading only looks things up, so worker threads
+/// may read while no one registers. Tests may make registries of their own.
 class ComponentRegistry {
 public:
-    /// An empty registry, for tests; the game uses Global().
+    /// An empty registry.
     ComponentRegistry() = default;
+    /// A registry that knows the engine's own classes (RigidBody, SpriteRenderer, Button, ...).
+    explicit ComponentRegistry(WithBuiltInComponents);
     ComponentRegistry(const ComponentRegistry&) = delete;
     ComponentRegistry& operator=(const ComponentRegistry&) = delete;
 
-    /// The game's registry, which JsonSceneSource uses unless given another.
-    static ComponentRegistry& Global();
+    /// Registers `T` under the name it carries, `T::kTypeName`: the one place a class's scene
+    /// file name is written.
+    template <class T>
+    const ComponentType& Register() {
+        return Register<T>(std::string(T::kTypeName));
+    }
 
     /// Makes `T` known to scene files as `name`, with the settings of T::Settings() (none when
     /// T has no Settings()). A class may be registered under more names (old names kept as

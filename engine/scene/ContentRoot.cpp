@@ -2,8 +2,6 @@
 
 namespace engine {
 
-std::filesystem::path DefaultContentRoot() { return std::filesystem::path(TIDERUN_CONTENT_DIR); }
-
 std::string ContentDisplayPath(const std::filesystem::path& root, std::string_view relative) {
     std::filesystem::path folder = root.lexically_normal();
     if (folder.filename().empty()) folder = folder.parent_path();  // "content/" names "content"

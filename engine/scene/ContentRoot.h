@@ -6,10 +6,6 @@
 
 namespace engine {
 
-/// The content folder the build was made with (the repo's content/). Loaders take a root
-/// folder so that tests and tools can point them elsewhere; this is their default.
-std::filesystem::path DefaultContentRoot();
-
 /// How load messages name a file under `root`: the root folder's own name, then the path
 /// inside it, e.g. "content/scenes/level1.json".
 std::string ContentDisplayPath(const std::filesystem::path& root, std::string_view relative);

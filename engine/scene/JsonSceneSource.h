@@ -18,8 +18,7 @@ class JsonSceneSource final : public SceneSource {
 public:
     /// Files are found under `contentRoot`; component classes come from `registry`, which must
     /// outlive the source.
-    explicit JsonSceneSource(std::filesystem::path contentRoot = DefaultContentRoot(),
-                             const ComponentRegistry& registry = ComponentRegistry::Global());
+    JsonSceneSource(std::filesystem::path contentRoot, const ComponentRegistry& registry);
     /// Shares a template library (and its content folder and registry) with other readers.
     explicit JsonSceneSource(std::shared_ptr<TemplateLibrary> templates);
 

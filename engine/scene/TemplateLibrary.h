@@ -27,9 +27,10 @@ public:
         Copy,     ///< copied into another file: a template may not contain a copy of itself
     };
 
-    explicit TemplateLibrary(std::filesystem::path contentRoot = DefaultContentRoot(),
-                             const ComponentRegistry& registry = ComponentRegistry::Global(),
-                             std::string folder = "templates");
+    /// Reads templates below `contentRoot`; component classes come from `registry`, which must
+    /// outlive the library.
+    TemplateLibrary(std::filesystem::path contentRoot, const ComponentRegistry& registry,
+                    std::string folder = "templates");
     TemplateLibrary(const TemplateLibrary&) = delete;
     TemplateLibrary& operator=(const TemplateLibrary&) = delete;
 

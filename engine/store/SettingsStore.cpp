@@ -2,7 +2,6 @@
 
 #include "engine/Log.h"
 
-#include <SDL.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -243,7 +242,7 @@ std::optional<OpenProblem> LoadRows(sqlite3* db, const fs::path& file, std::vect
         if (decoded.value) {
             rows.push_back({std::move(key), std::move(*decoded.value)});
         } else {
-            Log("SETTINGS FILE " + file.string() + ": ignored key " + Quoted(key) + ": " + decoded.fault);
+            LogWarning("SETTINGS FILE " + file.string() + ": ignored key " + Quoted(key) + ": " + decoded.fault);
         }
     }
     if (rc != SQLITE_DONE) return ProblemFrom(db, rc);
@@ -348,27 +347,11 @@ std::error_code MoveAside(const fs::path& file, const fs::path& target) {
 }
 
 void LogInMemoryFallback(const fs::path& file, std::string_view reason) {
-    Log("SETTINGS FILE UNAVAILABLE " + file.string() + " (" + std::string(reason) +
-        "); keeping settings in memory for this run, nothing will be saved");
+    LogError("SETTINGS FILE UNAVAILABLE " + file.string() + " (" + std::string(reason) +
+             "); keeping settings in memory for this run, nothing will be saved");
 }
 
 }  // namespace
-
-fs::path SettingsStore::DefaultPath() {
-    if (const char* fromEnvironment = std::getenv("TIDERUN_PREFS");
-        fromEnvironment != nullptr && *fromEnvironment != '\0') {
-        return fs::path(fromEnvironment);
-    }
-    char* folder = SDL_GetPrefPath("Tiderun", "Tiderun");
-    if (folder == nullptr) {
-        Log(std::string("SETTINGS no preference folder (") + SDL_GetError() +
-            "); using settings.sqlite in the working folder");
-        return fs::path("settings.sqlite");
-    }
-    fs::path path = fs::path(folder) / "settings.sqlite";
-    SDL_free(folder);
-    return path;
-}
 
 std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file) {
     auto inMemory = [&] { return std::unique_ptr<SettingsStore>(new SettingsStore(file, nullptr, nullptr)); };
@@ -385,8 +368,8 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file) {
             LogInMemoryFallback(file, opened.problem.reason + "; moving it aside failed: " + moveError.message());
             return inMemory();
         }
-        Log("SETTINGS FILE CORRUPT " + file.string() + " (" + opened.problem.reason + "); moved it to " +
-            target.string() + " and started fresh settings");
+        LogWarning("SETTINGS FILE CORRUPT " + file.string() + " (" + opened.problem.reason + "); moved it to " +
+                   target.string() + " and started fresh settings");
         opened = OpenDatabase(file);
     }
     if (opened.db == nullptr) {
@@ -411,8 +394,8 @@ const T* SettingsStore::Find(std::string_view key) const {
     const auto found = values_.find(key);
     if (found == values_.end()) return nullptr;
     if (const T* value = std::get_if<T>(&found->second)) return value;
-    Log("SETTINGS TYPE MISMATCH key " + Quoted(key) + ": read as " + TypeName<T>() + " but stored as " +
-        kTypeNames[found->second.index()] + "; returning the fallback");
+    LogWarning("SETTINGS TYPE MISMATCH key " + Quoted(key) + ": read as " + TypeName<T>() + " but stored as " +
+               kTypeNames[found->second.index()] + "; returning the fallback");
     return nullptr;
 }
 
@@ -467,8 +450,8 @@ void SettingsStore::WriteThrough(std::string_view key, const Value& value) {
         sqlite3_bind_text(write_, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     }
     if (sqlite3_step(write_) != SQLITE_DONE) {
-        Log("SETTINGS WRITE FAILED key " + Quoted(key) + " in " + file_.string() + ": " + sqlite3_errmsg(db_) +
-            "; keeping the new value in memory for this run");
+        LogError("SETTINGS WRITE FAILED key " + Quoted(key) + " in " + file_.string() + ": " + sqlite3_errmsg(db_) +
+                 "; keeping the new value in memory for this run");
     }
     sqlite3_reset(write_);
     sqlite3_clear_bindings(write_);

@@ -20,11 +20,6 @@ namespace engine {
 /// durable when the call returns. Not thread-safe: use it from one thread.
 class SettingsStore {
 public:
-    /// Where the game keeps its settings: $TIDERUN_PREFS when set and non-empty, else
-    /// "settings.sqlite" in SDL's per-user preference folder for Tiderun. If SDL cannot name
-    /// that folder, logs why and returns "settings.sqlite" relative to the working directory.
-    static std::filesystem::path DefaultPath();
-
     /// Opens `file`, creating its parent folders and the file itself as needed. Never returns
     /// null. A file that is not a database, fails SQLite's quick check or holds some other
     /// schema is moved aside under a new name beside it (logged) and a fresh store starts at

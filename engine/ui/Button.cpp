@@ -8,7 +8,7 @@ namespace engine {
 
 void Button::AddListener(std::function<void()> listener) {
     if (!listener) {
-        Log(GetEntity().Path() + ": Button.AddListener was given an empty function; ignored");
+        LogWarning(GetEntity().Path() + ": Button.AddListener was given an empty function; ignored");
         return;
     }
     listeners_.push_back(std::move(listener));

@@ -16,6 +16,9 @@ namespace engine {
 /// image's sprite. A label is a TextLabel on a child entity.
 class Button : public Component {
 public:
+    /// The name scene files give this class.
+    static constexpr std::string_view kTypeName = "Button";
+
     /// Off: clicks are ignored and the disabled look is shown.
     bool Interactable = true;
     engine::Color NormalColor = engine::Color::White();      ///< tint when idle

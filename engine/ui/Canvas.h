@@ -14,6 +14,9 @@ namespace engine {
 /// canvas inside another canvas is only a part of the outer one.
 class Canvas : public Component {
 public:
+    /// The name scene files give this class.
+    static constexpr std::string_view kTypeName = "Canvas";
+
     /// Canvases with a higher order draw later, on top, and take pointer input first.
     int SortOrder = 0;
 

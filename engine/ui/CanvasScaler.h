@@ -23,6 +23,9 @@ struct EnumNames<CanvasScaleMode> {
 /// Sits on a Canvas entity and sets how big one canvas unit is in reference pixels.
 class CanvasScaler : public Component {
 public:
+    /// The name scene files give this class.
+    static constexpr std::string_view kTypeName = "CanvasScaler";
+
     /// Which rule sets the scale.
     CanvasScaleMode ScaleMode = CanvasScaleMode::Constant;
     /// Reference pixels per canvas unit in constant mode.

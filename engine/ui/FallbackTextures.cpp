@@ -56,6 +56,11 @@ SDL_Texture* FallbackTextures::GetTexture(const std::string& contentPath, int pi
 }
 
 SDL_Texture* FallbackTextures::Load(const std::string& contentPath, int width, int height) {
+    if (contentFolder_.empty()) {
+        LogWarning("UI image: " + contentPath + " not loaded, the UI was given no content folder");
+        failed_.insert(contentPath);
+        return nullptr;
+    }
     const std::string file = (contentFolder_ / contentPath).string();
     SDL_Surface* surface = nullptr;
     if (IsSvg(contentPath)) {
@@ -67,7 +72,7 @@ SDL_Texture* FallbackTextures::Load(const std::string& contentPath, int width, i
         surface = IMG_Load(file.c_str());
     }
     if (!surface) {
-        Log("UI image: cannot load " + file + ": " + IMG_GetError());
+        LogWarning("UI image: cannot load " + file + ": " + IMG_GetError());
         failed_.insert(contentPath);
         return nullptr;
     }
@@ -75,7 +80,7 @@ SDL_Texture* FallbackTextures::Load(const std::string& contentPath, int width, i
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (!texture) {
-        Log("UI image: cannot make a texture of " + file + ": " + SDL_GetError());
+        LogWarning("UI image: cannot make a texture of " + file + ": " + SDL_GetError());
         failed_.insert(contentPath);
         return nullptr;
     }

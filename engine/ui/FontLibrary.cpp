@@ -14,7 +14,6 @@ namespace {
 
 constexpr const char* kRegularFile = "DejaVuSans.ttf";
 constexpr const char* kBoldFile = "DejaVuSans-Bold.ttf";
-constexpr const char* kSystemFolder = "/usr/share/fonts/truetype/dejavu";
 
 std::string Joined(const std::vector<std::string>& items) {
     std::string text;
@@ -24,14 +23,8 @@ std::string Joined(const std::vector<std::string>& items) {
 
 }  // namespace
 
-std::vector<std::filesystem::path> FontLibrary::DefaultFolders() {
-    std::vector<std::filesystem::path> folders;
-    if (const char* own = std::getenv("TIDERUN_FONT_DIR"); own && *own) folders.emplace_back(own);
-    folders.emplace_back(kSystemFolder);
-    return folders;
-}
-
-FontLibrary::FontLibrary(std::vector<std::filesystem::path> folders) : folders_(std::move(folders)) {}
+FontLibrary::FontLibrary(std::vector<std::filesystem::path> folders, std::string missingHint)
+    : folders_(std::move(folders)), missingHint_(std::move(missingHint)) {}
 
 FontLibrary::~FontLibrary() {
     CloseAll();
@@ -43,9 +36,10 @@ void FontLibrary::CloseAll() {
     open_.clear();
 }
 
-void FontLibrary::SetFolders(std::vector<std::filesystem::path> folders) {
+void FontLibrary::SetFolders(std::vector<std::filesystem::path> folders, std::string missingHint) {
     CloseAll();
     folders_ = std::move(folders);
+    missingHint_ = std::move(missingHint);
     searched_ = false;
     regular_.reset();
     bold_.reset();
@@ -68,8 +62,9 @@ void FontLibrary::Search() {
     regular_ = FindFile(kRegularFile, tried);
     bold_ = FindFile(kBoldFile, tried);
     if (!regular_ && !bold_) {
-        Log("UI text: no font found, so text is not drawn; tried " + Joined(tried) +
-            " (install fonts-dejavu-core or point TIDERUN_FONT_DIR at a folder holding " + kRegularFile + ")");
+        LogWarning("UI text: no font found, so text is not drawn; tried " +
+                   (tried.empty() ? std::string("no folder") : Joined(tried)) +
+                   (missingHint_.empty() ? "" : " (" + missingHint_ + ")"));
         return;
     }
     if (!regular_) regular_ = bold_;
@@ -89,7 +84,7 @@ TTF_Font* FontLibrary::Get(bool bold, int pixelSize) {
     if (auto it = open_.find(key); it != open_.end()) return it->second;
     if (!startedTtf_) {
         if (TTF_Init() != 0) {
-            Log(std::string("UI text: SDL_ttf did not start: ") + TTF_GetError());
+            LogWarning(std::string("UI text: SDL_ttf did not start: ") + TTF_GetError());
             regular_.reset();
             bold_.reset();
             return nullptr;
@@ -98,7 +93,7 @@ TTF_Font* FontLibrary::Get(bool bold, int pixelSize) {
     }
     TTF_Font* font = TTF_OpenFont(file->string().c_str(), pixelSize);
     if (!font) {
-        Log("UI text: cannot open " + file->string() + ": " + TTF_GetError());
+        LogWarning("UI text: cannot open " + file->string() + ": " + TTF_GetError());
         (bold ? bold_ : regular_).reset();
         return nullptr;
     }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -17,18 +18,16 @@ namespace engine {
 /// tried, and every lookup gives null.
 class FontLibrary {
 public:
-    /// The folder named by TIDERUN_FONT_DIR (when set), then Debian's fonts-dejavu-core folder.
-    static std::vector<std::filesystem::path> DefaultFolders();
-
-    /// Searches `folders`, in order, the first time a face is needed.
-    explicit FontLibrary(std::vector<std::filesystem::path> folders = DefaultFolders());
+    /// Searches `folders`, in order, the first time a face is needed; `missingHint` ends the
+    /// warning given when none holds a face.
+    explicit FontLibrary(std::vector<std::filesystem::path> folders = {}, std::string missingHint = {});
     /// Closes every face.
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
     /// Searches `folders` from now on; closes the faces opened so far.
-    void SetFolders(std::vector<std::filesystem::path> folders);
+    void SetFolders(std::vector<std::filesystem::path> folders, std::string missingHint = {});
 
     /// The face at `pixelSize` (at least 1), or null when there is no font.
     TTF_Font* Get(bool bold, int pixelSize);
@@ -41,6 +40,7 @@ private:
     std::optional<std::filesystem::path> FindFile(const char* fileName, std::vector<std::string>& tried) const;
 
     std::vector<std::filesystem::path> folders_;
+    std::string missingHint_;
     bool searched_ = false;
     bool startedTtf_ = false;
     std::optional<std::filesystem::path> regular_;

@@ -13,6 +13,9 @@ namespace engine {
 /// A sprite (or, without one, a plain rectangle of colour) filling its entity's rect.
 class Image : public Component, public AnimationTarget {
 public:
+    /// The name scene files give this class.
+    static constexpr std::string_view kTypeName = "Image";
+
     /// The picture; empty: a plain rectangle of Color.
     AssetRef<SpriteKind> Sprite;
     /// Tint of the sprite, or the colour of the rectangle; straight alpha.

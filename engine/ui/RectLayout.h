@@ -20,6 +20,9 @@ class Entity;
 /// Offset away from the point that same Pivot picks between the two anchors.
 class RectLayout : public Component {
 public:
+    /// The name scene files give this class.
+    static constexpr std::string_view kTypeName = "RectLayout";
+
     Vec2 AnchorMin{0.5f, 0.5f};  ///< first anchor, a fraction of the parent rect
     Vec2 AnchorMax{0.5f, 0.5f};  ///< second anchor, a fraction of the parent rect
     Vec2 Pivot{0.5f, 0.5f};      ///< the point of this rect that Offset places, a fraction of it

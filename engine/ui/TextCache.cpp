@@ -50,13 +50,13 @@ TextCache::Texture TextCache::Render(const Shown& shown, SDL_Renderer* renderer)
     SDL_Surface* surface =
         TTF_RenderUTF8_Blended_Wrapped(font, shown.text.c_str(), white, static_cast<Uint32>(shown.wrapWidth));
     if (!surface) {
-        Log("UI text: cannot render \"" + shown.text + "\": " + TTF_GetError());
+        LogWarning("UI text: cannot render \"" + shown.text + "\": " + TTF_GetError());
         return {};
     }
     Texture made{SDL_CreateTextureFromSurface(renderer, surface), surface->w, surface->h};
     SDL_FreeSurface(surface);
     if (!made.texture) {
-        Log(std::string("UI text: cannot make a texture: ") + SDL_GetError());
+        LogWarning(std::string("UI text: cannot make a texture: ") + SDL_GetError());
         return {};
     }
     SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);

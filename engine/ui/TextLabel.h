@@ -24,6 +24,9 @@ struct EnumNames<TextAlignment> {
 /// vertically. Drawn with the DejaVu Sans faces; without a font it draws nothing.
 class TextLabel : public Component, public AnimationTarget {
 public:
+    /// The name scene files give this class.
+    static constexpr std::string_view kTypeName = "TextLabel";
+
     /// What it says, UTF-8; line breaks start new lines.
     std::string Text;
     /// The font's size in canvas units.

@@ -53,7 +53,7 @@ UiSystem::UiSystem(Engine& engine, Input& input)
     : engine_(engine),
       input_(input),
       letterbox_(Letterbox::Fit(kReferenceWidth, kReferenceHeight)),
-      fallback_(TIDERUN_CONTENT_DIR) {
+      fallback_(std::filesystem::path()) {
     input_.SetUiHitTest([this](Vec2 windowPoint) { return IsOverUi(windowPoint); });
     engine_.Provide<UiSystem>(this);
 }
@@ -68,9 +68,9 @@ void UiSystem::SetWindowSize(int width, int height) { letterbox_ = Letterbox::Fi
 
 void UiSystem::SetContentFolder(std::filesystem::path folder) { fallback_.SetContentFolder(std::move(folder)); }
 
-void UiSystem::SetFontFolders(std::vector<std::filesystem::path> folders) {
+void UiSystem::SetFontFolders(std::vector<std::filesystem::path> folders, std::string missingHint) {
     text_.Clear();
-    fonts_.SetFolders(std::move(folders));
+    fonts_.SetFolders(std::move(folders), std::move(missingHint));
 }
 
 void UiSystem::ReleaseTextures() {
@@ -134,7 +134,8 @@ bool UiSystem::IsOverUi(Vec2 windowPoint) const {
 void UiSystem::OnFrameBegin() {
     if (input_.PolledFrame() != Time::FrameCount() && !warnedAboutOrder_) {
         warnedAboutOrder_ = true;
-        Log("UiSystem: the Input subsystem has not read this frame yet; add Input to the engine before the UiSystem");
+        LogWarning(
+            "UiSystem: the Input subsystem has not read this frame yet; add Input to the engine before the UiSystem");
     }
     const bool pressed = input_.PrimaryButtonPressed();
     const bool released = input_.PrimaryButtonReleased();

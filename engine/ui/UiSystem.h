@@ -59,10 +59,11 @@ public:
     /// The topmost entity taking pointer input at a point of the reference frame, or null.
     Entity* RaycastAt(Vec2 referencePoint) const;
 
-    /// Where fallback sprites are read from (the content folder by default).
+    /// Where sprites are read from while the engine provides no TextureSource (none until set).
     void SetContentFolder(std::filesystem::path folder);
-    /// Where fonts are searched for (FontLibrary::DefaultFolders() by default).
-    void SetFontFolders(std::vector<std::filesystem::path> folders);
+    /// Where fonts are searched for (nowhere until set); `missingHint` ends the warning given
+    /// when none is found there.
+    void SetFontFolders(std::vector<std::filesystem::path> folders, std::string missingHint = {});
     /// Destroys every texture the UI made; the next draw makes them again.
     void ReleaseTextures();
     /// How many label textures have been rendered so far (each text change costs one).

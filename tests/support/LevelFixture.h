@@ -10,20 +10,27 @@
 #include "engine/Engine.h"
 #include "engine/Entity.h"
 #include "engine/Scene.h"
+#include "engine/anim/AnimationControllerLibrary.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/render/RenderContent.h"
 #include "engine/store/SettingsStore.h"
+#include "tests/support/ShippedContent.h"
 
 namespace testing_support {
 
-/// An engine with a fresh settings store in a temporary file and silent sound: what every game
-/// component test stands on. The store can be reopened to check what reached the disk.
+/// An engine with a fresh settings store in a temporary file, silent sound and the shipped
+/// effects and animations, with no physics world, input or drawing: what the game component
+/// tests that build their entities in code stand on. The store can be reopened to check what
+/// reached the disk. Tests of whole scenes use HeadlessGame, which is the game's own set-up.
 struct GameFixture : ::testing::Test {
     std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("tiderun-game-" + std::to_string(::getpid()) + "-" +
                                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::unique_ptr<engine::SettingsStore> store;
+    engine::RenderContent effects{ShippedContent()};
+    engine::AnimationControllerLibrary animations{ShippedContent()};
     engine::Engine engine;
-    engine::AudioSystem audio{engine, TIDERUN_CONTENT_DIR "/sounds", true};
+    engine::AudioSystem audio{engine, ShippedContent() / "sounds", true};
     engine::Scene& scene = engine.Scenes().CreateScene("TestLevel1");
 
     GameFixture() {
@@ -31,6 +38,8 @@ struct GameFixture : ::testing::Test {
         std::filesystem::create_directories(folder);
         store = engine::SettingsStore::Open(folder / "settings.sqlite");
         engine.Provide<engine::SettingsStore>(store.get());
+        engine.Provide<engine::RenderContent>(&effects);
+        engine.Provide<engine::AnimationControllerLibrary>(&animations);
         engine.AddSubsystem(audio);
     }
     ~GameFixture() override {

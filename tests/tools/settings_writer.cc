@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     }
     // Any line from the store means a write failed or a value looked wrong; acknowledging
     // writes after that would mislead the test, so stop at once.
-    engine::SetLogSink([](std::string_view line) {
+    engine::SetLogSink([](engine::LogLevel, std::string_view line) {
         std::fprintf(stderr, "settings_writer: %.*s\n", static_cast<int>(line.size()), line.data());
         _exit(4);
     });
