@@ -233,6 +233,8 @@ void Renderer::RemoveScreenLayer(ScreenLayer& layer) { std::erase(layers_, &laye
 // --- one frame ------------------------------------------------------------------------------
 
 bool Renderer::HasVsync() const {
+    // SDL's software renderer may carry the vsync flag over from a vsync hint, but never waits.
+    if (drawsAtWindowSize_) return false;
     SDL_RendererInfo info;
     return SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 }
