@@ -23,6 +23,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameLibrary.h"
 #include "game/GamePaths.h"
+#include "menus/DesktopKeys.h"
 #include "screenshots/ScreenshotFolder.h"
 
 namespace game {
@@ -184,11 +185,11 @@ bool Game::Frame(float realSeconds) {
     return running_;
 }
 
-// Until the menus exist: R plays the scene again, Esc quits, F11 toggles fullscreen.
+// F11 toggles fullscreen; R and Esc are the game's own keys (DesktopKeys): in a level they
+// replay and pause, in a menu Esc steps back and quits from the home screen.
 void Game::HandleDeveloperKeys() {
-    if (input_->KeyPressed(engine::Key::Escape)) running_ = false;
     if (renderer_ && input_->KeyPressed(engine::Key::F11)) renderer_->ToggleFullscreen();
-    if (input_->KeyPressed(engine::Key::R)) engine_->Scenes().LoadScene(engine_->Scenes().ActiveSceneBuildIndex());
+    if (!DesktopKeys::Handle(*engine_, *input_)) running_ = false;
 }
 
 }  // namespace game

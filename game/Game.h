@@ -74,10 +74,10 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    /// Runs one frame that took `realSeconds`, then the developer keys (R plays the scene
-    /// again, Esc quits, F11 toggles fullscreen). False once the player has asked to quit.
+    /// Runs one frame that took `realSeconds`, then the desktop keys (F11 toggles fullscreen;
+    /// R and Esc as DesktopKeys has them). False once the player has asked to quit.
     bool Frame(float realSeconds);
-    /// Whether the player has not asked to quit (window closed, Esc).
+    /// Whether the player has not asked to quit (window closed, Esc on the home screen).
     bool Running() const { return running_; }
     /// Closes every scene and takes the services off the engine; the destructor does it too.
     void Shutdown();

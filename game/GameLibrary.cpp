@@ -6,7 +6,16 @@
 #include "level/GemScript.h"
 #include "level/HundredPlusOne.h"
 #include "menus/CutSceneManager.h"
+#include "menus/EnableControll.h"
+#include "menus/InGameMenu.h"
+#include "menus/LastStage.h"
+#include "menus/LoadMenuLastScene.h"
+#include "menus/LoadSceneScript.h"
+#include "menus/MainMenuScript.h"
+#include "menus/MenuGemLoader.h"
+#include "menus/MenuStart.h"
 #include "menus/StageScript.h"
+#include "menus/StageSelectBackgroundChanger.h"
 #include "runner/DestroyerScript.h"
 #include "screenshots/ScreenshotController.h"
 #include "swimmer/PlayerScript.h"
@@ -47,6 +56,15 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<EndlessScript>();
     registry.Register<OnActiveStopEndless>();
     registry.Register<DestroyerScript>();
+    registry.Register<MainMenuScript>();
+    registry.Register<StageSelectBackgroundChanger>();
+    registry.Register<MenuGemLoader>();
+    registry.Register<LoadSceneScript>();
+    registry.Register<LoadMenuLastScene>();
+    registry.Register<MenuStart>();
+    registry.Register<InGameMenu>();
+    registry.Register<LastStage>();
+    registry.Register<EnableControll>();
     registry.Register<CutSceneManager>();
     registry.Register<StageScript>();
     registry.Register<ScreenshotController>();

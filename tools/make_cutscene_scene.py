@@ -13,8 +13,14 @@ import pathlib
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 ART = "sprites/cutscenes/"
 WATER = "sprites/backgrounds/water_far.svg"
+REEF = "sprites/backgrounds/water_mid.svg"
 SWIMMER = "sprites/characters/swimmer.svg"
-SUNSET = [1.0, 0.8, 0.66, 1.0]
+
+# The sea floor of the underwater pages: the reef's ridges and a few corals on the ground line.
+def reef():
+    return [(REEF, 0, 0, 720, 1200, None), ("sprites/decor/coral_1.svg", 470, 680, 140, 140, None),
+            ("sprites/decor/coral_2.svg", 600, 720, 110, 102, None), ("sprites/decor/rock_1.svg", 40, 740, 160, 100, None)]
+
 
 # A piece is (sprite, x, y, width, height[, tint]) in reference pixels, y down, on the
 # 720 x 1200 screen. Characters are 200 x 320 drawings; the backdrops' ground is at y = 800.
@@ -31,17 +37,17 @@ def prop(name, x, y, w, h):
 # three pages. "index" opens that build index; "first" goes back to the first scene.
 STORY = [
     ("Stage1Intro", "The UnderWaterKingdom", "#06264a", {"index": 1}, [
-        ([bg(WATER), prop("palace", 330, 300, 360, 378), ("sprites/decor/kelp_1.svg", 20, 420, 120, 384, None),
+        ([bg(WATER), *reef(), prop("palace", 330, 300, 360, 378), ("sprites/decor/kelp_1.svg", 20, 420, 120, 384, None),
           (SWIMMER, 120, 430, 200, 320, None), ("sprites/decor/bubbles.svg", 260, 300, 60, 120, None)],
          "Deep in the UnderWaterKingdom lives Mira, the fastest swimmer of the reef."),
-        ([bg(WATER), prop("bottle", 400, 250, 200, 300), (SWIMMER, 110, 440, 200, 320, None),
+        ([bg(WATER), *reef(), prop("bottle", 400, 250, 200, 300), (SWIMMER, 110, 440, 200, 320, None),
           ("sprites/decor/bubbles.svg", 560, 180, 60, 120, None)],
          "One morning a bottle sinks down from the bright world above."),
-        ([bg(WATER), prop("map", 150, 200, 420, 315), (SWIMMER, 270, 520, 180, 288, None)],
+        ([bg(WATER), *reef(), prop("map", 150, 200, 420, 315), (SWIMMER, 270, 520, 180, 288, None)],
          "Inside is a map and a drawing of a boy with floppy ears. \u201cI\u2019ll swim up and find him!\u201d"),
     ]),
     ("Stage1Outro", "The Sunny Forest", "#115a7c", {"index": 6}, [
-        ([bg(WATER), prop("gate", 300, 220, 300, 360), (SWIMMER, 90, 500, 180, 288, None)],
+        ([bg(WATER), *reef(), prop("gate", 300, 220, 300, 360), (SWIMMER, 90, 500, 180, 288, None)],
          "At the top of the kingdom a shimmering gate stands where the water meets the sky."),
         ([bg(ART + "bg_shore.svg"), prop("gate", 480, 330, 180, 216), char("mira_wave", 150, 200)],
          "Mira swims through, and the gate gives her legs to run on land!"),
@@ -49,7 +55,8 @@ STORY = [
          "On the shore waits Bo the dog boy, wagging his tail. \u201cYou found my bottle!\u201d"),
     ]),
     ("Stage2Outro", "Dr. Locke\u2019s Circus", "#2e6b2a", {"index": 11}, [
-        ([bg(ART + "bg_sunny_forest.svg"), char("mira_stand", 120, 490), char("bo_sad", 400, 490)],
+        ([bg(ART + "bg_sunny_forest.svg"), char("mira_stand", 90, 490), char("bo_sad", 420, 490),
+          prop("thought_circus", 300, 200, 300, 260)],
          "Bo ran away from Dr. Locke\u2019s circus, where the lamps never go out."),
         ([bg(ART + "bg_circus.svg"), prop("music_box", 210, 470, 300, 275), prop("notes", 420, 330, 180, 150)],
          "His little sister\u2019s music box is still there, locked in the big red tent."),
@@ -62,11 +69,11 @@ STORY = [
          "Past tumbling boxes and grumpy carnies, they grab the music box and dash out!"),
         ([bg(ART + "bg_dark_forest.svg"), char("mira_stand", 230, 600, 0.66), char("bo_sad", 370, 600, 0.66)],
          "Beyond the circus, the road runs into the Dark Forest. Eyes glow between the trees."),
-        ([bg(ART + "bg_dark_forest.svg"), char("mira_hold", 170, 490), char("bo_sad", 330, 490)],
+        ([bg(ART + "bg_dark_forest.svg"), char("mira_hold", 170, 490), char("bo_sadhold", 290, 490)],
          "Bo\u2019s ears droop. Mira takes his hand. \u201cStay close. We\u2019ll be brave together.\u201d"),
     ]),
     ("Stage4Outro", "The Beach Cliffs", "#1a1033", {"index": 21}, [
-        ([bg(ART + "bg_dark_forest.svg"), char("mira_stand", 130, 490), char("bo_stand", 390, 490)],
+        ([bg(ART + "bg_dark_forest_dawn.svg"), char("mira_stand", 130, 490), char("bo_stand", 390, 490)],
          "At last the fog lifts, and the two friends smell salt on the wind."),
         ([bg(ART + "bg_beach_cliffs.svg"), char("mira_wave", 360, 560, 0.75), char("bo_wave", 520, 560, 0.75)],
          "High on the Beach Cliffs stands Bo\u2019s little house, above the turquoise sea."),
@@ -77,10 +84,10 @@ STORY = [
         ([bg(ART + "bg_beach_cliffs.svg"), char("mira_stand", 20, 490), prop("music_box", 230, 640, 160, 147),
           prop("notes", 230, 470, 180, 150), char("sister_wave", 400, 600, 0.6), char("bo_stand", 510, 490)],
          "Bo\u2019s sister opens her music box, and its tune fills the whole beach."),
-        ([bg(ART + "bg_shore.svg", SUNSET), (SWIMMER, 470, 620, 160, 256, None),
+        ([bg(ART + "bg_shore_sunset.svg"), (SWIMMER, 470, 620, 160, 256, None),
           char("bo_wave", 60, 200, 0.9), char("sister_wave", 200, 300, 0.6)],
          "At sunset Mira dives back into the waves. \u201cCome and visit the kingdom!\u201d"),
-        ([bg(ART + "bg_beach_cliffs.svg", SUNSET), prop("gate", 520, 520, 150, 180), char("mira_run", 180, 490),
+        ([bg(ART + "bg_beach_sunset.svg"), prop("gate", 520, 520, 150, 180), char("mira_run", 180, 490),
           char("bo_run", 360, 490)],
          "And every summer the two friends race, from the cliffs to the deep. The End."),
     ]),
