@@ -124,6 +124,7 @@ void Game::SetupOrThrow(const Options& options) {
     }
     input_ = std::make_unique<engine::Input>();
     input_->SetSource(inputSource_.get());
+    input_->SetMouseActsAsTouch(true);  // the mouse stands in for the finger on a desktop
     engine_ = std::make_unique<engine::Engine>();
     ui_ = std::make_unique<engine::UiSystem>(*engine_, *input_);
     ui_->SetContentFolder(contentRoot_);
