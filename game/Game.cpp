@@ -98,9 +98,12 @@ void Game::SetupOrThrow(const Options& options) {
         renderOptions.windowHeight = options.windowHeight;
         renderOptions.title = "Tiderun";
         renderOptions.contentDir = contentRoot_;
+        renderOptions.choice = options.renderer;
+        renderOptions.rasterFolder = options.rasterFolder;
         std::string why;
         renderer_ = engine::Renderer::Create(renderOptions, why);
         if (!renderer_) throw std::runtime_error("no window: " + why);
+        engine::LogInfo("renderer: " + renderer_->BackEndChoice());
     }
     content_ = std::make_unique<engine::RenderContent>(contentRoot_);
     animations_ = std::make_unique<engine::AnimationControllerLibrary>(contentRoot_);
@@ -121,6 +124,7 @@ void Game::SetupOrThrow(const Options& options) {
     }
     input_ = std::make_unique<engine::Input>();
     input_->SetSource(inputSource_.get());
+    input_->SetMouseActsAsTouch(true);  // the mouse stands in for the finger on a desktop
     engine_ = std::make_unique<engine::Engine>();
     ui_ = std::make_unique<engine::UiSystem>(*engine_, *input_);
     ui_->SetContentFolder(contentRoot_);

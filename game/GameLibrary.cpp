@@ -17,7 +17,13 @@
 #include "menus/StageScript.h"
 #include "menus/StageSelectBackgroundChanger.h"
 #include "runner/DestroyerScript.h"
+#include "runner/EnemyScriptCarnie.h"
+#include "runner/KillMeOnCave.h"
+#include "runner/NotAboveBoxCheck.h"
+#include "runner/PlayerRunningScript.h"
+#include "runner/RunnerLook.h"
 #include "screenshots/ScreenshotController.h"
+#include "swimmer/PlayerEnterEffect.h"
 #include "swimmer/PlayerScript.h"
 #include "world/AssetsMovement.h"
 #include "world/BackgroundMovement.h"
@@ -42,6 +48,12 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<GemScript>();
     registry.Register<HundredPlusOne>();
     registry.Register<PlayerScript>();
+    registry.Register<PlayerEnterEffect>();
+    registry.Register<PlayerRunningScript>();
+    registry.Register<NotAboveBoxCheck>();
+    registry.Register<EnemyScriptCarnie>();
+    registry.Register<KillMeOnCave>();
+    registry.Register<RunnerLook>();
     registry.Register<ObjectManagerScript>();
     registry.Register<Shark_Script>();
     registry.Register<Barracuda_Script>();
