@@ -50,6 +50,9 @@ public:
     bool IsInteractable() const;
     /// A pointer went down on this button and is still held.
     bool IsPressed() const { return pressed_; }
+    /// Shows the button held or let go; the UI system does this as a pointer goes down on it
+    /// and comes up. Pressing calls no listener: a click is a press and a release over it.
+    void SetPressed(bool pressed) { pressed_ = pressed; }
     /// The look the button shows now.
     State CurrentState() const;
     /// The tint for the current state.
@@ -59,8 +62,6 @@ public:
     void OnDisable() override { pressed_ = false; }
 
 private:
-    friend class UiSystem;
-
     std::vector<std::function<void()>> listeners_;
     bool pressed_ = false;
 };
