@@ -7,11 +7,17 @@
 #include <thread>
 
 #include "engine/SceneSource.h"
+#include "engine/scene/Settings.h"
 
 namespace engine {
 
 /// Whether a load replaces every open scene or opens beside them.
 enum class LoadMode { Single, Additive };
+
+template <>
+struct EnumNames<LoadMode> {
+    static constexpr std::array<std::string_view, 2> kNames{"single", "additive"};
+};
 
 /// The progress of one background load or unload, shared between the caller and the engine.
 class SceneLoadOperation {

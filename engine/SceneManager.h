@@ -16,6 +16,11 @@ class Scene;
 /// How much the background reader yields to the game while it works.
 enum class LoadingPriority { Low, BelowNormal, Normal, High };
 
+template <>
+struct EnumNames<LoadingPriority> {
+    static constexpr std::array<std::string_view, 4> kNames{"low", "below_normal", "normal", "high"};
+};
+
 /// Knows the build list, opens and closes scenes, and tells which scene is active.
 /// Every change takes effect at the end of the current frame; see ApplyPendingChanges for
 /// which request wins when several come in one frame.

@@ -23,6 +23,8 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameLibrary.h"
 #include "game/GamePaths.h"
+#include "menus/DesktopKeys.h"
+#include "screenshots/ScreenshotFolder.h"
 
 namespace game {
 
@@ -82,7 +84,10 @@ void Game::SetupOrThrow(const Options& options) {
     if (options.seed) engine::Random::Seed(*options.seed);
 
     sdl_ = std::make_unique<SdlSession>(headless_, draw_);
-    store_ = engine::SettingsStore::Open(options.storeFile.empty() ? PrefsPath({}) : options.storeFile);
+    const std::filesystem::path storeFile = options.storeFile.empty() ? PrefsPath({}) : options.storeFile;
+    store_ = engine::SettingsStore::Open(storeFile);
+    screenshots_ = std::make_unique<ScreenshotFolder>(
+        options.screenshots.empty() ? storeFile.parent_path() / "screenshots" : options.screenshots);
     if (draw_) {
         engine::RendererOptions renderOptions;
         renderOptions.headless = headless_;
@@ -114,6 +119,7 @@ void Game::SetupOrThrow(const Options& options) {
     }
     input_ = std::make_unique<engine::Input>();
     input_->SetSource(inputSource_.get());
+    input_->SetMouseActsAsTouch(true);  // the mouse stands in for the finger on a desktop
     engine_ = std::make_unique<engine::Engine>();
     ui_ = std::make_unique<engine::UiSystem>(*engine_, *input_);
     ui_->SetContentFolder(contentRoot_);
@@ -130,6 +136,7 @@ void Game::SetupOrThrow(const Options& options) {
 void Game::JoinEngine() {
     engine::Engine& engine = *engine_;
     engine.Provide<engine::SettingsStore>(store_.get());
+    engine.Provide<ScreenshotFolder>(screenshots_.get());
     engine.Provide<engine::AnimationControllerLibrary>(animations_.get());
     engine.Provide<engine::RenderContent>(content_.get());
     engine.AddSubsystem(*input_);
@@ -165,6 +172,7 @@ void Game::Shutdown() {
     engine.Provide<engine::RenderContent>(nullptr);
     engine.Provide<engine::AnimationControllerLibrary>(nullptr);
     engine.Provide<engine::SettingsStore>(nullptr);
+    engine.Provide<ScreenshotFolder>(nullptr);
 }
 
 bool Game::Frame(float realSeconds) {
@@ -173,11 +181,11 @@ bool Game::Frame(float realSeconds) {
     return running_;
 }
 
-// Until the menus exist: R plays the scene again, Esc quits, F11 toggles fullscreen.
+// F11 toggles fullscreen; R and Esc are the game's own keys (DesktopKeys): in a level they
+// replay and pause, in a menu Esc steps back and quits from the home screen.
 void Game::HandleDeveloperKeys() {
-    if (input_->KeyPressed(engine::Key::Escape)) running_ = false;
     if (renderer_ && input_->KeyPressed(engine::Key::F11)) renderer_->ToggleFullscreen();
-    if (input_->KeyPressed(engine::Key::R)) engine_->Scenes().LoadScene(engine_->Scenes().ActiveSceneBuildIndex());
+    if (!DesktopKeys::Handle(*engine_, *input_)) running_ = false;
 }
 
 }  // namespace game

@@ -44,6 +44,9 @@ struct Options {
     std::optional<std::filesystem::path> inputScript;
     int windowWidth = 450;
     int windowHeight = 750;
+    /// Where the screenshot key writes, one folder per run inside. Empty: "screenshots" in the
+    /// preference folder, beside the settings store's file.
+    std::filesystem::path screenshots;
 };
 
 /// The composition root: the one place the game's services are made, joined to the engine and
@@ -54,6 +57,8 @@ struct Options {
 ///
 /// One frame loop drives it: Setup, then Frame as often as wanted, then Shutdown (or the
 /// destructor). main, the tests' HeadlessGame and the benchmarks all stand on it.
+class ScreenshotFolder;
+
 class Game {
 public:
     /// Makes and joins every service and reads the build list; opens no scene. Null, with a
@@ -63,10 +68,10 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    /// Runs one frame that took `realSeconds`, then the developer keys (R plays the scene
-    /// again, Esc quits, F11 toggles fullscreen). False once the player has asked to quit.
+    /// Runs one frame that took `realSeconds`, then the desktop keys (F11 toggles fullscreen;
+    /// R and Esc as DesktopKeys has them). False once the player has asked to quit.
     bool Frame(float realSeconds);
-    /// Whether the player has not asked to quit (window closed, Esc).
+    /// Whether the player has not asked to quit (window closed, Esc on the home screen).
     bool Running() const { return running_; }
     /// Closes every scene and takes the services off the engine; the destructor does it too.
     void Shutdown();
@@ -82,6 +87,8 @@ public:
     engine::AudioSystem& Audio() { return *audio_; }
     engine::UiSystem& Ui() { return *ui_; }
     engine::ComponentRegistry& Registry() { return *registry_; }
+    /// Where this run's screenshots go.
+    ScreenshotFolder& Screenshots() { return *screenshots_; }
     /// Null unless the game draws.
     engine::Renderer* Renderer() { return renderer_.get(); }
 
@@ -103,6 +110,7 @@ private:
     std::unique_ptr<SdlSession> sdl_;
     std::unique_ptr<engine::ComponentRegistry> registry_;
     std::unique_ptr<engine::SettingsStore> store_;
+    std::unique_ptr<ScreenshotFolder> screenshots_;
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<engine::RenderContent> content_;
     std::unique_ptr<engine::AnimationControllerLibrary> animations_;

@@ -84,9 +84,10 @@ TEST_F(ShippedAnimationTest, APanelOpensAndClosesOnItsActiveBoolAlsoWhileTheGame
     EXPECT_EQ(panel.CurrentState(), "Closed");
 }
 
-TEST_F(ShippedAnimationTest, CutScenePagesAdvanceOnNextAndAllHideAfterTheLast) {
-    const char* pages[] = {"Page1", "Page2", "Page3", "Page4"};
+TEST_F(ShippedAnimationTest, CutScenePagesFadeInShowNextAndAllHideAfterTheLast) {
+    const char* pages[] = {"Page1", "Page2", "Page3"};
     for (const char* page : pages) Child(page);
+    Child("Next");
     auto& cutScene = Play("animations/cutscene_pages.json");
     auto shown = [&] {
         std::string active;
@@ -96,16 +97,24 @@ TEST_F(ShippedAnimationTest, CutScenePagesAdvanceOnNextAndAllHideAfterTheLast) {
     };
     Seconds(kAnimationFrame);
     EXPECT_EQ(shown(), "Page1");
+    EXPECT_FALSE(Named("Next").ActiveSelf()) << "no Next while the page fades in";
     cutScene.SetTrigger("next");
     Seconds(0.125f);
     EXPECT_EQ(shown(), "Page1") << "a tap during the fade-in waits for it";
     Seconds(0.375f);
     EXPECT_EQ(shown(), "Page2");
-    for (const char* expected : {"Page3", "Page4", ""}) {
-        cutScene.SetTrigger("next");
-        Seconds(0.5f);
-        EXPECT_EQ(shown(), expected);
-    }
+    Seconds(0.4375f);
+    EXPECT_TRUE(Named("Next").ActiveSelf()) << "Next is back once the page has faded in";
+    cutScene.SetTrigger("next");
+    Seconds(0.5f);
+    EXPECT_EQ(shown(), "Page3");
+    cutScene.SetTrigger("next");
+    Seconds(0.125f);
+    EXPECT_EQ(shown(), "Page3") << "the last page fades out before it goes";
+    EXPECT_LT(Named("Page3").GetComponent<AnimatedLook>()->alpha, 1.0f);
+    Seconds(0.25f);
+    EXPECT_EQ(shown(), "");
+    EXPECT_FALSE(Named("Next").ActiveSelf());
     EXPECT_EQ(cutScene.CurrentState(), "End");
 }
 

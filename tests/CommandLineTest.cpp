@@ -78,8 +78,9 @@ std::string ReadFile(const std::string& file) {
 // error with the program's name and their level, so a real fault does not drown in game lines.
 TEST(CommandLine, GameLinesGoToTheOutputAndDiagnosticsToTheErrorStreamWithTheirLevel) {
     const std::string errors = ::testing::TempDir() + "tiderun-cli-errors.txt";
-    const ProcessResult level =
-        RunGame("--headless --frames 5 --prefs " + ::testing::TempDir() + "tiderun-cli-log.sqlite", "2>" + errors);
+    const ProcessResult level = RunGame("--headless --frames 5 --scene UnderWaterKingdomLevel1 --prefs " +
+                                            ::testing::TempDir() + "tiderun-cli-log.sqlite",
+                                        "2>" + errors);
     EXPECT_EQ(level.exitCode, 0);
     EXPECT_NE(level.output.find("MAX GEMS:0\n"), std::string::npos) << level.output;
     EXPECT_EQ(ReadFile(errors), "") << "a clean start warns of nothing";

@@ -19,6 +19,7 @@ public:
         return Fields(Field<CircleCollider, bool>("IsTrigger", &CircleCollider::IsTrigger),
                       Field<CircleCollider, Vec2>("Offset", &CircleCollider::Offset),
                       Field<CircleCollider, bool>("PassThrough", &CircleCollider::PassThrough),
+                      Field<CircleCollider, Vec2>("OneWay", &CircleCollider::OneWay),
                       Field("Radius", &CircleCollider::Radius));
     }
 

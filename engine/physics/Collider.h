@@ -34,6 +34,12 @@ public:
     /// Setting: a solid shape whose touches are reported as solid contacts while bodies pass
     /// through it (and it through them): a zone that must hear walls go by without stopping them.
     bool PassThrough = false;
+    /// Setting: a solid shape that stops only what comes at it from one side. Zero (the default)
+    /// is off; otherwise the direction, from the shape, of the side it stops things on: (0, 1)
+    /// is a ledge that holds what lands on it and lets what rises from below pass up through.
+    /// Whether a touch is stopped is decided when it begins and holds until it ends, so a body
+    /// let through passes all the way. Its contacts are reported either way.
+    Vec2 OneWay{0.0f, 0.0f};
 
     /// Takes the shape out of its world if it is still in one.
     ~Collider() override;

@@ -45,7 +45,10 @@ void ParticleEffect::OnEnable() { Show(GetEngine().Find<Renderer>()); }
 
 void ParticleEffect::OnDisable() { Hide(); }
 
-void ParticleEffect::OnFrame() { Simulate(Time::Delta()); }
+void ParticleEffect::OnFrame() {
+    Simulate(Time::Delta());
+    if (RemoveWhenDone && played_ && !IsPlaying() && !GetEntity().IsBeingRemoved()) GetEntity().Remove();
+}
 
 void ParticleEffect::LoadEffect() {
     loadedEffectPath_ = Effect.path;
@@ -74,6 +77,7 @@ void ParticleEffect::Play() {
     // played in every frame while it is dead and must not restart its burst each time.
     if (emitting_) return;
     emitting_ = true;
+    played_ = true;
     runTime_ = 0.0f;
     rateDebt_ = 0.0f;
 }

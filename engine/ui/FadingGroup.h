@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/anim/AnimationTarget.h"
 #include "engine/scene/Settings.h"
 
 namespace engine {
@@ -8,7 +9,8 @@ namespace engine {
 /// Controls a whole UI subtree at once: its Alpha multiplies the alpha of everything on this
 /// entity and below (nested groups multiply); with Interactable off no button below clicks;
 /// with BlocksRaycasts off nothing below takes pointer input. A disabled group has no effect.
-class FadingGroup : public Component {
+/// An animation's alpha key sets Alpha, so a clip can fade a whole page of pictures and text.
+class FadingGroup : public Component, public AnimationTarget {
 public:
     /// The name scene files give this class.
     static constexpr std::string_view kTypeName = "FadingGroup";
@@ -22,6 +24,8 @@ public:
         return Fields(Field("Alpha", &FadingGroup::Alpha), Field("Interactable", &FadingGroup::Interactable),
                       Field("BlocksRaycasts", &FadingGroup::BlocksRaycasts));
     }
+
+    void SetAnimatedAlpha(float alpha) override { Alpha = alpha; }  ///< sets Alpha
 };
 
 }  // namespace engine

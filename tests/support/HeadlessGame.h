@@ -1,10 +1,10 @@
 #pragma once
 
 // The game as game::Game sets it up, headless: no input unless the caller gives a source, the
-// physics world, silent sound, a settings store in a file of the caller's choosing, the user
-// interface and, when asked for, the renderer on SDL's offscreen driver. Scenes come from the
-// real build list. Shared by the end-to-end tests and the benchmarks, so it uses no test
-// framework.
+// physics world, silent sound, a settings store in a file of the caller's choosing (with the
+// screenshot folder beside it), the user interface and, when asked for, the renderer on SDL's
+// offscreen driver. Scenes come from the real build list. Shared by the end-to-end tests and the benchmarks, so it uses
+// no test framework.
 
 #include <cstdint>
 #include <filesystem>
@@ -22,6 +22,7 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Game.h"
+#include "screenshots/ScreenshotFolder.h"
 
 namespace testing_support {
 
@@ -37,6 +38,8 @@ struct HeadlessGameOptions {
     std::uint64_t seed = 1;
     /// The content folder; empty: the one the game finds beside the executable.
     std::filesystem::path contentRoot{};
+    /// Where the screenshot key writes; empty: "screenshots" beside the settings store's file.
+    std::filesystem::path screenshots{};
 };
 
 /// One running game, on game::Game.
@@ -52,6 +55,7 @@ public:
         gameOptions.storeFile = options.storeFile;
         gameOptions.seed = options.seed;
         gameOptions.contentRoot = options.contentRoot;
+        gameOptions.screenshots = options.screenshots;
         gameOptions.windowWidth = options.windowWidth;
         gameOptions.windowHeight = options.windowHeight;
         std::string error;
@@ -90,6 +94,7 @@ public:
     engine::PhysicsWorld& Physics() { return game_->Physics(); }
     engine::SettingsStore& Store() { return game_->Store(); }
     engine::AudioSystem& Audio() { return game_->Audio(); }
+    game::ScreenshotFolder& Screenshots() { return game_->Screenshots(); }
     /// Null unless the game draws.
     engine::Renderer* Renderer() { return game_->Renderer(); }
 
