@@ -97,8 +97,9 @@ std::shared_ptr<SceneLoadOperation> SceneManager::StartAsync(const BuildEntry* e
         std::string error;
         try {
             if (!source) throw SceneLoadError("no scene source is set");
+            // Below 0.9 while reading: 0.9 says the data is all there.
             data = source->Read(operation->entry_, [operation](float fraction) {
-                operation->progress_.store(0.9f * std::clamp(fraction, 0.0f, 1.0f));
+                operation->progress_.store(0.89f * std::clamp(fraction, 0.0f, 1.0f));
             });
         } catch (const std::exception& failure) {
             error = failure.what();

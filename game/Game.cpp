@@ -96,9 +96,12 @@ void Game::SetupOrThrow(const Options& options) {
         renderOptions.windowHeight = options.windowHeight;
         renderOptions.title = "Tiderun";
         renderOptions.contentDir = contentRoot_;
+        renderOptions.choice = options.renderer;
+        renderOptions.rasterFolder = options.rasterFolder;
         std::string why;
         renderer_ = engine::Renderer::Create(renderOptions, why);
         if (!renderer_) throw std::runtime_error("no window: " + why);
+        engine::LogInfo("renderer: " + renderer_->BackEndChoice());
     }
     content_ = std::make_unique<engine::RenderContent>(contentRoot_);
     animations_ = std::make_unique<engine::AnimationControllerLibrary>(contentRoot_);

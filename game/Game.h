@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/SceneSource.h"
+#include "engine/render/RendererOptions.h"
 
 namespace engine {
 class AnimationControllerLibrary;
@@ -42,6 +43,11 @@ struct Options {
     std::vector<std::filesystem::path> fontFolders;
     /// A recorded input script (JSON) to play instead of the mouse and keyboard.
     std::optional<std::filesystem::path> inputScript;
+    /// Which drawing back end a drawing game uses.
+    engine::RendererChoice renderer = engine::RendererChoice::Auto;
+    /// Where rasterised pictures are kept from one run to the next (RasterCachePath() for the
+    /// game itself). Empty: nowhere, every run rasterises afresh.
+    std::filesystem::path rasterFolder;
     int windowWidth = 450;
     int windowHeight = 750;
     /// Where the screenshot key writes, one folder per run inside. Empty: "screenshots" in the

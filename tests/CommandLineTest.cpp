@@ -39,6 +39,12 @@ TEST(CommandLine, ParsesEveryOptionAndRejectsBadOnesWithAReason) {
     EXPECT_EQ(line->scene, "Endless");
     EXPECT_EQ(line->screenshot, "shot.png");
     EXPECT_EQ(line->prefs, "p.sqlite");
+    EXPECT_EQ(line->renderer, engine::RendererChoice::Auto);
+    EXPECT_FALSE(line->noDraw);
+    line = game::ParseCommandLine({"--headless", "--no-draw", "--renderer", "software"}, error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_TRUE(line->noDraw);
+    EXPECT_EQ(line->renderer, engine::RendererChoice::Software);
 
     struct Bad {
         std::vector<std::string> args;
@@ -47,7 +53,10 @@ TEST(CommandLine, ParsesEveryOptionAndRejectsBadOnesWithAReason) {
     for (const Bad& bad : {Bad{{"--fast"}, "unknown option \"--fast\""}, Bad{{"--frames"}, "--frames needs a value"},
                            Bad{{"--frames", "-3"}, "--frames takes a whole number >= 0"},
                            Bad{{"--frames", "ten"}, "--frames takes a whole number >= 0"},
-                           Bad{{"--seed", "1x"}, "--seed takes a whole number"}}) {
+                           Bad{{"--seed", "1x"}, "--seed takes a whole number"},
+                           Bad{{"--renderer", "vulkan"}, "--renderer takes auto, gpu or software"},
+                           Bad{{"--no-draw"}, "--no-draw needs --headless"},
+                           Bad{{"--headless", "--no-draw", "--screenshot", "s.png"}, "--screenshot needs drawing"}}) {
         error.clear();
         EXPECT_FALSE(game::ParseCommandLine(bad.args, error));
         EXPECT_NE(error.find(bad.reason), std::string::npos) << error;

@@ -12,14 +12,12 @@
 #include "engine/Time.h"
 #include "level/GameManager.h"
 #include "menus/InGameMenu.h"
-#include "support/HeadlessGame.h"
 #include "support/LevelBots.h"
-#include "support/MenuPlayer.h"
+#include "support/PlayedGameTest.h"
 
 namespace {
 
 using ::testing::Contains;
-using testing_support::HeadlessGame;
 using testing_support::MenuPlayer;
 
 constexpr const char* kLevel = "UnderWaterKingdomLevel1";
@@ -28,24 +26,11 @@ constexpr const char* kMenu = "HUD/Menu/";
 constexpr int kMostFrames = 70 * 60;
 
 // The in-level menu of the real level scenes, tapped by a finger.
-struct LevelMenuTest : ::testing::Test {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tiderun-level-menu-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    HeadlessGame game{Options(folder)};
-    MenuPlayer player{game};
-
-    static testing_support::HeadlessGameOptions Options(const std::filesystem::path& folder) {
-        std::filesystem::remove_all(folder);
-        testing_support::HeadlessGameOptions options;
-        options.storeFile = folder / "settings.sqlite";
-        return options;
-    }
-    ~LevelMenuTest() override { std::filesystem::remove_all(folder); }
-
+struct LevelMenuTest : testing_support::PlayedGameTest {
+    // The level's first frame and one more, in which everything that starts late has started.
     void Start(const char* scene) {
-        ASSERT_TRUE(game.Open(scene));
-        game.Frames(2);
+        PlayedGameTest::Start(scene);
+        game.Frames(1);
     }
     game::InGameMenu& Menu() { return *game.Find("HUD").GetComponent<game::InGameMenu>(); }
     game::GameManager& Manager() { return *game.Find("GameManager").GetComponent<game::GameManager>(); }

@@ -160,9 +160,9 @@ TEST_F(SceneManagerTest, BackgroundLoadReportsProgressAndHoldsActivationAtNinety
     auto load = engine.Scenes().LoadSceneAsync("Level1");
     ASSERT_TRUE(load);
     load->SetAllowActivation(false);
-    // The reader has read the file and stops at the gate: progress 0.5 of 0.9.
+    // The reader has read half the file and stops at the gate; below 0.9 until it is all read.
     for (int i = 0; i < 500 && load->Progress() < 0.4f; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    EXPECT_FLOAT_EQ(load->Progress(), 0.45f);
+    EXPECT_FLOAT_EQ(load->Progress(), 0.89f * 0.5f);
     Frame();
     EXPECT_FALSE(load->IsDone());
     source->Release();

@@ -141,7 +141,8 @@ def panel(name, title, colour, after, pages):
     children.append({"name": "Title", "components": [rect(80, 36, 560, 110), image(ART + "title_ribbon.svg")],
                      "children": [{"name": "Text", "components": [rect(60, 10, 440, 78), label(title, 30, NAVY, True)]}]})
     children.append({"name": "Next", "components": [rect(440, 1098, 240, 88), {"type": "Image", "Sprite": "sprites/ui/button.svg"},
-                                                    {"type": "Button", "PressedSprite": "sprites/ui/button_pressed.svg"}],
+                                                    {"type": "Button", "PressedSprite": "sprites/ui/button_pressed.svg",
+                                                     "ClickSound": "sounds/click.json"}],
                      "children": [{"name": "Label", "components": [rect(0, 0, 240, 80), label("Next", 36, NAVY, True)]}]})
     return {"name": name, "active": False,
             "components": [FILL, {"type": "Image", "Color": colour},

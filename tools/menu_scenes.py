@@ -178,6 +178,8 @@ def story_panel(start_open):
                                             "StageBackgrounds": [f"Menu/StoryPanel/Content/Backgrounds/{s[0]}"
                                                                  for s in STAGES],
                                             "_mainMenu": "Menu"}], backgrounds),
+            entity("HeadingBand", [rect((0.5, 0), pivot=(0.5, 0), size=(520, 96), offset=(0, 62)),
+                                   image("sprites/ui/panel.svg")]),
             text_entity("Heading", rect((0.5, 0), pivot=(0.5, 0), size=(600, 80), offset=(0, 70)),
                         "Choose a stage", size=50),
             entity("Cards", [fill()], [stage_card(i) for i in range(5)]),

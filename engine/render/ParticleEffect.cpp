@@ -175,9 +175,9 @@ void ParticleEffect::DrawWorld(const WorldView& view, TextureSource& textures, S
         const float height = (d.size.x + (d.size.y - d.size.x) * t) * view.pixelsPerUnit;
         const Color color = Mix(d.startColor, d.endColor, t);
         if (height < 0.01f || color.a <= 0.0f) continue;
-        const Vec2 centre = view.ToReference(p.position + offset);
+        const Vec2 centre = view.ToScreen(p.position + offset);
         const float width = height * aspect;
-        if (!WorldView::Overlaps(centre, 0.5f * std::max(width, height))) continue;
+        if (!view.Overlaps(centre, 0.5f * std::max(width, height))) continue;
         SpriteDraw draw;
         draw.texture = texture;
         draw.destination = {centre.x - width * 0.5f, centre.y - height * 0.5f, width, height};
