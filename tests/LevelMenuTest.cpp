@@ -142,7 +142,9 @@ TEST_F(LevelMenuTest, DesktopKeysPauseAndReplayInALevelAndStepBackInAMenu) {
 // The whole way a player goes: the menu, the story, the first level played to its finish, and
 // on. The finish panel holds taps off until it has come in.
 TEST_F(LevelMenuTest, FromTheMenuThroughTheFirstLevelToItsFinishAndOn) {
-    Start("Menu");
+    ASSERT_TRUE(game.Engine().Scenes().LoadScene(0));  // what the game opens at launch
+    game.Frames(2);
+    ASSERT_EQ(player.Scene(), "Menu");
     player.Tap("Menu/Story");
     player.Tap("Menu/StoryPanel/Content/Cards/UnderWaterKingdom/Content/Level1");
     EXPECT_EQ(game.Store().GetString("StageScene", ""), "Stage1Intro");
