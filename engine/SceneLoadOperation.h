@@ -39,6 +39,7 @@ public:
     const std::string& SceneName() const { return entry_.name; }
 
 private:
+    // The manager's half of the handle: it and its worker thread write what the caller reads.
     friend class SceneManager;
 
     BuildEntry entry_;

@@ -69,9 +69,14 @@ protected:
     void ReportBadShape(std::string_view problem) const;
 
 private:
+    // The world keeps its Box2D handles in the shape itself, so a step and its contact pass
+    // reach them without a lookup.
     friend class PhysicsWorld;
     friend class ContactBook;
     friend class SensorOverlaps;
+
+    /// The world is going away and takes its bodies along: this shape is in no world now.
+    void ForgetWorld();
 
     PhysicsWorld* world_ = nullptr;
     std::uint32_t id_ = 0;  // creation order in the world; orders contact pairs

@@ -237,18 +237,8 @@ PhysicsWorld::PhysicsWorld(Vec2 gravity)
 
 PhysicsWorld::~PhysicsWorld() {
     // Components that outlive the world forget it; the Box2D world takes its bodies along.
-    for (Collider* c : colliders_) {
-        c->world_ = nullptr;
-        c->attached_ = false;
-        c->owner_ = nullptr;
-        c->body_ = c->ownBody_ = nullptr;
-        c->fixtures_.clear();
-    }
-    for (RigidBody* body : bodies_) {
-        body->world_ = nullptr;
-        body->body_ = nullptr;
-        body->shapes_.clear();
-    }
+    for (Collider* c : colliders_) c->ForgetWorld();
+    for (RigidBody* body : bodies_) body->ForgetWorld();
     if (Engine::HasCurrent()) {
         Engine& engine = Engine::Current();
         engine.RemoveSubsystem(*this);
