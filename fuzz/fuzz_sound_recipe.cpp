@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         return 0;
     }
     double voiceSeconds = 0.0;
-    for (const auto& voice : recipe.voices) voiceSeconds += voice.duration_seconds;
+    for (const auto& voice : recipe.voices) voiceSeconds += voice.durationSeconds;
     if (recipe.DurationSeconds() <= kLongestRendered && voiceSeconds <= 4 * kLongestRendered) {
         engine::Synthesizer().Render(recipe);
     }

@@ -24,6 +24,8 @@ std::string Usage() {
            "  --prefs PATH        keep saved progress in the file PATH\n"
            "  --input FILE        play a recorded input script (JSON)\n"
            "  --content DIR       read the game's scenes, sprites and sounds from DIR\n"
+           "  --no-draw           with --headless: run the game without drawing it (bots, tests, replays)\n"
+           "  --renderer KIND     auto (the default), gpu or software\n"
            "  --verbose           show the engine's info and debug lines as well as warnings\n"
            "  --help              show this text\n";
 }
@@ -41,6 +43,21 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         };
         if (arg == "--headless") {
             line.headless = true;
+        } else if (arg == "--no-draw") {
+            line.noDraw = true;
+        } else if (arg == "--renderer") {
+            const std::string* v = value("--renderer");
+            if (!v) return std::nullopt;
+            if (*v == "auto") {
+                line.renderer = engine::RendererChoice::Auto;
+            } else if (*v == "gpu") {
+                line.renderer = engine::RendererChoice::Gpu;
+            } else if (*v == "software") {
+                line.renderer = engine::RendererChoice::Software;
+            } else {
+                error = "--renderer takes auto, gpu or software, not \"" + *v + "\"";
+                return std::nullopt;
+            }
         } else if (arg == "--verbose") {
             line.verbose = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -81,6 +98,15 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             error = "unknown option \"" + arg + "\"";
             return std::nullopt;
         }
+    }
+    // Only a headless game can leave drawing out, and a frame not drawn cannot be saved.
+    if (line.noDraw && !line.headless) {
+        error = "--no-draw needs --headless: a game with a window always draws";
+        return std::nullopt;
+    }
+    if (line.noDraw && line.screenshot) {
+        error = "--screenshot needs drawing: leave out --no-draw";
+        return std::nullopt;
     }
     return line;
 }

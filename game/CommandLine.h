@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/RendererOptions.h"
+
 namespace game {
 
 /// What the tiderun command line asked for.
@@ -18,6 +20,8 @@ struct CommandLine {
     std::optional<std::string> input;       // scripted input (JSON) for headless runs
     std::optional<std::string> content;     // the content folder, instead of the one found beside the game
     bool verbose = false;                   // show the engine's info and debug lines too
+    bool noDraw = false;                    // headless without drawing: the simulation alone
+    engine::RendererChoice renderer = engine::RendererChoice::Auto;
     bool help = false;
 };
 

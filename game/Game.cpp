@@ -23,6 +23,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameLibrary.h"
 #include "game/GamePaths.h"
+#include "menus/DesktopKeys.h"
 #include "screenshots/ScreenshotFolder.h"
 
 namespace game {
@@ -37,8 +38,6 @@ struct Game::SdlSession {
         if (headless) {
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
-            // Without this the offscreen window loads GPU libraries for its surface.
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         }
         // Sound is not started here: the sound service starts it, and plays silently when it fails.
         const Uint32 wanted = draw ? SDL_INIT_VIDEO | SDL_INIT_EVENTS : 0;
@@ -98,9 +97,12 @@ void Game::SetupOrThrow(const Options& options) {
         renderOptions.windowHeight = options.windowHeight;
         renderOptions.title = "Tiderun";
         renderOptions.contentDir = contentRoot_;
+        renderOptions.choice = options.renderer;
+        renderOptions.rasterFolder = options.rasterFolder;
         std::string why;
         renderer_ = engine::Renderer::Create(renderOptions, why);
         if (!renderer_) throw std::runtime_error("no window: " + why);
+        engine::LogInfo("renderer: " + renderer_->BackEndChoice());
     }
     content_ = std::make_unique<engine::RenderContent>(contentRoot_);
     animations_ = std::make_unique<engine::AnimationControllerLibrary>(contentRoot_);
@@ -121,6 +123,7 @@ void Game::SetupOrThrow(const Options& options) {
     }
     input_ = std::make_unique<engine::Input>();
     input_->SetSource(inputSource_.get());
+    input_->SetMouseActsAsTouch(true);  // the mouse stands in for the finger on a desktop
     engine_ = std::make_unique<engine::Engine>();
     ui_ = std::make_unique<engine::UiSystem>(*engine_, *input_);
     ui_->SetContentFolder(contentRoot_);
@@ -182,11 +185,11 @@ bool Game::Frame(float realSeconds) {
     return running_;
 }
 
-// Until the menus exist: R plays the scene again, Esc quits, F11 toggles fullscreen.
+// F11 toggles fullscreen; R and Esc are the game's own keys (DesktopKeys): in a level they
+// replay and pause, in a menu Esc steps back and quits from the home screen.
 void Game::HandleDeveloperKeys() {
-    if (input_->KeyPressed(engine::Key::Escape)) running_ = false;
     if (renderer_ && input_->KeyPressed(engine::Key::F11)) renderer_->ToggleFullscreen();
-    if (input_->KeyPressed(engine::Key::R)) engine_->Scenes().LoadScene(engine_->Scenes().ActiveSceneBuildIndex());
+    if (!DesktopKeys::Handle(*engine_, *input_)) running_ = false;
 }
 
 }  // namespace game

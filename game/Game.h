@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/SceneSource.h"
+#include "engine/render/RendererOptions.h"
 
 namespace engine {
 class AnimationControllerLibrary;
@@ -42,6 +43,11 @@ struct Options {
     std::vector<std::filesystem::path> fontFolders;
     /// A recorded input script (JSON) to play instead of the mouse and keyboard.
     std::optional<std::filesystem::path> inputScript;
+    /// Which drawing back end a drawing game uses.
+    engine::RendererChoice renderer = engine::RendererChoice::Auto;
+    /// Where rasterised pictures are kept from one run to the next (RasterCachePath() for the
+    /// game itself). Empty: nowhere, every run rasterises afresh.
+    std::filesystem::path rasterFolder;
     int windowWidth = 450;
     int windowHeight = 750;
     /// Where the screenshot key writes, one folder per run inside. Empty: "screenshots" in the
@@ -68,10 +74,10 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    /// Runs one frame that took `realSeconds`, then the developer keys (R plays the scene
-    /// again, Esc quits, F11 toggles fullscreen). False once the player has asked to quit.
+    /// Runs one frame that took `realSeconds`, then the desktop keys (F11 toggles fullscreen;
+    /// R and Esc as DesktopKeys has them). False once the player has asked to quit.
     bool Frame(float realSeconds);
-    /// Whether the player has not asked to quit (window closed, Esc).
+    /// Whether the player has not asked to quit (window closed, Esc on the home screen).
     bool Running() const { return running_; }
     /// Closes every scene and takes the services off the engine; the destructor does it too.
     void Shutdown();

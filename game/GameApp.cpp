@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/render/FramePacer.h"
 #include "engine/render/Renderer.h"
 #include "game/Game.h"
 #include "game/GamePaths.h"
@@ -29,7 +31,9 @@ int Fail(const std::string& message) {
 Options OptionsFrom(const CommandLine& commandLine) {
     Options options;
     options.headless = commandLine.headless;
-    options.draw = true;
+    options.draw = !commandLine.noDraw;
+    options.renderer = commandLine.renderer;
+    options.rasterFolder = RasterCachePath();
     options.storeFile = PrefsPath(commandLine.prefs);
     options.seed = commandLine.seed;
     if (commandLine.content) options.contentRoot = *commandLine.content;
@@ -58,6 +62,9 @@ int RunGame(const CommandLine& commandLine) {
     const engine::BuildEntry* first = FirstScene(*game, commandLine, error);
     if (!first) return Fail(error);
     game->Engine().Scenes().LoadScene(first->index);
+    // Opened now rather than at the end of the first frame, so the first frame shown is the
+    // scene and not an empty window.
+    game->Engine().Scenes().ApplyPendingChanges();
 
     const long frameLimit = commandLine.frames.value_or(commandLine.headless ? kHeadlessFrames : -1);
     engine::Renderer* renderer = game->Renderer();
@@ -68,6 +75,10 @@ int RunGame(const CommandLine& commandLine) {
         captureFailed = true;
         engine::LogError("the screenshot could not be saved: " + why);
     };
+    // Presenting does not wait for the display on the software renderer: the loop keeps to the
+    // display's rate itself instead of drawing frames nobody sees.
+    std::optional<engine::FramePacer> pacer;
+    if (!commandLine.headless && renderer && !renderer->HasVsync()) pacer.emplace(renderer->DisplayRate());
     auto last = std::chrono::steady_clock::now();
     for (long frame = 0; game->Running() && (frameLimit < 0 || frame < frameLimit); ++frame) {
         if (commandLine.screenshot && frame == frameLimit - 1) {
@@ -84,6 +95,7 @@ int RunGame(const CommandLine& commandLine) {
         // The first scene is read at the end of the first frame; without it there is no game.
         if (frame == 0 && game->Engine().Scenes().ActiveSceneName() != first->name)
             return Fail("the scene \"" + first->name + "\" could not be opened (the error above says why)");
+        if (pacer) pacer->WaitForNextFrame();
     }
     if (commandLine.screenshot && !captured) {
         renderer->CaptureNextFrame(*commandLine.screenshot, noteFailure);

@@ -6,9 +6,24 @@
 #include "level/GemScript.h"
 #include "level/HundredPlusOne.h"
 #include "menus/CutSceneManager.h"
+#include "menus/EnableControll.h"
+#include "menus/InGameMenu.h"
+#include "menus/LastStage.h"
+#include "menus/LoadMenuLastScene.h"
+#include "menus/LoadSceneScript.h"
+#include "menus/MainMenuScript.h"
+#include "menus/MenuGemLoader.h"
+#include "menus/MenuStart.h"
 #include "menus/StageScript.h"
+#include "menus/StageSelectBackgroundChanger.h"
 #include "runner/DestroyerScript.h"
+#include "runner/EnemyScriptCarnie.h"
+#include "runner/KillMeOnCave.h"
+#include "runner/NotAboveBoxCheck.h"
+#include "runner/PlayerRunningScript.h"
+#include "runner/RunnerLook.h"
 #include "screenshots/ScreenshotController.h"
+#include "swimmer/PlayerEnterEffect.h"
 #include "swimmer/PlayerScript.h"
 #include "world/AssetsMovement.h"
 #include "world/BackgroundMovement.h"
@@ -33,6 +48,12 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<GemScript>();
     registry.Register<HundredPlusOne>();
     registry.Register<PlayerScript>();
+    registry.Register<PlayerEnterEffect>();
+    registry.Register<PlayerRunningScript>();
+    registry.Register<NotAboveBoxCheck>();
+    registry.Register<EnemyScriptCarnie>();
+    registry.Register<KillMeOnCave>();
+    registry.Register<RunnerLook>();
     registry.Register<ObjectManagerScript>();
     registry.Register<Shark_Script>();
     registry.Register<Barracuda_Script>();
@@ -47,6 +68,15 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<EndlessScript>();
     registry.Register<OnActiveStopEndless>();
     registry.Register<DestroyerScript>();
+    registry.Register<MainMenuScript>();
+    registry.Register<StageSelectBackgroundChanger>();
+    registry.Register<MenuGemLoader>();
+    registry.Register<LoadSceneScript>();
+    registry.Register<LoadMenuLastScene>();
+    registry.Register<MenuStart>();
+    registry.Register<InGameMenu>();
+    registry.Register<LastStage>();
+    registry.Register<EnableControll>();
     registry.Register<CutSceneManager>();
     registry.Register<StageScript>();
     registry.Register<ScreenshotController>();

@@ -57,6 +57,12 @@ std::string MissingFontHint() {
            " at a folder holding DejaVuSans.ttf";
 }
 
+std::filesystem::path RasterCachePath() {
+    if (auto cache = Environment("XDG_CACHE_HOME")) return std::filesystem::path(*cache) / "tiderun" / "rasters";
+    if (auto home = Environment("HOME")) return std::filesystem::path(*home) / ".cache" / "tiderun" / "rasters";
+    return {};
+}
+
 std::filesystem::path PrefsPath(const std::optional<std::string>& fromCommandLine) {
     if (fromCommandLine) return *fromCommandLine;
     if (auto fromEnvironment = Environment(kPrefsVariable)) return *fromEnvironment;

@@ -20,6 +20,10 @@ std::vector<std::filesystem::path> FontFolders();
 /// What to tell the player when no font is found in FontFolders().
 std::string MissingFontHint();
 
+/// Where the game keeps rasterised pictures between runs: "tiderun/rasters" in
+/// $XDG_CACHE_HOME, else in ~/.cache; empty (no raster cache) when neither is set.
+std::filesystem::path RasterCachePath();
+
 /// The settings store's file: `fromCommandLine` (--prefs) when given, else $TIDERUN_PREFS when
 /// set and not empty, else "settings.sqlite" in SDL's per-user preference folder for Tiderun
 /// (or in the working folder, with a warning, when SDL cannot name one).

@@ -43,6 +43,12 @@ TEST(CommandLine, ParsesEveryOptionAndRejectsBadOnesWithAReason) {
     EXPECT_EQ(line->scene, "Endless");
     EXPECT_EQ(line->screenshot, "shot.png");
     EXPECT_EQ(line->prefs, "p.sqlite");
+    EXPECT_EQ(line->renderer, engine::RendererChoice::Auto);
+    EXPECT_FALSE(line->noDraw);
+    line = game::ParseCommandLine({"--headless", "--no-draw", "--renderer", "software"}, error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_TRUE(line->noDraw);
+    EXPECT_EQ(line->renderer, engine::RendererChoice::Software);
 
     struct Bad {
         std::vector<std::string> args;
@@ -52,6 +58,9 @@ TEST(CommandLine, ParsesEveryOptionAndRejectsBadOnesWithAReason) {
                            Bad{{"--frames", "-3"}, "--frames takes a whole number >= 0"},
                            Bad{{"--frames", "ten"}, "--frames takes a whole number >= 0"},
                            Bad{{"--seed", "1x"}, "--seed takes a whole number"},
+                           Bad{{"--renderer", "vulkan"}, "--renderer takes auto, gpu or software"},
+                           Bad{{"--no-draw"}, "--no-draw needs --headless"},
+                           Bad{{"--headless", "--no-draw", "--screenshot", "s.png"}, "--screenshot needs drawing"},
                            Bad{{"--prefs", ""}, "--prefs needs a file to keep saved progress in, not an empty path"}}) {
         error.clear();
         EXPECT_FALSE(game::ParseCommandLine(bad.args, error));
@@ -83,8 +92,9 @@ std::string ReadFile(const std::string& file) {
 // error with the program's name and their level, so a real fault does not drown in game lines.
 TEST(CommandLine, GameLinesGoToTheOutputAndDiagnosticsToTheErrorStreamWithTheirLevel) {
     const std::string errors = ::testing::TempDir() + "tiderun-cli-errors.txt";
-    const ProcessResult level =
-        RunGame("--headless --frames 5 --prefs " + ::testing::TempDir() + "tiderun-cli-log.sqlite", "2>" + errors);
+    const ProcessResult level = RunGame("--headless --frames 5 --scene UnderWaterKingdomLevel1 --prefs " +
+                                            ::testing::TempDir() + "tiderun-cli-log.sqlite",
+                                        "2>" + errors);
     EXPECT_EQ(level.exitCode, 0);
     EXPECT_NE(level.output.find("MAX GEMS:0\n"), std::string::npos) << level.output;
     EXPECT_EQ(ReadFile(errors), "") << "a clean start warns of nothing";

@@ -329,7 +329,10 @@ TEST_F(CutSceneSceneTest, ThreeTapsReadTheStoryIntoTheFirstLevel) {
         ReadPage("Stage1Intro");
     }
     game->Frames(30);  // the last page fades out
-    EXPECT_EQ(game->Engine().Scenes().ActiveSceneBuildIndex(), 1);
+    EXPECT_EQ(game->Engine().Scenes().ActiveSceneName(), "UnderWaterKingdomLevel1");
+    int clicks = 0;
+    for (const auto& event : game->Audio().Silent()->Events()) clicks += event.clip == "click" ? 1 : 0;
+    EXPECT_EQ(clicks, 3) << "every tap on Next clicks";
 }
 
 TEST_F(CutSceneSceneTest, TheEndOfTheStoryGoesBackToTheFirstSceneEvenFromAFrozenLevel) {
@@ -338,6 +341,7 @@ TEST_F(CutSceneSceneTest, TheEndOfTheStoryGoesBackToTheFirstSceneEvenFromAFrozen
     for (int page = 0; page < 3; ++page) ReadPage("Stage5Outro");
     game->Frames(30);
     EXPECT_EQ(game->Engine().Scenes().ActiveSceneBuildIndex(), 0);
+    EXPECT_EQ(game->Engine().Scenes().ActiveSceneName(), "Menu");
     engine::Time::SetScale(1.0f);
 }
 

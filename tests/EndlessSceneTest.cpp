@@ -34,10 +34,14 @@ constexpr const char* kHearts[] = {"HUD/Hearts/Heart1/Full", "HUD/Hearts/Heart2/
 // What the game logs while the scene opens and runs as it should: the manager's saved gem count.
 bool IsExpectedLine(const std::string& line) { return line == "MAX GEMS:0"; }
 
+// What the game said beyond its own expected lines and the engine's info about itself.
 std::vector<std::string> UnexpectedLines(const engine::LogCapture& log) {
     std::vector<std::string> lines;
-    for (const auto& line : log.Lines())
-        if (!IsExpectedLine(line)) lines.push_back(line);
+    for (std::size_t i = 0; i < log.Lines().size(); ++i) {
+        const engine::LogLevel level = log.Levels()[i];
+        if (level == engine::LogLevel::Info || level == engine::LogLevel::Debug) continue;
+        if (!IsExpectedLine(log.Lines()[i])) lines.push_back(log.Lines()[i]);
+    }
     return lines;
 }
 

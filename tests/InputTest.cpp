@@ -180,6 +180,53 @@ TEST_F(InputTest, TheLeftMouseButtonIsThePrimaryButtonToo) {
     EXPECT_EQ(input.TouchCount(), 0) << "the mouse makes no touches";
 }
 
+// A desktop player clicks where a phone player taps: with the option on, the mouse button is a
+// touch of its own through the same phases, and a click within one frame still lasts a frame.
+TEST_F(InputTest, WithTheOptionOnTheMouseButtonIsATouchFromPressToRelease) {
+    input.SetMouseActsAsTouch(true);
+    script.MouseHold(2, 4, {200, 300});
+    script.Add(3, Mouse(InputEvent::Type::MouseMove, {220, 310}));
+    script.Add(6, Mouse(InputEvent::Type::MouseDown, {5, 5}));
+    script.Add(6, Mouse(InputEvent::Type::MouseUp, {6, 6}));
+
+    struct Expected {
+        std::uint64_t frame;
+        int touches;
+        TouchPhase phase;
+        Vec2 position;
+    };
+    const std::vector<Expected> expected{
+        {1, 0, TouchPhase::Began, {}},         {2, 1, TouchPhase::Began, {200, 300}},
+        {3, 1, TouchPhase::Moved, {220, 310}}, {4, 1, TouchPhase::Ended, {200, 300}},
+        {5, 0, TouchPhase::Began, {}},         {6, 1, TouchPhase::Began, {5, 5}},
+        {7, 1, TouchPhase::Ended, {6, 6}},     {8, 0, TouchPhase::Began, {}},
+    };
+    for (const Expected& e : expected) {
+        RunTo(e.frame);
+        SCOPED_TRACE("frame " + std::to_string(e.frame));
+        ASSERT_EQ(input.TouchCount(), e.touches);
+        if (e.touches == 0) continue;
+        EXPECT_EQ(input.GetTouch(0).fingerId, engine::Input::kMouseFingerId);
+        EXPECT_EQ(input.GetTouch(0).phase, e.phase);
+        EXPECT_EQ(input.GetTouch(0).position, e.position);
+    }
+}
+
+TEST_F(InputTest, TheMouseTouchTakesItsPlaceAmongFingersInTheOrderTheyWentDown) {
+    input.SetMouseActsAsTouch(true);
+    script.Hold(1, 5, {10, 10}, 3);
+    script.MouseHold(2, 4, {50, 50});
+    RunTo(2);
+    ASSERT_EQ(input.TouchCount(), 2);
+    EXPECT_EQ(input.GetTouch(0).fingerId, 3);
+    EXPECT_EQ(input.GetTouch(1).fingerId, engine::Input::kMouseFingerId);
+    EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Began);
+    RunTo(4);
+    EXPECT_TRUE(input.PrimaryButtonHeld()) << "the finger still holds it";
+    RunTo(5);
+    EXPECT_EQ(input.TouchCount(), 1) << "the mouse touch ended in frame 4 and is gone";
+}
+
 // --- keys --------------------------------------------------------------------------------------
 
 TEST_F(InputTest, AKeyIsPressedOnlyInTheFrameItWentDown) {

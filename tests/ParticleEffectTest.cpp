@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Entity.h"
 #include "engine/Log.h"
+#include "engine/Ref.h"
 #include "engine/Scene.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
@@ -245,6 +246,26 @@ TEST_F(ParticleTest, BlastPlacedFromATemplatePlaysByItselfWhenAskedTo) {
         for (const auto& p : effect.Particles()) EXPECT_EQ(p.position, Vec2(3, 4)) << "born where it was placed";
         placed.Remove();
     }
+}
+
+// A blast copied into the level for each explosion must not stay behind once it has faded; one
+// that was never played (waiting for its cue) stays.
+TEST_F(ParticleTest, AnEffectThatRemovesItselfGoesWhenItsLastParticleDies) {
+    ParticleEffectData burst = Fountain();
+    burst.looping = false;
+    burst.duration = 0.1f;
+    auto& played = AddEffect(burst);
+    played.RemoveWhenDone = true;
+    played.Play();
+    auto& waiting = AddEffect(burst);
+    waiting.RemoveWhenDone = true;
+    engine::Ref<engine::Entity> playedEntity = &played.GetEntity();
+    engine::Ref<engine::Entity> waitingEntity = &waiting.GetEntity();
+    Run(0.5f);  // emitting ends at 0.1 s, the last particle lives to 0.6 s
+    EXPECT_TRUE(playedEntity) << "still showing its last particles";
+    Run(0.2f);
+    EXPECT_FALSE(playedEntity);
+    EXPECT_TRUE(waitingEntity);
 }
 
 TEST_F(ParticleTest, SwitchingEffectsStopsEmissionAndKeepsLiveParticles) {

@@ -64,6 +64,71 @@ TEST_F(ContactTest, APassThroughShapeHearsSolidContactsButNothingIsPushed) {
     EXPECT_NEAR(wall.Position().x, 3.0f - 10.0f, 1e-3f);
 }
 
+// A ledge that holds what lands on it and lets what rises from below pass, and a lid the other
+// way up: each ball comes at its shape from both sides in turn.
+TEST_F(ContactTest, AOneWayShapeStopsWhatComesFromItsSideAndLetsTheRestPassAllTheWay) {
+    struct Case {
+        const char* name;
+        Vec2 side;
+        float launch;        // vertical speed the ball starts with, from 3 below the shape
+        float gravity;       // pulls the ball back once it is through
+        float restingAbove;  // where the ball ends: 1 = on top of the shape, -1 = under it
+    };
+    const Case cases[] = {
+        {"ledge", {0.0f, 1.0f}, 14.0f, -10.0f, 1.0f},
+        {"lid", {0.0f, -1.0f}, 12.0f, 10.0f, -1.0f},  // pushed up from below: stays under it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        journal.clear();
+        world.SetGravity({0.0f, c.gravity});
+        auto& shape = Place(std::string(c.name) + "Shape", {0.0f, 0.0f});
+        engine.BeginBuild();
+        auto& box = shape.AddComponent<engine::BoxCollider>();
+        box.Size = {6.0f, 0.4f};
+        box.OneWay = c.side;
+        engine.EndBuild();
+        auto& ball = Place(std::string(c.name) + "Ball", {0.0f, c.restingAbove > 0 ? -3.0f : 3.0f});
+        AddCircle(ball, 0.5f);
+        AddBody(ball).SetVelocity({0.0f, c.restingAbove > 0 ? c.launch : -c.launch});
+        Listen(ball);
+        Step(150);
+        // Through from the open side, back against the side that stops: resting 0.7 from the
+        // shape's centre (half its thickness and the radius).
+        EXPECT_NEAR(ball.Position().y, 0.7f * c.restingAbove, 0.03f);
+        const Lines begins = Heard("Ball: solid begin");
+        EXPECT_EQ(begins.size(), 2u) << "the pass and the landing are both reported";
+        ball.Remove();
+        shape.Remove();
+        Step();
+    }
+}
+
+// A body driven into a wall, as the runner is: with friction it hangs on the wall, without it
+// slides down.
+TEST_F(ContactTest, FrictionDecidesWhetherABodyDrivenIntoAWallHangsOnIt) {
+    world.SetGravity({0.0f, -30.0f});
+    auto& wall = Place("Wall", {1.0f, 0.0f});
+    AddBox(wall, {0.5f, 20.0f});
+    std::vector<float> drops;
+    for (float friction : {1.0f, 0.0f}) {
+        auto& runner = Place("Runner" + std::to_string(drops.size()), {0.0f, 0.0f});
+        auto& body = AddBody(runner);
+        engine.BeginBuild();
+        runner.AddComponent<engine::BoxCollider>().Friction = friction;
+        engine.EndBuild();
+        for (int i = 0; i < 50; ++i) {
+            body.SetVelocity({8.0f, body.Velocity().y});
+            Step();
+        }
+        drops.push_back(-runner.Position().y);
+        runner.Remove();
+        Step();
+    }
+    EXPECT_LT(drops[0], 1.0f) << "held up by friction";
+    EXPECT_GT(drops[1], 10.0f) << "free fall: 30 * 1^2 / 2 = 15";
+}
+
 TEST_F(ContactTest, TriggerStaysComeEveryStepAfterTheBeginUntilTheEnd) {
     auto& zone = Place("Zone", {0.0f, 0.0f});
     AddBox(zone, {1.0f, 1.0f}, true);

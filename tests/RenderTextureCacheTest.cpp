@@ -39,17 +39,18 @@ struct TextureCacheTest : RenderScene {
     engine::TextureCache& textures = renderer->Textures();
 };
 
-TEST_F(TextureCacheTest, SvgIsRasterisedAtTheFirstDrawnSizeOfItsBucket) {
+TEST_F(TextureCacheTest, SvgIsRasterisedAtExactlyTheSizeAsked) {
     EXPECT_FLOAT_EQ(textures.AspectRatio("tall.svg"), 0.5f);
     SDL_Texture* small = textures.GetTexture("tall.svg", 15, 30);
     ASSERT_NE(small, nullptr);
     EXPECT_EQ(SizeOf(small), glm::ivec2(15, 30)) << "drawn at its own size: no scaling";
-    EXPECT_EQ(textures.GetTexture("tall.svg", 16, 32), small) << "same bucket, same texture";
-    EXPECT_EQ(textures.TextureCount(), 1u);
+    EXPECT_EQ(textures.GetTexture("tall.svg", 15, 30), small) << "the same size is the same texture";
+    SDL_Texture* next = textures.GetTexture("tall.svg", 16, 32);
+    EXPECT_EQ(SizeOf(next), glm::ivec2(16, 32));
 
     SDL_Texture* wide = textures.GetTexture("tall.svg", 100, 10);
-    EXPECT_EQ(SizeOf(wide), glm::ivec2(100, 200)) << "a wide request is met at the image's own aspect";
-    EXPECT_EQ(textures.TextureCount(), 2u);
+    EXPECT_EQ(SizeOf(wide), glm::ivec2(100, 10)) << "a size off the picture's aspect is still met exactly";
+    EXPECT_EQ(textures.TextureCount(), 3u);
 }
 
 TEST_F(TextureCacheTest, PngLoadsAsItIsWhateverTheSize) {
@@ -68,8 +69,106 @@ TEST_F(TextureCacheTest, SlowlyGrowingSpriteReusesItsRasterisations) {
         sprite.GetEntity().SetLocalScale({scale, scale, 1});
         engine.RunFrame(1.0f / 60.0f);
     }
-    EXPECT_EQ(textures.TextureCount(), 2u) << "64 and 96 px: two rasterisations for 51 sizes";
+    EXPECT_LE(textures.TextureCount(), 2 * engine::TextureCache::kExactSizesPerBucket)
+        << "the buckets of 64 and 96 px: a few rasterisations for 51 sizes";
     EXPECT_EQ(Frame().At(360, 600), kGreen);
+}
+
+// Rows 0-19 solid red, rows 20-59 empty, rows 60-69 half-transparent blue on the right half
+// only, rows 70-79 empty: an opaque band, a gap worth skipping and a trimmed blended band.
+constexpr const char* kBandsSvg =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="80" viewBox="0 0 40 80">)"
+    R"(<rect x="0" y="0" width="40" height="20" fill="#ff0000"/>)"
+    R"(<rect x="20" y="60" width="20" height="10" fill="#0000ff" fill-opacity="0.5"/></svg>)";
+
+TEST_F(TextureCacheTest, PicturesAreCutIntoTheBandsThatHoldAnything) {
+    content.WriteText("bands.svg", kBandsSvg);
+    const engine::Raster* raster = textures.GetRaster("bands.svg", 40, 80, SDL_FLIP_NONE);
+    ASSERT_NE(raster, nullptr);
+    EXPECT_EQ(raster->width, 40);
+    EXPECT_EQ(raster->height, 80);
+    ASSERT_EQ(raster->pieces.size(), 2u) << "the empty rows are left out";
+    const engine::RasterPiece& top = raster->pieces[0];
+    EXPECT_TRUE(top.opaque) << "the solid band copies without blending";
+    EXPECT_EQ(top.area.y, 0);
+    EXPECT_EQ(top.area.h, 20);
+    EXPECT_EQ(top.area.w, 40);
+    const engine::RasterPiece& bottom = raster->pieces[1];
+    EXPECT_FALSE(bottom.opaque);
+    EXPECT_EQ(bottom.area.x, 20) << "trimmed to its filled part";
+    EXPECT_EQ(bottom.area.y, 60);
+    EXPECT_EQ(bottom.area.w, 20);
+    EXPECT_EQ(bottom.area.h, 10);
+    for (const engine::RasterPiece& piece : raster->pieces)
+        EXPECT_EQ(SizeOf(piece.texture), glm::ivec2(piece.area.w, piece.area.h));
+
+    const engine::Raster* mirrored = textures.GetRaster("bands.svg", 40, 80, SDL_FLIP_HORIZONTAL);
+    ASSERT_NE(mirrored, nullptr);
+    EXPECT_EQ(mirrored->flip, SDL_FLIP_NONE) << "mirrored once, when rasterised";
+    ASSERT_EQ(mirrored->pieces.size(), 2u);
+    EXPECT_EQ(mirrored->pieces[1].area.x, 0) << "the blue part is on the left now";
+}
+
+TEST_F(TextureCacheTest, CutPicturesDrawAsTheWholePicture) {
+    content.WriteText("bands.svg", kBandsSvg);
+    AddCamera();
+    AddSprite("green.png", {0, 0, 1}, {4, 8});                // behind, shows through the gaps
+    auto& front = AddSprite("bands.svg", {0, 0, 0}, {4, 8});  // 240 × 480 reference pixels from 240, 360
+    Pixels frame = Frame();
+    EXPECT_EQ(frame.At(300, 400), kRed) << "the opaque band";
+    EXPECT_EQ(frame.At(300, 600), kGreen) << "the gap";
+    EXPECT_EQ(frame.At(300, 750), kGreen) << "left of the trimmed blue";
+    const Rgb blended = frame.At(420, 750);
+    EXPECT_NEAR(blended.b, 128, 3) << "half blue over green";
+    EXPECT_NEAR(blended.g, 127, 3);
+
+    front.FlipX = true;
+    frame = Frame();
+    EXPECT_NEAR(frame.At(300, 750).b, 128, 3) << "mirrored, the blue is on the left";
+    EXPECT_EQ(frame.At(420, 750), kGreen);
+}
+
+TEST_F(TextureCacheTest, TheRasterFolderServesLaterRunsAndRemakesWhatItCannotRead) {
+    content.WriteText("bands.svg", kBandsSvg);
+    const auto folder = content.Root() / "cache" / "rasters";
+    const auto drawn = [&] {
+        AddCamera();
+        AddSprite("bands.svg", {0, 0, 0}, {4, 8});
+        return Frame().At(420, 750);
+    };
+    textures.SetRasterFolder(folder);
+    const Rgb first = drawn();
+    EXPECT_GT(textures.RastersMade(), 0u);
+    EXPECT_EQ(textures.RastersRead(), 0u);
+    ASSERT_TRUE(std::filesystem::exists(folder)) << "made when missing";
+
+    engine::RendererOptions options;
+    options.headless = true;
+    options.windowWidth = 450;
+    options.windowHeight = 750;
+    options.contentDir = content.Root();
+    options.rasterFolder = folder;
+    std::string error;
+    auto later = engine::Renderer::Create(options, error);
+    ASSERT_TRUE(later) << error;
+    ASSERT_NE(later->Textures().GetRaster("bands.svg", 240, 480, SDL_FLIP_NONE), nullptr);
+    EXPECT_EQ(later->Textures().RastersRead(), 1u) << "a later run reads what an earlier one made";
+    EXPECT_EQ(later->Textures().RastersMade(), 0u);
+
+    for (const auto& file : std::filesystem::directory_iterator(folder))
+        content.WriteText(std::filesystem::relative(file.path(), content.Root()).string(), "torn");
+    auto third = engine::Renderer::Create(options, error);
+    ASSERT_TRUE(third) << error;
+    EXPECT_NE(third->Textures().GetRaster("bands.svg", 240, 480, SDL_FLIP_NONE), nullptr);
+    EXPECT_EQ(third->Textures().RastersMade(), 1u) << "a file that is no raster is made again";
+
+    content.WriteText("bands.svg",
+                      std::string(kBandsSvg).replace(std::string(kBandsSvg).find("#0000ff"), 7, "#00ff00"));
+    textures.Clear();
+    const std::size_t madeBefore = textures.RastersMade();
+    const Rgb changed = drawn();
+    EXPECT_GT(textures.RastersMade(), madeBefore) << "a changed file is a new key";
+    EXPECT_NE(changed, first);
 }
 
 TEST_F(TextureCacheTest, UnloadableFilesReadAsNullAndAreLoggedOnceEach) {

@@ -115,14 +115,48 @@ TEST_F(RendererTest, ToggleFullscreenGoesAndComesBack) {
     EXPECT_FALSE(renderer->IsFullscreen());
 }
 
+// --- drawing at the window's size ---------------------------------------------------------
+
+TEST_F(RendererTest, SoftwareDrawingGoesStraightIntoTheWindowAsPlainCopies) {
+    ASSERT_TRUE(renderer->DrawsAtWindowSize()) << "the offscreen driver has only the software renderer";
+    content.WriteText("square.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 10 10">)"
+                                    R"(<rect width="10" height="10" fill="#ff0000"/></svg>)");
+    AddCamera();
+    AddSprite("square.svg", {3.1f, -4.05f, 0});  // reference 486..606 × 783..903; ×0.625 in the window
+    engine.RunFrame(1.0f / 60.0f);
+
+    const auto& draws = renderer->LastWorldBatch().Draws();
+    ASSERT_EQ(draws.size(), 1u);
+    const SDL_FRect& placed = draws[0].destination;
+    EXPECT_EQ(placed.w, 75.0f) << "120 reference pixels at the window's 0.625";
+    EXPECT_EQ(placed.h, 75.0f);
+    EXPECT_EQ(placed.x, std::round(placed.x)) << "whole pixels";
+    EXPECT_EQ(placed.y, std::round(placed.y));
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(draws[0].texture, nullptr, nullptr, &width, &height);
+    EXPECT_EQ(width, 75) << "rasterised at the drawn size: a copy, not a stretch";
+    EXPECT_EQ(height, 75);
+    EXPECT_TRUE(draws[0].opaque);
+
+    const Pixels window(renderer->ReadWindow());
+    ASSERT_TRUE(window.Valid());
+    EXPECT_EQ(window.At(341, 526), kRed);
+    EXPECT_EQ(window.At(301, 526), kGrey) << "left of the sprite";
+    EXPECT_EQ(window.At(341, 486), kGrey) << "above the sprite";
+    EXPECT_EQ(Frame().At(546, 843), kRed) << "the reference frame still shows the same";
+}
+
 // --- screen layers --------------------------------------------------------------------------
 
 // Fills a rectangle of the reference frame with one colour.
 struct FillLayer : engine::ScreenLayer {
     FillLayer(SDL_Rect rect, Rgb color) : rect(rect), color(color) {}
-    void DrawScreen(SDL_Renderer* target) override {
+    void DrawScreen(SDL_Renderer* target, const engine::FrameMapping& frame) override {
+        const engine::Vec2 corner = frame.ToTarget({rect.x, rect.y});
+        const SDL_FRect placed{corner.x, corner.y, rect.w * frame.scale, rect.h * frame.scale};
         SDL_SetRenderDrawColor(target, color.r, color.g, color.b, 255);
-        SDL_RenderFillRect(target, &rect);
+        SDL_RenderFillRectF(target, &placed);
         ++calls;
     }
     SDL_Rect rect;
@@ -143,10 +177,12 @@ TEST_F(RendererTest, ScreenLayersDrawOverTheWorldInTheOrderAdded) {
     EXPECT_EQ(frame.At(400, 600), kRed) << "the world shows where no layer draws";
 
     renderer->RemoveScreenLayer(second);
-    frame = Frame();
-    EXPECT_EQ(frame.At(340, 600), kGreen);
-    EXPECT_EQ(first.calls, 2);
-    EXPECT_EQ(second.calls, 1);
+    const int firstCalls = first.calls;
+    const int secondCalls = second.calls;
+    engine.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(first.calls, firstCalls + 1) << "drawn once a frame";
+    EXPECT_EQ(second.calls, secondCalls) << "a removed layer is not drawn";
+    EXPECT_EQ(Frame().At(340, 600), kGreen);
 }
 
 // --- capture --------------------------------------------------------------------------------

@@ -34,10 +34,11 @@ struct ShippedSound {
 
 // What the art direction asks of each effect's length; loops are the ambient layers.
 const ShippedSound kShippedSounds[] = {
-    {"jump", 0.08, 0.4, false}, {"gem", 0.2, 0.8, false},       {"trinket", 0.1, 0.5, false},
-    {"hit", 0.1, 0.5, false},   {"win", 1.0, 1.5, false},       {"splash", 0.4, 1.2, false},
-    {"shark", 0.5, 2.0, false}, {"explosion", 0.6, 2.0, false}, {"magnet", 0.8, 1.2, true},
-    {"wave", 1.5, 2.5, true},   {"click", 0.01, 0.1, false},    {"gameover", 1.0, 3.0, false},
+    {"jump", 0.08, 0.4, false},       {"gem", 0.2, 0.8, false},         {"trinket", 0.1, 0.5, false},
+    {"hit", 0.1, 0.5, false},         {"win", 1.0, 1.5, false},         {"splash", 0.4, 1.2, false},
+    {"shark", 0.5, 2.0, false},       {"explosion_1", 0.6, 2.0, false}, {"explosion_2", 0.4, 2.0, false},
+    {"explosion_3", 0.6, 2.0, false}, {"explosion_4", 0.4, 2.0, false}, {"magnet", 0.8, 1.2, true},
+    {"wave", 1.5, 2.5, true},         {"click", 0.01, 0.1, false},      {"gameover", 1.0, 3.0, false},
 };
 
 TEST(ShippedSounds, FolderHoldsExactlyTheGamesEffects) {
@@ -66,7 +67,7 @@ TEST_P(ShippedSoundTest, PeaksUnderTheCeilingAndReachesItsLoudness) {
     const auto clip = Clip();
     ASSERT_NE(clip, nullptr);
     EXPECT_LE(engine::PeakDb(clip->Samples()), engine::Synthesizer::kPeakCeilingDb + 0.001);
-    const double target = Shipped().Recipe(GetParam().name)->loudness_db;
+    const double target = Shipped().Recipe(GetParam().name)->loudnessDb;
     EXPECT_NEAR(engine::ShortTermLoudnessDb(clip->Samples(), kRate), target, 0.05)
         << "a sound held back by the peak ceiling would be quieter than the others asked for";
 }

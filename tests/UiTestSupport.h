@@ -58,7 +58,7 @@ public:
     /// Clears to black and draws `layer` once.
     void Draw(engine::ScreenLayer& layer) {
         Clear();
-        layer.DrawScreen(renderer_);
+        layer.DrawScreen(renderer_, engine::FrameMapping{});
     }
     SDL_Color Pixel(int x, int y) const {
         const SDL_Rect one{x, y, 1, 1};

@@ -70,15 +70,15 @@ struct WaterLevelTest : ::testing::Test {
     }
 };
 
-// The menus will take index 0 later; until then the game opens on this level. Its gem key is
-// named after the scene, as every level's is.
-TEST_F(WaterLevelTest, TheGameOpensOnTheLevelAndItKeepsItsGemsUnderItsOwnName) {
+// The first level of the story sits at build index 1 (the menu has 0). Its gem key is named
+// after the scene, as every level's is.
+TEST_F(WaterLevelTest, TheLevelSitsAtBuildIndexOneAndKeepsItsGemsUnderItsOwnName) {
     engine::ScriptedInputSource idle;
     game.Input().SetSource(&idle);
-    ASSERT_TRUE(game.Engine().Scenes().LoadScene(0));
+    ASSERT_TRUE(game.Engine().Scenes().LoadScene(1));
     game.Frames(1);
     EXPECT_EQ(game.Engine().Scenes().ActiveSceneName(), kLevel);
-    EXPECT_EQ(game.Engine().Scenes().ActiveSceneBuildIndex(), 0);
+    EXPECT_EQ(game.Engine().Scenes().ActiveSceneBuildIndex(), 1);
     EXPECT_EQ(game.Find("GameManager").GetComponent<game::GameManager>()->LevelNameGemSave,
               std::string(kLevel) + "Gems");
 }
@@ -158,16 +158,17 @@ TEST_F(WaterLevelTest, ASkilledPlayerReachesTheFinishWithItsGemsSavedAndTheGameF
     EXPECT_GE(runSeconds, 45.0);
     EXPECT_LE(runSeconds, 60.0);
     EXPECT_EQ(engine::Time::Scale(), 0.0f);
-    EXPECT_TRUE(game.Find("HUD/FinishPanel").ActiveSelf());
-    EXPECT_FALSE(game.Find("HUD/GameOverPanel").ActiveSelf());
+    EXPECT_TRUE(game.Find("HUD/Menu/FinishPanel").ActiveSelf());
+    EXPECT_FALSE(game.Find("HUD/Menu/GameOverPanel").ActiveSelf());
     EXPECT_GT(manager->HeartCount(), 0);
 
     const int gems = manager->GemCount();
     ASSERT_GT(gems, 0) << "the player is meant to collect gems";
     for (int i = 1; i <= 3; ++i) {
         const bool lit = i <= gems;  // lit from the left
-        EXPECT_EQ(game.Find("HUD/FinishPanel/Card/CollectedGems/Gem" + std::to_string(i) + "/Full").ActiveInHierarchy(),
-                  lit);
+        EXPECT_EQ(
+            game.Find("HUD/Menu/FinishPanel/Card/CollectedGems/Gem" + std::to_string(i) + "/Full").ActiveInHierarchy(),
+            lit);
         EXPECT_EQ(game.Find("HUD/Gems/Gem" + std::to_string(i) + "/Full").ActiveInHierarchy(), lit);
     }
     EXPECT_EQ(game.Store().GetInt(kGemKey, -1), gems);
@@ -183,7 +184,7 @@ TEST_F(WaterLevelTest, ARecklessPlayerLosesItsHeartsOneByOneAndTheGameOverPanelS
     testing_support::RecklessBot player(game.Engine());
     Open(player);
     std::vector<int> heartsSeen{manager->HeartCount()};
-    for (int frames = 0; frames < kMostFrames && !game.Find("HUD/GameOverPanel").ActiveSelf(); ++frames) {
+    for (int frames = 0; frames < kMostFrames && !game.Find("HUD/Menu/GameOverPanel").ActiveSelf(); ++frames) {
         game.Frames(1);
         if (manager->HeartCount() != heartsSeen.back()) heartsSeen.push_back(manager->HeartCount());
         const int hearts = std::max(manager->HeartCount(), 0);
@@ -192,11 +193,11 @@ TEST_F(WaterLevelTest, ARecklessPlayerLosesItsHeartsOneByOneAndTheGameOverPanelS
             ASSERT_EQ(game.Find(heart).ActiveSelf(), i < hearts) << heart << " with " << hearts << " left";
         }
     }
-    ASSERT_TRUE(game.Find("HUD/GameOverPanel").ActiveSelf());
+    ASSERT_TRUE(game.Find("HUD/Menu/GameOverPanel").ActiveSelf());
     EXPECT_EQ(heartsSeen, (std::vector<int>{3, 2, 1, 0}));
     EXPECT_TRUE(manager->getLifeState());
     EXPECT_FALSE(manager->GetFinishState());
-    EXPECT_FALSE(game.Find("HUD/FinishPanel").ActiveSelf());
+    EXPECT_FALSE(game.Find("HUD/Menu/FinishPanel").ActiveSelf());
     EXPECT_FALSE(game.Find("Swimmer/CollisionParrent").ActiveSelf());
     for (int i = 1; i <= 3; ++i)
         EXPECT_TRUE(game.Find("HUD/Hearts/Heart" + std::to_string(i)).ActiveSelf()) << "the empty heart stays";

@@ -69,7 +69,7 @@ STORY = [
          "Past tumbling boxes and grumpy carnies, they grab the music box and dash out!"),
         ([bg(ART + "bg_dark_forest.svg"), char("mira_stand", 230, 600, 0.66), char("bo_sad", 370, 600, 0.66)],
          "Beyond the circus, the road runs into the Dark Forest. Eyes glow between the trees."),
-        ([bg(ART + "bg_dark_forest.svg"), char("mira_hold", 170, 490), char("bo_sad", 330, 490)],
+        ([bg(ART + "bg_dark_forest.svg"), char("mira_hold", 170, 490), char("bo_sadhold", 290, 490)],
          "Bo\u2019s ears droop. Mira takes his hand. \u201cStay close. We\u2019ll be brave together.\u201d"),
     ]),
     ("Stage4Outro", "The Beach Cliffs", "#1a1033", {"index": 21}, [
@@ -141,7 +141,8 @@ def panel(name, title, colour, after, pages):
     children.append({"name": "Title", "components": [rect(80, 36, 560, 110), image(ART + "title_ribbon.svg")],
                      "children": [{"name": "Text", "components": [rect(60, 10, 440, 78), label(title, 30, NAVY, True)]}]})
     children.append({"name": "Next", "components": [rect(440, 1098, 240, 88), {"type": "Image", "Sprite": "sprites/ui/button.svg"},
-                                                    {"type": "Button", "PressedSprite": "sprites/ui/button_pressed.svg"}],
+                                                    {"type": "Button", "PressedSprite": "sprites/ui/button_pressed.svg",
+                                                     "ClickSound": "sounds/click.json"}],
                      "children": [{"name": "Label", "components": [rect(0, 0, 240, 80), label("Next", 36, NAVY, True)]}]})
     return {"name": name, "active": False,
             "components": [FILL, {"type": "Image", "Color": colour},

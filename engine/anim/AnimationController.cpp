@@ -38,6 +38,8 @@ void AnimationController::OnCreate() {
     }
     // The library logs a missing or rejected file itself, once for all controllers.
     SetController(library->Get(Controller.path));
+    if (machine_)
+        for (const std::string& name : StartBools) SetBool(name, true);
 }
 
 void AnimationController::SetController(std::shared_ptr<const AnimationControllerData> data) {

@@ -39,11 +39,15 @@ public:
     /// Play by real time, so that a menu animates while the game is paused (time scale 0).
     /// Off: by scaled game time.
     bool UnscaledTime = false;
+    /// Bool parameters that start true here whatever the file's defaults, so that one file can
+    /// serve a panel that starts open and one that starts closed.
+    std::vector<std::string> StartBools;
 
-    /// The settings scene files fill: "Controller" and "UnscaledTime".
+    /// The settings scene files fill: "Controller", "UnscaledTime" and "StartBools".
     static constexpr auto Settings() {
         return Fields(Field("Controller", &AnimationController::Controller),
-                      Field("UnscaledTime", &AnimationController::UnscaledTime));
+                      Field("UnscaledTime", &AnimationController::UnscaledTime),
+                      Field("StartBools", &AnimationController::StartBools));
     }
 
     /// Plays `data` from its default state with every parameter at its default, in place of
@@ -76,7 +80,7 @@ public:
     /// name logs one line and is ignored.
     void Play(std::string_view stateName);
 
-    /// Loads the file `Controller` names, unless SetController came first.
+    /// Loads the file `Controller` names, unless SetController came first, and sets StartBools.
     void OnCreate() override;
     /// Applies the first pose of the playing state.
     void OnStart() override;

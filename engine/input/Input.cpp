@@ -79,7 +79,7 @@ void Input::Apply(const InputEvent& event) {
             MouseUp(event.position);
             break;
         case InputEvent::Type::MouseMove:
-            pointer_ = event.position;
+            MouseMove(event.position);
             break;
         case InputEvent::Type::KeyDown:
             KeyDown(event.key);
@@ -161,7 +161,17 @@ void Input::MouseDown(Vec2 position) {
     const bool wasDown = PrimaryDown();
     mouseDown_ = true;
     mouseWentDownThisFrame_ = true;
+    if (mouseActsAsTouch_) touches_.push_back({kMouseFingerId, TouchPhase::Began, position});
     NoteButtonChange(wasDown, position);
+}
+
+void Input::MouseMove(Vec2 position) {
+    pointer_ = position;
+    if (!mouseDown_ || pendingMouseUp_) return;
+    if (Touch* touch = FindDownTouch(kMouseFingerId)) {
+        if (touch->phase != TouchPhase::Began) touch->phase = TouchPhase::Moved;
+        touch->position = position;
+    }
 }
 
 void Input::MouseUp(Vec2 position) {
@@ -173,6 +183,10 @@ void Input::MouseUp(Vec2 position) {
     }
     const bool wasDown = PrimaryDown();
     mouseDown_ = false;
+    if (Touch* touch = FindDownTouch(kMouseFingerId)) {
+        touch->phase = TouchPhase::Ended;
+        touch->position = position;
+    }
     NoteButtonChange(wasDown, position);
 }
 

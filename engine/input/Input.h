@@ -87,6 +87,14 @@ public:
     /// Installs the UI's hit test; an empty function removes it.
     void SetUiHitTest(std::function<bool(Vec2)> test) { uiHitTest_ = std::move(test); }
 
+    /// The finger id of the touch that stands for the mouse (see SetMouseActsAsTouch).
+    static constexpr std::int64_t kMouseFingerId = -1;
+    /// Also reports the left mouse button as a touch with finger id kMouseFingerId, through the
+    /// same phases as a finger from press to release, so that code asking for touches can be
+    /// played with a mouse on a desktop. Off by default: then the mouse makes no touches.
+    void SetMouseActsAsTouch(bool on) { mouseActsAsTouch_ = on; }
+    bool MouseActsAsTouch() const { return mouseActsAsTouch_; }
+
     /// Where the events come from; not owned, null for none.
     void SetSource(InputSource* source) { source_ = source; }
     /// The engine frame whose events were read last (0 before the first).
@@ -107,6 +115,7 @@ private:
     void FingerUp(std::int64_t fingerId, Vec2 position);
     void EndTouch(Touch& touch, Vec2 position);
     void MouseDown(Vec2 position);
+    void MouseMove(Vec2 position);
     void MouseUp(Vec2 position);
     void KeyDown(Key key);
     void KeyUp(Key key);
@@ -125,6 +134,7 @@ private:
     std::optional<std::int64_t> pointerFinger_;  // the finger the pointer follows
     int fingersDown_ = 0;
 
+    bool mouseActsAsTouch_ = false;
     bool mouseDown_ = false;
     bool mouseWentDownThisFrame_ = false;
     std::optional<Vec2> pendingMouseUp_;

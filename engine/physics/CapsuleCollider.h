@@ -20,6 +20,8 @@ public:
         return Fields(Field<CapsuleCollider, bool>("IsTrigger", &CapsuleCollider::IsTrigger),
                       Field<CapsuleCollider, Vec2>("Offset", &CapsuleCollider::Offset),
                       Field<CapsuleCollider, bool>("PassThrough", &CapsuleCollider::PassThrough),
+                      Field<CapsuleCollider, Vec2>("OneWay", &CapsuleCollider::OneWay),
+                      Field<CapsuleCollider, float>("Friction", &CapsuleCollider::Friction),
                       Field("Size", &CapsuleCollider::Size));
     }
 

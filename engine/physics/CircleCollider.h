@@ -19,6 +19,8 @@ public:
         return Fields(Field<CircleCollider, bool>("IsTrigger", &CircleCollider::IsTrigger),
                       Field<CircleCollider, Vec2>("Offset", &CircleCollider::Offset),
                       Field<CircleCollider, bool>("PassThrough", &CircleCollider::PassThrough),
+                      Field<CircleCollider, Vec2>("OneWay", &CircleCollider::OneWay),
+                      Field<CircleCollider, float>("Friction", &CircleCollider::Friction),
                       Field("Radius", &CircleCollider::Radius));
     }
 

@@ -24,6 +24,8 @@ public:
         return Fields(Field<EdgeCollider, bool>("IsTrigger", &EdgeCollider::IsTrigger),
                       Field<EdgeCollider, Vec2>("Offset", &EdgeCollider::Offset),
                       Field<EdgeCollider, bool>("PassThrough", &EdgeCollider::PassThrough),
+                      Field<EdgeCollider, Vec2>("OneWay", &EdgeCollider::OneWay),
+                      Field<EdgeCollider, float>("Friction", &EdgeCollider::Friction),
                       Field("Points", &EdgeCollider::Points));
     }
 

@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cmath>
 #include <string>
+#include <unordered_set>
 
 #include "engine/Engine.h"
 #include "engine/Entity.h"
@@ -149,6 +150,7 @@ private:
         def.shape = &shape;
         def.density = 1.0f;  // only to find the centre of mass; the body's mass is its setting
         def.isSensor = collider_.IsTrigger;
+        def.friction = std::max(collider_.Friction, 0.0f);
         def.userData.pointer = reinterpret_cast<uintptr_t>(&collider_);
         fixtures_.push_back(body_.CreateFixture(&def));
     }
@@ -182,14 +184,17 @@ public:
     }
 
     // Box2D asks before solving each touching contact: a pass-through shape keeps its contact
-    // (and its begin and end) but gives and takes no push.
+    // (and its begin and end) but gives and takes no push, and so does a one-way shape touched
+    // from its open side.
     void PreSolve(b2Contact* contact, const b2Manifold*) override {
         const Collider* a = ColliderOf(*contact->GetFixtureA());
         const Collider* b = ColliderOf(*contact->GetFixtureB());
-        if ((a && a->PassThrough) || (b && b->PassThrough)) contact->SetEnabled(false);
+        if ((a && a->PassThrough) || (b && b->PassThrough) || LetsThrough(*contact, a, b)) contact->SetEnabled(false);
     }
 
     void EndContact(b2Contact* contact) override {
+        letThrough_.erase(contact);
+        judged_.erase(contact);
         const Collider* a = ColliderOf(*contact->GetFixtureA());
         const Collider* b = ColliderOf(*contact->GetFixtureB());
         if (!a || !b) return;
@@ -197,7 +202,30 @@ public:
     }
 
 private:
+    // A one-way shape judges a touch in its first solved step, by the side the other shape
+    // touches it from, and keeps to that until the touch ends: judged again at every step, a
+    // body half way through would be pushed back out the side it came from.
+    bool LetsThrough(b2Contact& contact, const Collider* a, const Collider* b) {
+        const bool oneWayA = a && (a->OneWay.x != 0.0f || a->OneWay.y != 0.0f);
+        const bool oneWayB = b && (b->OneWay.x != 0.0f || b->OneWay.y != 0.0f);
+        if (!oneWayA && !oneWayB) return false;
+        if (judged_.insert(&contact).second) {
+            b2WorldManifold manifold;
+            contact.GetWorldManifold(&manifold);
+            const Vec2 aToB = FromB2(manifold.normal);
+            const bool stopped = (!oneWayA || FacesSide(aToB, a->OneWay)) && (!oneWayB || FacesSide(-aToB, b->OneWay));
+            if (!stopped) letThrough_.insert(&contact);
+        }
+        return letThrough_.count(&contact) > 0;
+    }
+
+    // Whether a touch whose normal points from the one-way shape along `towardOther` comes from
+    // the side `side` stops things on (within 60 degrees of it).
+    static bool FacesSide(Vec2 towardOther, Vec2 side) { return glm::dot(towardOther, glm::normalize(side)) > 0.5f; }
+
     ContactBook& book_;
+    std::unordered_set<const b2Contact*> judged_;
+    std::unordered_set<const b2Contact*> letThrough_;
 };
 
 PhysicsWorld::PhysicsWorld(Vec2 gravity)
@@ -210,18 +238,8 @@ PhysicsWorld::PhysicsWorld(Vec2 gravity)
 
 PhysicsWorld::~PhysicsWorld() {
     // Components that outlive the world forget it; the Box2D world takes its bodies along.
-    for (Collider* c : colliders_) {
-        c->world_ = nullptr;
-        c->attached_ = false;
-        c->owner_ = nullptr;
-        c->body_ = c->ownBody_ = nullptr;
-        c->fixtures_.clear();
-    }
-    for (RigidBody* body : bodies_) {
-        body->world_ = nullptr;
-        body->body_ = nullptr;
-        body->shapes_.clear();
-    }
+    for (Collider* c : colliders_) c->ForgetWorld();
+    for (RigidBody* body : bodies_) body->ForgetWorld();
     if (Engine::HasCurrent()) {
         Engine& engine = Engine::Current();
         engine.RemoveSubsystem(*this);

@@ -26,6 +26,8 @@ public:
         return Fields(Field<PolygonCollider, bool>("IsTrigger", &PolygonCollider::IsTrigger),
                       Field<PolygonCollider, Vec2>("Offset", &PolygonCollider::Offset),
                       Field<PolygonCollider, bool>("PassThrough", &PolygonCollider::PassThrough),
+                      Field<PolygonCollider, Vec2>("OneWay", &PolygonCollider::OneWay),
+                      Field<PolygonCollider, float>("Friction", &PolygonCollider::Friction),
                       Field("Points", &PolygonCollider::Points));
     }
 

@@ -40,13 +40,14 @@ public:
     /// A reference pixel (x right, y down) as a world point on the view's plane.
     Vec2 ReferenceToWorld(Vec2 reference) const { return View().ToWorld(reference); }
     /// A world point as a reference pixel.
-    Vec2 WorldToReference(Vec2 world) const { return View().ToReference(world); }
+    Vec2 WorldToReference(Vec2 world) const { return View().ToScreen(world); }
 
     ~Camera() override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    // The renderer it is drawn through sets and clears this as it adds and drops the camera.
     friend class Renderer;
     Renderer* renderer_ = nullptr;
 };

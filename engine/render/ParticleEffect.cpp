@@ -45,7 +45,10 @@ void ParticleEffect::OnEnable() { Show(GetEngine().Find<Renderer>()); }
 
 void ParticleEffect::OnDisable() { Hide(); }
 
-void ParticleEffect::OnFrame() { Simulate(Time::Delta()); }
+void ParticleEffect::OnFrame() {
+    Simulate(Time::Delta());
+    if (RemoveWhenDone && played_ && !IsPlaying() && !GetEntity().IsBeingRemoved()) GetEntity().Remove();
+}
 
 void ParticleEffect::LoadEffect() {
     loadedEffectPath_ = Effect.path;
@@ -74,6 +77,7 @@ void ParticleEffect::Play() {
     // played in every frame while it is dead and must not restart its burst each time.
     if (emitting_) return;
     emitting_ = true;
+    played_ = true;
     runTime_ = 0.0f;
     rateDebt_ = 0.0f;
 }
@@ -171,9 +175,9 @@ void ParticleEffect::DrawWorld(const WorldView& view, TextureSource& textures, S
         const float height = (d.size.x + (d.size.y - d.size.x) * t) * view.pixelsPerUnit;
         const Color color = Mix(d.startColor, d.endColor, t);
         if (height < 0.01f || color.a <= 0.0f) continue;
-        const Vec2 centre = view.ToReference(p.position + offset);
+        const Vec2 centre = view.ToScreen(p.position + offset);
         const float width = height * aspect;
-        if (!WorldView::Overlaps(centre, 0.5f * std::max(width, height))) continue;
+        if (!view.Overlaps(centre, 0.5f * std::max(width, height))) continue;
         SpriteDraw draw;
         draw.texture = texture;
         draw.destination = {centre.x - width * 0.5f, centre.y - height * 0.5f, width, height};

@@ -38,10 +38,13 @@ public:
     bool PlayOnCreate = true;
     /// Order among drawables at the same depth.
     int Order = 0;
+    /// Removes the entity once the effect has played through and its last particle is gone: a
+    /// one-off blast placed from a template clears itself away.
+    bool RemoveWhenDone = false;
 
     static constexpr auto Settings() {
         return Fields(Field("Effect", &ParticleEffect::Effect), Field("PlayOnCreate", &ParticleEffect::PlayOnCreate),
-                      Field("Order", &ParticleEffect::Order));
+                      Field("Order", &ParticleEffect::Order), Field("RemoveWhenDone", &ParticleEffect::RemoveWhenDone));
     }
 
     /// Starts emitting from the beginning of the effect's run; live particles carry on. An
@@ -90,6 +93,7 @@ private:
     std::string loadedEffectPath_;
     std::vector<Particle> particles_;
     bool emitting_ = false;
+    bool played_ = false;
     float runTime_ = 0.0f;   // seconds into the current run of emission
     float rateDebt_ = 0.0f;  // fractional particles owed by the rate
     std::uint64_t randomState_;

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -24,18 +25,78 @@ Uint32 WindowFlags(const RendererOptions& options) {
     return flags;
 }
 
-SDL_Renderer* MakeBackEnd(SDL_Window* window, const RendererOptions& options) {
-    if (options.headless) {
-        // Else SDL may back the window surface with a GPU context of its own, which headless
-        // runs neither need nor always have.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+SDL_Renderer* MakeSoftware(SDL_Window* window) {
+    // Else SDL may back the window surface with an OpenGL context of its own, which costs a
+    // context at start-up and a texture upload every frame.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+}
+
+std::string Lowercase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// What the OpenGL context of an SDL OpenGL renderer runs on (Mesa names its software
+// rasterisers llvmpipe, softpipe and swrast); empty for a renderer of another kind.
+std::string OpenGlDevice(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::string(info.name).find("opengl") == std::string::npos)
+        return {};
+    using GetString = const unsigned char* (*)(unsigned int);
+    const auto glGetString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const unsigned char* name = glGetString ? glGetString(kGlRenderer) : nullptr;
+    return name ? reinterpret_cast<const char*>(name) : std::string();
+}
+
+bool IsSoftwareRasteriser(const std::string& device) {
+    const std::string name = Lowercase(device);
+    for (const char* rasteriser : {"llvmpipe", "softpipe", "swrast"})
+        if (name.find(rasteriser) != std::string::npos) return true;
+    return false;
+}
+
+// Makes the back end `options` ask for and says in `why` what was chosen and why.
+SDL_Renderer* MakeBackEnd(SDL_Window* window, const RendererOptions& options, std::string& why) {
+    const bool software =
+        options.choice == RendererChoice::Software || (options.choice == RendererChoice::Auto && options.headless);
+    if (software) {
+        why = options.choice == RendererChoice::Software ? "software, as asked" : "software, headless";
+        return MakeSoftware(window);
     }
     Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
     if (options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
-    if (SDL_Renderer* hardware = SDL_CreateRenderer(window, -1, flags)) return hardware;
-    LogInfo(SdlError("no hardware renderer, drawing in software"));
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    SDL_Renderer* gpu = SDL_CreateRenderer(window, -1, flags);
+    if (!gpu) {
+        why = SdlError("software, no GPU renderer");
+        return MakeSoftware(window);
+    }
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(gpu, &info);
+    const std::string device = OpenGlDevice(gpu);
+    const std::string gpuName = std::string(info.name) + (device.empty() ? "" : " on " + device);
+    if (options.choice == RendererChoice::Auto && IsSoftwareRasteriser(device)) {
+        // Such OpenGL spends many times the CPU of SDL's own software renderer on the same frame.
+        SDL_DestroyRenderer(gpu);
+        why = "software, the GPU renderer would be " + gpuName + ", a software rasteriser";
+        return MakeSoftware(window);
+    }
+    why = "GPU, " + gpuName;
+    return gpu;
+}
+
+bool IsSoftware(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// The pixel format of what the renderer draws into: the window's own surface for the software
+// renderer, so opaque pictures kept in it are copied as plain memory.
+Uint32 TargetFormat(SDL_Window* window, SDL_Renderer* renderer) {
+    if (IsSoftware(renderer))
+        if (SDL_Surface* surface = SDL_GetWindowSurface(window)) return surface->format->format;
+    return SDL_PIXELFORMAT_ARGB8888;
 }
 
 // Back to front: farther (larger z) first, then Order, then creation.
@@ -68,31 +129,27 @@ std::unique_ptr<Renderer> Renderer::Create(const RendererOptions& options, std::
         error = SdlError("cannot open the window");
         return nullptr;
     }
-    SDL_Renderer* renderer = MakeBackEnd(window, options);
+    std::string why;
+    SDL_Renderer* renderer = MakeBackEnd(window, options, why);
     if (!renderer) {
         error = SdlError("cannot make a renderer");
         SDL_DestroyWindow(window);
         return nullptr;
     }
-    SDL_Texture* frame = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                           kReferenceWidth, kReferenceHeight);
-    if (!frame) {
-        error = SdlError("cannot make the 720 x 1200 frame texture");
-        SDL_DestroyRenderer(renderer);
-        SDL_DestroyWindow(window);
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(frame, SDL_ScaleModeLinear);
-    return std::unique_ptr<Renderer>(new Renderer(options, window, renderer, frame));
+    return std::unique_ptr<Renderer>(new Renderer(options, window, renderer, std::move(why)));
 }
 
-Renderer::Renderer(const RendererOptions& options, SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* frame)
+Renderer::Renderer(const RendererOptions& options, SDL_Window* window, SDL_Renderer* renderer,
+                   std::string backEndChoice)
     : window_(window),
       renderer_(renderer),
-      frame_(frame),
-      textures_(std::make_unique<TextureCache>(renderer, options.contentDir)),
-      content_(options.contentDir) {}
+      backEndChoice_(std::move(backEndChoice)),
+      targetFormat_(TargetFormat(window, renderer)),
+      drawsAtWindowSize_(IsSoftware(renderer)),
+      textures_(std::make_unique<TextureCache>(renderer, options.contentDir, targetFormat_)),
+      content_(options.contentDir) {
+    textures_->SetRasterFolder(options.rasterFolder);
+}
 
 Renderer::~Renderer() {
     // The engine may be gone already (declared before us): only leave the one still running.
@@ -101,7 +158,7 @@ Renderer::~Renderer() {
         if (entry.drawable) entry.drawable->renderer_ = nullptr;
     for (Camera* camera : cameras_) camera->renderer_ = nullptr;
     textures_.reset();
-    SDL_DestroyTexture(frame_);
+    if (frame_) SDL_DestroyTexture(frame_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
 }
@@ -175,23 +232,97 @@ void Renderer::RemoveScreenLayer(ScreenLayer& layer) { std::erase(layers_, &laye
 
 // --- one frame ------------------------------------------------------------------------------
 
+bool Renderer::HasVsync() const {
+    // SDL's software renderer may carry the vsync flag over from a vsync hint, but never waits.
+    if (drawsAtWindowSize_) return false;
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+int Renderer::DisplayRate() const {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) return 60;
+    return mode.refresh_rate;
+}
+
+SDL_Texture* Renderer::FrameTexture() {
+    if (!frame_) {
+        frame_ =
+            SDL_CreateTexture(renderer_, targetFormat_, SDL_TEXTUREACCESS_TARGET, kReferenceWidth, kReferenceHeight);
+        if (!frame_) {
+            LogError(SdlError("cannot make the 720 x 1200 frame texture"));
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
+    }
+    return frame_;
+}
+
+FrameMapping Renderer::WindowMapping() const {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const Letterbox box = Letterbox::Fit(width, height);
+    // Whole pixels, so pictures drawn at their raster size land as plain copies.
+    return FrameMapping{box.scale, Vec2(std::floor(box.origin.x + 0.5f), std::floor(box.origin.y + 0.5f))};
+}
+
 void Renderer::DrawFrame() {
-    SDL_SetRenderTarget(renderer_, frame_);
-    const Camera* camera = ActiveCamera();
-    SetDrawColor(renderer_, camera ? camera->Background : Camera::kDefaultBackground);
-    SDL_RenderClear(renderer_);
-    batch_.Clear();
-    if (camera) DrawWorld(camera);
-    DrawScreenLayers();
+    if (drawsAtWindowSize_) {
+        DrawInto(nullptr, WindowMapping());
+        if (!captures_.empty()) WriteCaptures();
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderPresent(renderer_);
+        return;
+    }
+    DrawInto(FrameTexture(), FrameMapping{});
     if (!captures_.empty()) WriteCaptures();
     PresentLetterboxed();
 }
 
-void Renderer::DrawWorld(const Camera* camera) {
+void Renderer::DrawInto(SDL_Texture* target, const FrameMapping& mapping) {
+    SDL_SetRenderTarget(renderer_, target);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(renderer_, &width, &height);
+    const SDL_Rect frame{static_cast<int>(mapping.origin.x), static_cast<int>(mapping.origin.y), mapping.Width(),
+                         mapping.Height()};
+    const bool bars = frame.x > 0 || frame.y > 0 || frame.w < width || frame.h < height;
+    if (bars) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderSetClipRect(renderer_, &frame);
+    }
+
+    batch_.Clear();
+    const Camera* camera = ActiveCamera();
+    if (camera) DrawWorld(*camera, mapping);
+    const std::size_t first = FirstShownDraw(frame);
+    // A picture that covers the frame hides the background and everything drawn before it.
+    if (batch_.Draws().empty() || !batch_.Draws()[first].Covers(frame)) {
+        SetDrawColor(renderer_, camera ? camera->Background : Camera::kDefaultBackground);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, &frame);
+    }
+    batch_.Submit(renderer_, first);
+    DrawScreenLayers(target, mapping, bars ? &frame : nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void Renderer::DrawWorld(const Camera& camera, const FrameMapping& mapping) {
     SortDrawList();
-    const WorldView view = camera->View();
+    const WorldView view = camera.View().OnTarget(mapping);
     for (const DrawEntry& entry : drawList_) entry.drawable->DrawWorld(view, *textures_, batch_);
-    batch_.Submit(renderer_);
+}
+
+std::size_t Renderer::FirstShownDraw(const SDL_Rect& frame) const {
+    const std::vector<SpriteDraw>& draws = batch_.Draws();
+    for (std::size_t i = draws.size(); i-- > 0;)
+        if (draws[i].Covers(frame)) return i;
+    return 0;
 }
 
 // The list stays sorted from one frame to the next and keys change little, so an insertion
@@ -228,16 +359,18 @@ void Renderer::SortDrawList() {
     }
 }
 
-void Renderer::DrawScreenLayers() {
+void Renderer::DrawScreenLayers(SDL_Texture* target, const FrameMapping& mapping, const SDL_Rect* clip) {
     for (ScreenLayer* layer : layers_) {
-        SDL_SetRenderTarget(renderer_, frame_);  // a layer may have switched targets
-        layer->DrawScreen(renderer_);
+        SDL_SetRenderTarget(renderer_, target);  // a layer may have switched targets
+        SDL_RenderSetClipRect(renderer_, clip);
+        layer->DrawScreen(renderer_, mapping);
     }
 }
 
 void Renderer::WriteCaptures() {
     auto captures = std::move(captures_);
     captures_.clear();
+    // Captures are of the reference frame, whatever the window's size.
     SurfacePtr pixels = ReadFrame();
     for (PendingCapture& capture : captures) {
         bool ok = false;
@@ -293,7 +426,13 @@ SurfacePtr Renderer::ReadTarget(SDL_Texture* target, int width, int height) cons
     return surface;
 }
 
-SurfacePtr Renderer::ReadFrame() const { return ReadTarget(frame_, kReferenceWidth, kReferenceHeight); }
+SurfacePtr Renderer::ReadFrame() {
+    SDL_Texture* frame = FrameTexture();
+    if (!frame) return nullptr;
+    // A GPU frame is the reference frame already; the software path drew at the window's size.
+    if (drawsAtWindowSize_) DrawInto(frame, FrameMapping{});
+    return ReadTarget(frame, kReferenceWidth, kReferenceHeight);
+}
 
 SurfacePtr Renderer::ReadWindow() const {
     int width = 0;

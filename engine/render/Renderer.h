@@ -34,9 +34,10 @@ struct SurfaceDeleter {
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
 /// The window and the drawing service. Each frame (OnDraw) it draws the world through the
-/// first live camera into a 720 × 1200 reference frame, back to front, then every screen layer
-/// in the order added, writes a requested capture, then shows the frame letterboxed in the
-/// window with black bars and presents it.
+/// first live camera, back to front, then every screen layer in the order added, writes a
+/// requested capture, and presents. The software renderer draws straight into the window at
+/// the letterboxed size, black bars around; a GPU renderer draws the 720 × 1200 reference
+/// frame into a texture and lets the GPU scale it into the window.
 class Renderer : public Subsystem {
 public:
     /// Called once a capture has been written (ok) or has failed (`error` says why).
@@ -80,15 +81,27 @@ public:
     RenderContent& Content() { return content_; }
     SDL_Window* Window() const { return window_; }
     SDL_Renderer* NativeRenderer() const { return renderer_; }
-    /// The reference frame texture (720 × 1200 render target).
-    SDL_Texture* FrameTexture() const { return frame_; }
+    /// The reference frame texture (720 × 1200 render target), made when first needed.
+    SDL_Texture* FrameTexture();
+    /// Whether frames are drawn straight into the window at its letterboxed size (the software
+    /// renderer) rather than at the reference size and scaled (a GPU).
+    bool DrawsAtWindowSize() const { return drawsAtWindowSize_; }
+    /// Whether presenting waits for the display's refresh (only a GPU renderer can).
+    bool HasVsync() const;
+    /// The refresh rate of the display the window is on; 60 when the display does not say.
+    int DisplayRate() const;
+    /// Which back end draws and why, for the game to log.
+    const std::string& BackEndChoice() const { return backEndChoice_; }
+    /// Where the reference frame lies in the window, in whole window pixels.
+    FrameMapping WindowMapping() const;
 
-    /// The reference frame as drawn last, as an RGBA32 surface; null (logged) on failure.
-    SurfacePtr ReadFrame() const;
+    /// The world and the screen layers as they stand, drawn at the 720 × 1200 reference size,
+    /// as an RGBA32 surface; null (logged) on failure.
+    SurfacePtr ReadFrame();
     /// The window's pixels as presented last, as an RGBA32 surface; null (logged) on failure.
     SurfacePtr ReadWindow() const;
 
-    /// The world quads of the last frame, back to front.
+    /// The world quads last drawn, back to front, in the pixels of the surface they went to.
     const SpriteBatch& LastWorldBatch() const { return batch_; }
     /// The camera the next frame draws through, or null.
     const Camera* ActiveCamera() const;
@@ -114,17 +127,25 @@ private:
         CaptureDone done;
     };
 
-    Renderer(const RendererOptions& options, SDL_Window* window, SDL_Renderer* renderer, SDL_Texture* frame);
-    void DrawWorld(const Camera* camera);
+    Renderer(const RendererOptions& options, SDL_Window* window, SDL_Renderer* renderer, std::string backEndChoice);
+    /// Draws world and screen layers into `target` (null: the window), the reference frame
+    /// lying where `mapping` says.
+    void DrawInto(SDL_Texture* target, const FrameMapping& mapping);
+    void DrawWorld(const Camera& camera, const FrameMapping& mapping);
+    /// The first draw of the batch that shows: the last one that covers the frame, or 0.
+    std::size_t FirstShownDraw(const SDL_Rect& frame) const;
     void SortDrawList();
-    void DrawScreenLayers();
+    void DrawScreenLayers(SDL_Texture* target, const FrameMapping& mapping, const SDL_Rect* clip);
     void WriteCaptures();
     void PresentLetterboxed();
     SurfacePtr ReadTarget(SDL_Texture* target, int width, int height) const;
 
     SDL_Window* window_;
     SDL_Renderer* renderer_;
-    SDL_Texture* frame_;
+    std::string backEndChoice_;
+    Uint32 targetFormat_;
+    bool drawsAtWindowSize_;
+    SDL_Texture* frame_ = nullptr;
     std::unique_ptr<TextureCache> textures_;
     RenderContent content_;
     Engine* engine_ = nullptr;

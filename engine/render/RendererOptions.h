@@ -5,6 +5,13 @@
 
 namespace engine {
 
+/// Which drawing back end to use.
+enum class RendererChoice {
+    Auto,     // the GPU, unless its OpenGL turns out to be a software rasteriser; software headless
+    Gpu,      // SDL's accelerated renderer whatever it runs on (software if there is none)
+    Software  // SDL's software renderer
+};
+
 /// How Renderer::Create sets up the window and the drawing back end.
 struct RendererOptions {
     /// No real display: the caller has set SDL_VIDEODRIVER=offscreen before initialising SDL
@@ -13,10 +20,14 @@ struct RendererOptions {
     int windowWidth = 450;
     int windowHeight = 750;
     bool resizable = true;
-    /// Wait for the display's refresh when presenting (windowed only).
+    /// Wait for the display's refresh when presenting (GPU only; see Renderer::HasVsync).
     bool vsync = true;
+    RendererChoice choice = RendererChoice::Auto;
     /// The window's title bar text.
     std::string title;
+    /// Where rasterised pictures are kept between runs (TextureCache::SetRasterFolder); empty:
+    /// nowhere.
+    std::filesystem::path rasterFolder;
     /// Where sprite, material and effect paths are found.
     std::filesystem::path contentDir;
 };

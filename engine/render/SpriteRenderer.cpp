@@ -77,19 +77,28 @@ void SpriteRenderer::DrawWorld(const WorldView& view, TextureSource& textures, S
     const Vec2 pixels = glm::abs(DrawnSize(textures) * Vec2(scale.x, scale.y)) * view.pixelsPerUnit;
     if (pixels.x < 0.01f || pixels.y < 0.01f) return;
     const Vec3 position = entity.Position();
-    const Vec2 centre = view.ToReference(Vec2(position.x, position.y));
-    if (!WorldView::Overlaps(centre, 0.5f * std::hypot(pixels.x, pixels.y))) return;
+    const Vec2 centre = view.ToScreen(Vec2(position.x, position.y));
+    const double angle = -ScreenAngleDegrees(entity.Rotation());  // SDL turns clockwise
+    // Unturned, the picture is drawn in whole pixels at the size it was rasterised: a copy.
+    const int width = std::max(1, static_cast<int>(std::lround(pixels.x)));
+    const int height = std::max(1, static_cast<int>(std::lround(pixels.y)));
+    SDL_FRect whole{std::round(centre.x - static_cast<float>(width) * 0.5f),
+                    std::round(centre.y - static_cast<float>(height) * 0.5f), static_cast<float>(width),
+                    static_cast<float>(height)};
+    if (angle != 0.0) {
+        if (!view.Overlaps(centre, 0.5f * std::hypot(pixels.x, pixels.y))) return;
+        whole = {centre.x - pixels.x * 0.5f, centre.y - pixels.y * 0.5f, pixels.x, pixels.y};
+    } else if (!view.Touches(whole)) {
+        return;
+    }
 
-    SpriteDraw draw;
-    draw.texture =
-        textures.GetTexture(path, static_cast<int>(std::ceil(pixels.x)), static_cast<int>(std::ceil(pixels.y)));
-    draw.destination = {centre.x - pixels.x * 0.5f, centre.y - pixels.y * 0.5f, pixels.x, pixels.y};
-    draw.angle = -ScreenAngleDegrees(entity.Rotation());  // SDL turns clockwise
     const bool mirrorX = FlipX != (scale.x < 0.0f);
     const bool mirrorY = FlipY != (scale.y < 0.0f);
-    draw.flip = static_cast<SDL_RendererFlip>((mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0));
-    draw.color = {ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
-    batch.Add(draw);
+    const auto mirror =
+        static_cast<SDL_RendererFlip>((mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0));
+    const Raster* raster = textures.GetRaster(path, width, height, mirror);
+    if (!raster) return;
+    batch.AddPicture(*raster, whole, angle, {ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)});
 }
 
 }  // namespace engine

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/Color.h"
 #include "engine/Component.h"
+#include "engine/audio/SoundPlayer.h"
 #include "engine/render/SpriteKind.h"
 #include "engine/scene/Settings.h"
 
@@ -14,6 +16,9 @@ namespace engine {
 /// input into clicks). Its look follows its state through the Image on the same entity: the
 /// state's colour multiplies the image colour and the state's sprite, when set, replaces the
 /// image's sprite. A label is a TextLabel on a child entity.
+///
+/// Code adds listeners; a scene binds operations by name through Calls (see
+/// ButtonCallReceiver). A click plays ClickSound, then runs the listeners, then the calls.
 class Button : public Component {
 public:
     /// The name scene files give this class.
@@ -26,12 +31,17 @@ public:
     engine::Color DisabledColor{0.78f, 0.78f, 0.78f, 0.5f};  ///< tint when not interactable
     AssetRef<SpriteKind> PressedSprite;   ///< shown while pressed instead of the image's; empty: none
     AssetRef<SpriteKind> DisabledSprite;  ///< shown while disabled instead of the image's; empty: none
+    /// Played once on every click, on no channel, so it sounds on after a scene change; empty: none.
+    SoundClipRef ClickSound;
+    /// Operations offered to the nearest ButtonCallReceiver on this entity or above on each click.
+    std::vector<std::string> Calls;
 
     /// The settings scene files fill.
     static constexpr auto Settings() {
         return Fields(Field("Interactable", &Button::Interactable), Field("NormalColor", &Button::NormalColor),
                       Field("PressedColor", &Button::PressedColor), Field("DisabledColor", &Button::DisabledColor),
-                      Field("PressedSprite", &Button::PressedSprite), Field("DisabledSprite", &Button::DisabledSprite));
+                      Field("PressedSprite", &Button::PressedSprite), Field("DisabledSprite", &Button::DisabledSprite),
+                      Field("ClickSound", &Button::ClickSound), Field("Calls", &Button::Calls));
     }
 
     /// The look a button can show.
@@ -42,14 +52,18 @@ public:
     void AddListener(std::function<void()> listener);
     /// Removes every listener.
     void RemoveAllListeners();
-    /// Clicks from code: calls the listeners when the button is live and interactable, and
-    /// tells whether it did.
+    /// Clicks from code: plays the click sound and calls the listeners and the bound calls when
+    /// the button is live and interactable, and tells whether it did. A call that no receiver
+    /// answers logs one line naming the button and the call.
     bool Click();
 
     /// Interactable, and no live FadingGroup above (or on) this entity turns interaction off.
     bool IsInteractable() const;
     /// A pointer went down on this button and is still held.
     bool IsPressed() const { return pressed_; }
+    /// Shows the button held or let go; the UI system does this as a pointer goes down on it
+    /// and comes up. Pressing calls no listener: a click is a press and a release over it.
+    void SetPressed(bool pressed) { pressed_ = pressed; }
     /// The look the button shows now.
     State CurrentState() const;
     /// The tint for the current state.
@@ -59,7 +73,8 @@ public:
     void OnDisable() override { pressed_ = false; }
 
 private:
-    friend class UiSystem;
+    void PlayClickSound();
+    void OfferCall(const std::string& operation);
 
     std::vector<std::function<void()>> listeners_;
     bool pressed_ = false;

@@ -159,7 +159,7 @@ void UiSystem::Press() {
     ClearPress();
     Button* button = ButtonAt(input_.PrimaryPressPosition());
     if (!button || !button->IsInteractable()) return;
-    button->pressed_ = true;
+    button->SetPressed(true);
     pressed_ = button;
 }
 
@@ -170,13 +170,27 @@ void UiSystem::Release() {
 }
 
 void UiSystem::ClearPress() {
-    if (Button* button = pressed_.Get()) button->pressed_ = false;
+    if (Button* button = pressed_.Get()) button->SetPressed(false);
     pressed_ = nullptr;
 }
 
 // --- drawing ---------------------------------------------------------------------------------
 
-void UiSystem::DrawScreen(SDL_Renderer* renderer) {
+namespace {
+
+// A rect of reference pixels on the target, in whole pixels: pictures made at that size are
+// copied, not stretched.
+SDL_Rect OnTarget(const UiRect& rect, const FrameMapping& frame) {
+    const Vec2 min = frame.ToTarget(rect.min);
+    const Vec2 max = frame.ToTarget(rect.min + rect.size);
+    const int left = static_cast<int>(std::lround(min.x));
+    const int top = static_cast<int>(std::lround(min.y));
+    return {left, top, static_cast<int>(std::lround(max.x)) - left, static_cast<int>(std::lround(max.y)) - top};
+}
+
+}  // namespace
+
+void UiSystem::DrawScreen(SDL_Renderer* renderer, const FrameMapping& frame) {
     if (!renderer) return;
     if (renderer != renderer_) {
         text_.Clear();
@@ -190,16 +204,16 @@ void UiSystem::DrawScreen(SDL_Renderer* renderer) {
         const float scale = canvas->ScaleFactor();
         auto visit = [&](Entity& entity, const Node& node) {
             if (node.alpha <= 0.0f) return false;
-            const UiRect rect = node.rect.Scaled(scale);
+            const SDL_Rect target = OnTarget(node.rect.Scaled(scale), frame);
             for (const auto& component : entity.Components()) {
                 if (!component->IsLive()) continue;
                 if (const auto* image = dynamic_cast<const Image*>(component.get()))
-                    DrawImage(renderer, textures, *image, rect, node.alpha);
+                    DrawImage(renderer, textures, *image, target, node.alpha);
             }
             for (const auto& component : entity.Components()) {
                 if (!component->IsLive()) continue;
                 if (const auto* label = dynamic_cast<const TextLabel*>(component.get()))
-                    DrawLabel(renderer, *label, rect, scale, node.alpha);
+                    DrawLabel(renderer, *label, target, scale * frame.scale, node.alpha);
             }
             return true;
         };
@@ -208,24 +222,24 @@ void UiSystem::DrawScreen(SDL_Renderer* renderer) {
     text_.Sweep();
 }
 
-void UiSystem::DrawImage(SDL_Renderer* renderer, TextureSource& textures, const Image& image, const UiRect& rect,
+void UiSystem::DrawImage(SDL_Renderer* renderer, TextureSource& textures, const Image& image, const SDL_Rect& target,
                          float alpha) {
     const Button* button = image.GetEntity().GetComponent<Button>();
     const Color tint = button && button->IsLive() ? button->CurrentColor() : Color::White();
     const Color color = Multiply(image.Color, tint);
     const float shownAlpha = color.a * image.FadeAlpha() * alpha;
     const float fill = std::clamp(image.FillAmount, 0.0f, 1.0f);
-    if (shownAlpha <= 0.0f || fill <= 0.0f || rect.size.x <= 0.0f || rect.size.y <= 0.0f) return;
+    if (shownAlpha <= 0.0f || fill <= 0.0f || target.w <= 0 || target.h <= 0) return;
 
-    const SDL_FRect target{rect.min.x, rect.min.y, rect.size.x * fill, rect.size.y};
+    const SDL_Rect filled{target.x, target.y, std::max(1, static_cast<int>(std::lround(target.w * fill))), target.h};
     const std::string& sprite = SpriteFor(image, button && button->IsLive() ? button : nullptr);
     if (sprite.empty()) {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(shownAlpha));
-        SDL_RenderFillRectF(renderer, &target);
+        SDL_RenderFillRect(renderer, &filled);
         return;
     }
-    SDL_Texture* texture = textures.GetTexture(sprite, ToPixels(rect.size.x), ToPixels(rect.size.y));
+    SDL_Texture* texture = textures.GetTexture(sprite, target.w, target.h);
     if (!texture) return;  // the texture source has said why
     int width = 0;
     int height = 0;
@@ -234,29 +248,32 @@ void UiSystem::DrawImage(SDL_Renderer* renderer, TextureSource& textures, const 
     const SDL_Rect source{0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * fill))), height};
     SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
     SDL_SetTextureAlphaMod(texture, ToByte(shownAlpha));
-    SDL_RenderCopyF(renderer, texture, &source, &target);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(renderer, texture, &source, &filled);
     // The texture source shares its textures with the world: leave them untinted.
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
 }
 
-void UiSystem::DrawLabel(SDL_Renderer* renderer, const TextLabel& label, const UiRect& rect, float scale, float alpha) {
+void UiSystem::DrawLabel(SDL_Renderer* renderer, const TextLabel& label, const SDL_Rect& target, float scale,
+                         float alpha) {
     const float shownAlpha = label.Color.a * alpha;
     if (shownAlpha <= 0.0f || label.Text.empty()) return;
     const int pixelSize = std::max(1, ToPixels(label.FontSize * scale));
-    const TextCache::Texture text = text_.Get(label, renderer, pixelSize, ToPixels(rect.size.x));
+    const TextCache::Texture text = text_.Get(label, renderer, pixelSize, target.w);
     if (!text.texture) return;
 
-    const float width = static_cast<float>(text.width);
-    const float height = static_cast<float>(text.height);
-    float x = rect.min.x + (rect.size.x - width) * 0.5f;
-    if (label.Alignment == TextAlignment::Left) x = rect.min.x;
-    if (label.Alignment == TextAlignment::Right) x = rect.min.x + rect.size.x - width;
+    const auto centred = [](int start, int room, int length) {
+        return static_cast<int>(std::lround(static_cast<float>(start) + static_cast<float>(room - length) * 0.5f));
+    };
+    int x = centred(target.x, target.w, text.width);
+    if (label.Alignment == TextAlignment::Left) x = target.x;
+    if (label.Alignment == TextAlignment::Right) x = target.x + target.w - text.width;
     // Whole pixels keep the glyphs sharp.
-    const SDL_FRect target{std::round(x), std::round(rect.min.y + (rect.size.y - height) * 0.5f), width, height};
+    const SDL_Rect placed{x, centred(target.y, target.h, text.height), text.width, text.height};
     SDL_SetTextureColorMod(text.texture, ToByte(label.Color.r), ToByte(label.Color.g), ToByte(label.Color.b));
     SDL_SetTextureAlphaMod(text.texture, ToByte(shownAlpha));
-    SDL_RenderCopyF(renderer, text.texture, nullptr, &target);
+    SDL_RenderCopy(renderer, text.texture, nullptr, &placed);
 }
 
 }  // namespace engine

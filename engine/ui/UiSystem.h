@@ -71,8 +71,9 @@ public:
 
     /// Turns this frame's presses and releases into clicks.
     void OnFrameBegin() override;
-    /// Draws every live canvas into the reference-size target of `renderer`.
-    void DrawScreen(SDL_Renderer* renderer) override;
+    /// Draws every live canvas into the current target of `renderer`, where `frame` puts the
+    /// reference frame; pictures and text are made at the size they are shown.
+    void DrawScreen(SDL_Renderer* renderer, const FrameMapping& frame) override;
 
 private:
     struct Node {
@@ -92,9 +93,9 @@ private:
     void Release();
     void ClearPress();
 
-    void DrawImage(SDL_Renderer* renderer, TextureSource& textures, const Image& image, const UiRect& rect,
+    void DrawImage(SDL_Renderer* renderer, TextureSource& textures, const Image& image, const SDL_Rect& target,
                    float alpha);
-    void DrawLabel(SDL_Renderer* renderer, const TextLabel& label, const UiRect& rect, float scale, float alpha);
+    void DrawLabel(SDL_Renderer* renderer, const TextLabel& label, const SDL_Rect& target, float scale, float alpha);
 
     Engine& engine_;
     Input& input_;

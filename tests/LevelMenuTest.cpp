@@ -1,0 +1,241 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/Entity.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "level/GameManager.h"
+#include "menus/InGameMenu.h"
+#include "menus/MainMenuScript.h"
+#include "support/LevelBots.h"
+#include "support/PlayedGameTest.h"
+
+namespace {
+
+using ::testing::Contains;
+using testing_support::MenuPlayer;
+
+constexpr const char* kLevel = "UnderWaterKingdomLevel1";
+constexpr const char* kMenu = "HUD/Menu/";
+// Longer than any run of the level.
+constexpr int kMostFrames = 70 * 60;
+
+// The in-level menu of the real level scenes, tapped by a finger.
+struct LevelMenuTest : testing_support::PlayedGameTest {
+    // The level's first frame and one more, in which everything that starts late has started.
+    void Start(const char* scene) {
+        PlayedGameTest::Start(scene);
+        game.Frames(1);
+    }
+    game::InGameMenu& Menu() { return *game.Find("HUD").GetComponent<game::InGameMenu>(); }
+    game::GameManager& Manager() { return *game.Find("GameManager").GetComponent<game::GameManager>(); }
+    bool Paused() { return game.Find(std::string(kMenu) + "PausePanel").ActiveSelf(); }
+    // A reader taps Next whenever it shows, page after page, until the cut scene opens a scene.
+    void ReadCutScene(const std::string& panel) {
+        ASSERT_EQ(player.Scene(), "CutScene");
+        const std::string next = "CutSceneCanvas/" + panel + "/Next";
+        ASSERT_TRUE(player.RunUntil(
+            [&] {
+                if (player.Scene() != "CutScene") return true;
+                if (game.Find(next).ActiveInHierarchy()) player.Tap(next);
+                return player.Scene() != "CutScene";
+            },
+            60 * 60));
+    }
+};
+
+TEST_F(LevelMenuTest, ThePanelsOfTheMenuAreTheGameManagersAndTheCanvasIsScaledForPortrait) {
+    Start(kLevel);
+    EXPECT_EQ(Manager().finishPanel.Get(), &game.Find(std::string(kMenu) + "FinishPanel"));
+    EXPECT_EQ(Manager().GameOverPanel.Get(), &game.Find(std::string(kMenu) + "GameOverPanel"));
+    const auto& scaler = *game.Find("HUD").GetComponent<engine::CanvasScaler>();
+    EXPECT_EQ(scaler.ScaleMode, engine::CanvasScaleMode::ScaleWithScreenSize);
+    EXPECT_EQ(scaler.ReferenceResolution, engine::Vec2(720, 1200));
+    EXPECT_FLOAT_EQ(scaler.MatchWidthOrHeight, 0.3f);
+    for (const char* panel : {"FinishPanel", "GameOverPanel", "PausePanel"})
+        EXPECT_FALSE(game.Find(std::string(kMenu) + panel).ActiveSelf()) << panel;
+}
+
+// Other parts of the game change the time scale during play (the runner plays at 1.1): resuming
+// gives back what was there, not 1.
+TEST_F(LevelMenuTest, PauseFreezesTheGameAndResumeGivesBackTheTimeScaleItHad) {
+    Start(kLevel);
+    engine::Time::SetScale(1.1f);
+    player.Tap(std::string(kMenu) + "PauseButton");
+    const float x = game.Find("Swimmer").Position().x;
+    EXPECT_TRUE(Paused());
+    EXPECT_TRUE(Menu().IsPaused());
+    EXPECT_EQ(engine::Time::Scale(), 0.0f);
+    game.Frames(30);
+    EXPECT_EQ(game.Find("Swimmer").Position().x, x) << "nothing moves while paused";
+    player.Tap(std::string(kMenu) + "PausePanel/Card/Resume");
+    EXPECT_FALSE(Paused());
+    EXPECT_FLOAT_EQ(engine::Time::Scale(), 1.1f);
+    game.Frames(10);
+    EXPECT_GT(game.Find("Swimmer").Position().x, x);
+}
+
+TEST_F(LevelMenuTest, ReplayWhilePausedStartsTheLevelAfreshAtTimeScaleOne) {
+    Start(kLevel);
+    game.Frames(120);
+    const float farther = game.Find("Swimmer").Position().x;
+    player.Tap(std::string(kMenu) + "PauseButton");
+    player.Tap(std::string(kMenu) + "PausePanel/Card/Replay");
+    EXPECT_EQ(player.Scene(), kLevel);
+    EXPECT_EQ(engine::Time::Scale(), 1.0f);
+    EXPECT_FALSE(Paused());
+    EXPECT_LT(game.Find("Swimmer").Position().x, farther) << "back at the start";
+}
+
+// Leaving a level by any way stores its stage; a stage stored before proves the write.
+TEST_F(LevelMenuTest, EveryWayOutOfALevelRemembersItsStage) {
+    struct Route {
+        std::vector<std::string> taps;
+        const char* arrives;
+    };
+    const std::vector<Route> routes{
+        {{"PauseButton", "PausePanel/Card/Home"}, "Menu"},
+        {{"PauseButton", "PausePanel/Card/Stages"}, "MenuWithStage"},
+        {{"PauseButton", "PausePanel/Card/Replay"}, kLevel},
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.arrives);
+        game.Store().SetInt("LastStage", 3);
+        Start(kLevel);
+        for (const std::string& tap : route.taps) player.Tap(kMenu + tap);
+        EXPECT_EQ(player.Scene(), route.arrives);
+        EXPECT_EQ(game.Store().GetInt("LastStage", -1), 0);
+    }
+}
+
+TEST_F(LevelMenuTest, TheStageSelectButtonReopensTheStageSelectOnTheStageJustPlayed) {
+    game.Store().SetInt("LastStage", 2);
+    Start(kLevel);
+    player.Tap(std::string(kMenu) + "PauseButton");
+    player.Tap(std::string(kMenu) + "PausePanel/Card/Stages");
+    ASSERT_EQ(player.Scene(), "MenuWithStage");
+    game.Frames(2);
+    EXPECT_TRUE(game.Find("Menu/StoryPanel/Content").ActiveInHierarchy());
+    EXPECT_TRUE(game.Find("Menu/StoryPanel/Content/Cards/UnderWaterKingdom/Content").ActiveInHierarchy());
+    EXPECT_FALSE(game.Find("Menu/StoryPanel/Content/Cards/DrLockesCircus").ActiveSelf());
+}
+
+// On a desktop: Esc pauses and resumes and no longer quits from a level, R replays; in a menu
+// Esc steps back and quits from the home screen.
+TEST_F(LevelMenuTest, DesktopKeysPauseAndReplayInALevelAndStepBackInAMenu) {
+    Start(kLevel);
+    EXPECT_TRUE(player.Press(engine::Key::Escape));
+    EXPECT_TRUE(Paused());
+    EXPECT_TRUE(player.Press(engine::Key::Escape));
+    EXPECT_FALSE(Paused());
+    EXPECT_EQ(engine::Time::Scale(), 1.0f);
+    game.Frames(60);
+    const float x = game.Find("Swimmer").Position().x;
+    EXPECT_TRUE(player.Press(engine::Key::R));
+    EXPECT_EQ(player.Scene(), kLevel);
+    EXPECT_LT(game.Find("Swimmer").Position().x, x);
+
+    Start("MenuWithStage");
+    EXPECT_TRUE(player.Press(engine::Key::Escape)) << "closes the stage select";
+    EXPECT_FALSE(game.Find("Menu/StoryPanel/Content").ActiveInHierarchy());
+    player.Tap("Menu/Credits");
+    EXPECT_TRUE(player.Press(engine::Key::Escape)) << "leaves the credits";
+    EXPECT_TRUE(game.Find("Menu/Logo").ActiveSelf());
+    EXPECT_TRUE(player.Press(engine::Key::R)) << "nothing to replay in a menu";
+    EXPECT_EQ(player.Scene(), "MenuWithStage");
+    EXPECT_FALSE(player.Press(engine::Key::Escape)) << "quits from the home screen";
+}
+
+// The whole way a player goes: the menu, the story, the first level played to its finish, and
+// on. The finish panel holds taps off until it has come in.
+TEST_F(LevelMenuTest, FromTheMenuThroughTheFirstLevelToItsFinishAndOn) {
+    ASSERT_TRUE(game.Engine().Scenes().LoadScene(0));  // what the game opens at launch
+    game.Frames(2);
+    ASSERT_EQ(player.Scene(), "Menu");
+    player.Tap("Menu/Story");
+    player.Tap("Menu/StoryPanel/Content/Cards/UnderWaterKingdom/Content/Level1");
+    EXPECT_EQ(game.Store().GetString("StageScene", ""), "Stage1Intro");
+    ReadCutScene("Stage1Intro");
+    ASSERT_EQ(player.Scene(), kLevel);
+    game.Frames(1);
+
+    testing_support::PathBot swimmer(game.Engine());
+    game.Input().SetSource(&swimmer);
+    for (int i = 0; i < kMostFrames && !Manager().GetFinishState(); ++i) game.Frames(1);
+    ASSERT_TRUE(Manager().GetFinishState());
+    MenuPlayer fingers(game);
+    const std::string nextLevel = std::string(kMenu) + "FinishPanel/Card/Next";
+    ASSERT_TRUE(game.Find(nextLevel).ActiveInHierarchy());
+    EXPECT_TRUE(game.Find(std::string(kMenu) + "FinishPanel/Locker").ActiveSelf()) << "taps held off at first";
+    ASSERT_TRUE(
+        fingers.RunUntil([&] { return !game.Find(std::string(kMenu) + "FinishPanel/Locker").ActiveSelf(); }, 60));
+    engine::LogCapture log;
+    fingers.Tap(nextLevel);
+    if (game.Engine().Scenes().FindEntry("UnderWaterKingdomLevel2")) {
+        EXPECT_EQ(fingers.Scene(), "UnderWaterKingdomLevel2");
+        return;
+    }
+    EXPECT_THAT(log.Lines(), Contains("Scene \"UnderWaterKingdomLevel2\" is not in the build list; nothing loaded"));
+    EXPECT_EQ(fingers.Scene(), kLevel) << "the level stays, its finish panel up";
+    fingers.Tap(std::string(kMenu) + "FinishPanel/Card/Home");
+    EXPECT_EQ(fingers.Scene(), "Menu");
+    EXPECT_EQ(engine::Time::Scale(), 1.0f);
+}
+
+// The second stage from the stage select, through its opening cut scene, and back: the stage
+// select comes back on the stage just played.
+TEST_F(LevelMenuTest, TheStageSelectComesBackOnTheSecondStageAfterPlayingIt) {
+    if (!game.Engine().Scenes().FindEntry("SunnyForestLevel1")) GTEST_SKIP() << "the second stage is not made yet";
+    Start("Menu");
+    player.Tap("Menu/Story");
+    player.Tap("Menu/StoryPanel/Content/Right");
+    player.Tap("Menu/StoryPanel/Content/Cards/SunnyForest/Content/Level1");
+    EXPECT_EQ(game.Store().GetString("StageScene", ""), "Stage1Outro");
+    ReadCutScene("Stage1Outro");
+    ASSERT_EQ(player.Scene(), "SunnyForestLevel1");
+    EXPECT_EQ(game.Engine().Scenes().ActiveSceneBuildIndex(), 6);
+    game.Frames(30);
+    player.Tap(std::string(kMenu) + "PauseButton");
+    player.Tap(std::string(kMenu) + "PausePanel/Card/Stages");
+    ASSERT_EQ(player.Scene(), "MenuWithStage");
+    game.Frames(2);
+    EXPECT_EQ(game.Find("Menu").GetComponent<game::MainMenuScript>()->GetMeCurrent(), 1);
+    EXPECT_TRUE(game.Find("Menu/StoryPanel/Content/Backgrounds/SunnyForest").ActiveSelf());
+    EXPECT_FALSE(game.Find("Menu/StoryPanel/Content/Backgrounds/UnderWaterKingdom").ActiveSelf());
+    EXPECT_TRUE(game.Find("Menu/StoryPanel/Content/Cards/SunnyForest/Content").ActiveInHierarchy());
+}
+
+TEST_F(LevelMenuTest, TheGameOverPanelOffersAnotherTryAndTheWayHome) {
+    Start(kLevel);
+    testing_support::RecklessBot reckless(game.Engine());
+    game.Input().SetSource(&reckless);
+    const std::string panel = std::string(kMenu) + "GameOverPanel";
+    for (int i = 0; i < kMostFrames && !game.Find(panel).ActiveSelf(); ++i) game.Frames(1);
+    ASSERT_TRUE(game.Find(panel).ActiveSelf());
+    MenuPlayer fingers(game);
+    game.Frames(40);  // the panel comes in
+    fingers.Tap(panel + "/Card/Replay");
+    EXPECT_EQ(fingers.Scene(), kLevel);
+    EXPECT_FALSE(Manager().getLifeState()) << "a fresh attempt";
+}
+
+TEST_F(LevelMenuTest, EndlessFromTheMenuAndBackHome) {
+    Start("Menu");
+    player.Tap("Menu/Endless");
+    ASSERT_EQ(player.Scene(), "Endless");
+    game.Frames(60);
+    player.Tap(std::string(kMenu) + "PauseButton");
+    EXPECT_EQ(engine::Time::Scale(), 0.0f);
+    player.Tap(std::string(kMenu) + "PausePanel/Card/Home");
+    EXPECT_EQ(player.Scene(), "Menu");
+    game.Frames(1);
+    EXPECT_EQ(engine::Time::Scale(), 1.0f) << "the menu starts the clock again";
+}
+
+}  // namespace

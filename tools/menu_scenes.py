@@ -1,0 +1,379 @@
+#!/usr/bin/env python3
+"""Writes the menu scenes, the loading scene and the in-level menu template.
+
+The four menu scenes share one layout (home screen, credits, story panel with five stage cards
+and 25 level buttons) and differ only in a few settings, so they are written from here rather
+than kept in step by hand. Change the layout here and run:
+
+    python3 tools/menu_scenes.py
+
+Files written (relative to content/):
+    scenes/menu.json, scenes/menu_with_stage.json, scenes/menu_without_ads.json,
+    scenes/underwater_kingdom.json, scenes/loading.json, templates/InGameMenu.json
+"""
+
+import json
+import pathlib
+
+CONTENT = pathlib.Path(__file__).resolve().parent.parent / "content"
+
+STAGES = [
+    # scene prefix, title on the card, art name, title colour
+    ("UnderWaterKingdom", "Underwater Kingdom", "underwater", "#C9F6FF"),
+    ("SunnyForest", "Sunny Forest", "sunny_forest", "#FFF4C2"),
+    ("DrLockesCircus", "Dr. Locke's Circus", "circus", "#FFF1DC"),
+    ("DarkForest", "Dark Forest", "dark_forest", "#E6D7FF"),
+    ("BeachCliffs", "Beach Cliffs", "beach_cliffs", "#FFF0D6"),
+]
+CLICK = "sounds/click.json"
+INK = "#0B1F33"
+DIM = [0.02, 0.08, 0.16, 0.6]
+# The screenshot key and its toast, in every scene.
+SCREENSHOTS = {"template": "ScreenshotToast"}
+
+
+# --- building blocks -------------------------------------------------------------------------
+
+def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), size=(100, 100), offset=(0, 0)):
+    return {"type": "RectLayout", "AnchorMin": list(anchor_min), "AnchorMax": list(anchor_max or anchor_min),
+            "Pivot": list(pivot), "Size": list(size), "Offset": list(offset)}
+
+
+def fill():
+    """Fills the parent rect."""
+    return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0))
+
+
+def image(sprite=None, color=None, raycast=False):
+    c = {"type": "Image", "RaycastTarget": raycast}
+    if sprite:
+        c["Sprite"] = sprite
+    if color is not None:
+        c["Color"] = color
+    return c
+
+
+def label(text, size=36, color="#FFFFFF", bold=True, align="center"):
+    return {"type": "TextLabel", "Text": text, "FontSize": size, "Bold": bold, "Alignment": align, "Color": color}
+
+
+def entity(name, components=(), children=(), active=True):
+    e = {"name": name, "components": list(components)}
+    if children:
+        e["children"] = list(children)
+    if not active:
+        e["active"] = False
+    return e
+
+
+def text_entity(name, layout, text, **style):
+    return entity(name, [layout, label(text, **style)])
+
+
+def pill_button(name, layout, caption, calls=(), active=True, size=40, icon=None):
+    """A gold pill with a caption (and an icon on its left when given)."""
+    button = {"type": "Button", "ClickSound": CLICK, "PressedSprite": "sprites/ui/button_wide_pressed.svg"}
+    if calls:
+        button["Calls"] = list(calls)
+    children = []
+    if icon:
+        children.append(entity("Icon", [rect((0, 0.5), pivot=(0, 0.5), size=(56, 56), offset=(28, -4)),
+                                        image(icon)]))
+    children.append(text_entity("Caption", rect((0, 0), (1, 1), size=(0, -8), offset=(20 if icon else 0, -4)),
+                                caption, size=size, color=INK))
+    return entity(name, [layout, image("sprites/ui/button_wide.svg", raycast=True), button], children, active)
+
+
+def round_button(name, layout, icon, calls=(), active=True):
+    """A round gold button with a white icon."""
+    button = {"type": "Button", "ClickSound": CLICK, "PressedSprite": "sprites/ui/button_round_pressed.svg"}
+    if calls:
+        button["Calls"] = list(calls)
+    return entity(name, [layout, image("sprites/ui/button_round.svg", raycast=True), button],
+                  [entity("Icon", [rect((0.5, 0.5), size=(52, 52), offset=(0, -3)), image(icon)])], active)
+
+
+def dim_panel(name, children, active=False, extra=()):
+    """A full-screen shade that takes the taps meant for what lies under it."""
+    return entity(name, [fill(), image(color=DIM, raycast=True), *extra], children, active)
+
+
+# --- the main menu ---------------------------------------------------------------------------
+
+def home_screen():
+    return [
+        entity("HomeBackground", [fill(), image("sprites/menus/home_background.svg")]),
+        # The hero, rising through the water under the buttons.
+        entity("Hero", [rect((0, 0), pivot=(0.5, 0.5), size=(110, 176), offset=(600, 990)),
+                        image("sprites/characters/swimmer.svg")]),
+        entity("Logo", [rect((0.5, 0), pivot=(0.5, 0), size=(520, 390), offset=(0, 70)),
+                        image("sprites/ui/logo.svg")],
+               [text_entity("Title", rect((0, 0), (1, 0), (0.5, 0), (0, 70), (0, 262)), "TIDERUN", size=56,
+                            color="#FFFFFF")]),
+        pill_button("Story", rect((0.5, 0), pivot=(0.5, 0), size=(460, 110), offset=(0, 560)), "Story",
+                    size=46, icon="sprites/ui/icon_play.svg"),
+        pill_button("Endless", rect((0.5, 0), pivot=(0.5, 0), size=(460, 110), offset=(0, 700)), "Endless",
+                    size=46, icon="sprites/ui/icon_endless.svg"),
+        pill_button("Credits", rect((0.5, 0), pivot=(0.5, 0), size=(460, 110), offset=(0, 840)), "Credits",
+                    size=46, icon="sprites/ui/icon_credits.svg"),
+        entity("CreditsText", [rect((0.5, 0), pivot=(0.5, 0), size=(620, 700), offset=(0, 120)),
+                               image("sprites/ui/panel.svg")],
+               [text_entity("Heading", rect((0, 0), (1, 0), (0.5, 0), (-40, 80), (0, 36)), "Credits", size=52),
+                text_entity("Lines", rect((0, 0), (1, 1), (0.5, 0.5), (-80, -180), (0, 40)),
+                            "Tiderun\n\nDesign, code, pictures and sounds:\nthe Tiderun team\n\n"
+                            "Every sound is synthesized by the game itself.\n\n"
+                            "Built with SDL2, Box2D and nlohmann/json.\nText set in DejaVu Sans.\n\n"
+                            "Thank you for playing!",
+                            size=28, color="#C9F6FF", bold=False)],
+               active=False),
+        pill_button("Home", rect((0.5, 0), pivot=(0.5, 0), size=(360, 110), offset=(0, 860)), "Back",
+                    size=44, icon="sprites/ui/icon_back.svg", active=False),
+        text_entity("Hint", rect((0.5, 1), pivot=(0.5, 1), size=(640, 60), offset=(0, -36)),
+                    "Tap Story to set out on the journey", size=30, color="#FFF4C2", bold=False),
+    ]
+
+
+def level_button(stage, level):
+    prefix = STAGES[stage][0]
+    gems_key = f"{prefix}Level{level}Gems"
+    slots = [entity(f"Slot{i + 1}", [rect((0, 0.5), pivot=(0, 0.5), size=(44, 44), offset=(i * 50, 0)),
+                                      image("sprites/pickups/gem_slot.svg")]) for i in range(3)]
+    gems = [entity(f"Gem{i + 1}", [rect((0, 0.5), pivot=(0, 0.5), size=(44, 44), offset=(i * 50, 0)),
+                                    image("sprites/pickups/gem.svg")], active=False) for i in range(3)]
+    return entity(f"Level{level}",
+                  [rect((0.5, 0), pivot=(0.5, 0), size=(480, 100), offset=(0, 236 + (level - 1) * 112)),
+                   image("sprites/ui/button_wide.svg", raycast=True),
+                   {"type": "Button", "ClickSound": CLICK, "PressedSprite": "sprites/ui/button_wide_pressed.svg"}],
+                  [text_entity("Caption", rect((0, 0.5), pivot=(0, 0.5), size=(220, 80), offset=(40, -4)),
+                               f"Level {level}", size=38, color=INK, align="left"),
+                   entity("Slots", [rect((1, 0.5), pivot=(1, 0.5), size=(144, 44), offset=(-36, -4))], slots),
+                   entity("Gems", [rect((1, 0.5), pivot=(1, 0.5), size=(144, 44), offset=(-36, -4)),
+                                   {"type": "MenuGemLoader", "LevelNameMaxGems": gems_key}], gems)])
+
+
+def stage_card(stage):
+    prefix, title, art, title_color = STAGES[stage]
+    content = entity("Content", [fill(), image(f"sprites/menus/card_{art}.svg", raycast=True)],
+                     [text_entity("Number", rect((0, 0), (1, 0), (0.5, 0), (-40, 44), (0, 118)),
+                                  f"Stage {stage + 1}", size=30, color=title_color, bold=False),
+                      text_entity("Title", rect((0, 0), (1, 0), (0.5, 0), (-40, 64), (0, 156)), title, size=42,
+                                  color=title_color)]
+                     + [level_button(stage, level) for level in range(1, 6)])
+    return entity(prefix,
+                  [rect((0.5, 0), pivot=(0.5, 0), size=(600, 840), offset=(0, 180)),
+                   {"type": "AnimationController", "Controller": "animations/panel.json", "StartBools": ["active"]}],
+                  [content], active=stage == 0)
+
+
+def story_panel(start_open):
+    """The stage select. Its Content starts active and the panel's controller hides it with its
+    first pose, which comes after MainMenuScript's start-up (the script sits on the root, made
+    first): the start-up's ListControl must find the cards active in the scene, as they are when
+    the player browses, so that a card keeps its highlight when the focus does not move."""
+    controller = {"type": "AnimationController", "Controller": "animations/story_panel.json"}
+    if start_open:
+        controller["StartBools"] = ["story"]
+    backgrounds = [entity(prefix, [fill(), image(f"sprites/menus/stage_{art}.svg", raycast=True)],
+                          active=i == 0) for i, (prefix, _, art, _) in enumerate(STAGES)]
+    return entity("StoryPanel", [fill(), controller], [
+        entity("Content", [fill()], [
+            entity("Backgrounds", [fill(), {"type": "StageSelectBackgroundChanger",
+                                            "StageBackgrounds": [f"Menu/StoryPanel/Content/Backgrounds/{s[0]}"
+                                                                 for s in STAGES],
+                                            "_mainMenu": "Menu"}], backgrounds),
+            entity("HeadingBand", [rect((0.5, 0), pivot=(0.5, 0), size=(520, 96), offset=(0, 62)),
+                                   image("sprites/ui/panel.svg")]),
+            text_entity("Heading", rect((0.5, 0), pivot=(0.5, 0), size=(600, 80), offset=(0, 70)),
+                        "Choose a stage", size=50),
+            entity("Cards", [fill()], [stage_card(i) for i in range(5)]),
+            round_button("Left", rect((0, 0), pivot=(0, 0), size=(104, 104), offset=(20, 1050)),
+                         "sprites/ui/icon_left.svg"),
+            round_button("Right", rect((1, 0), pivot=(1, 0), size=(104, 104), offset=(-20, 1050)),
+                         "sprites/ui/icon_right.svg"),
+            pill_button("Back", rect((0.5, 0), pivot=(0.5, 0), size=(300, 100), offset=(0, 1052)), "Back",
+                        size=40, icon="sprites/ui/icon_back.svg"),
+        ]),
+    ])
+
+
+def main_menu_scene(credits_on_start, back_to_last_stage, story_open):
+    card = "Menu/StoryPanel/Content/Cards"
+    script = {
+        "type": "MainMenuScript",
+        "PlayCreditsOnStart": credits_on_start,
+        "StoryAnimator": "Menu/StoryPanel",
+        "PlayStory": "Menu/Story",
+        "PlayEndless": "Menu/Endless",
+        "Credits": "Menu/Credits",
+        "Home": "Menu/Home",
+        "StoryHome": "Menu/StoryPanel/Content/Back",
+        "LeftButton": "Menu/StoryPanel/Content/Left",
+        "RightButton": "Menu/StoryPanel/Content/Right",
+        "CreditsText": "Menu/CreditsText",
+        "Stages": [f"{card}/{s[0]}" for s in STAGES],
+    }
+    for prefix, *_ in STAGES:
+        for level in range(1, 6):
+            script[f"{prefix}Level{level}"] = f"{card}/{prefix}/Content/Level{level}"
+    script["BackToLastStage"] = back_to_last_stage
+    script["_StageSelectScript"] = "Menu/StoryPanel/Content/Backgrounds"
+    script["Logo"] = "Menu/Logo"
+    menu = entity("Menu", [
+        {"type": "Canvas"},
+        {"type": "CanvasScaler", "ScaleMode": "scale_with_screen_size", "ReferenceResolution": [720, 1200],
+         "MatchWidthOrHeight": 0.3},
+        script,
+        {"type": "MenuStart", "_canvas": "Menu/Hint"},
+    ], home_screen() + [story_panel(story_open)])
+    # The hint waits for MenuStart.
+    for child in menu["children"]:
+        if child["name"] == "Hint":
+            child["active"] = False
+    return {"format": 1, "entities": [menu, SCREENSHOTS]}
+
+
+# --- the loading scene -----------------------------------------------------------------------
+
+def loading_scene():
+    return {"format": 1, "entities": [
+        entity("Loading", [
+            {"type": "Canvas"},
+            {"type": "CanvasScaler", "ScaleMode": "scale_with_screen_size", "ReferenceResolution": [720, 1200],
+             "MatchWidthOrHeight": 0.3},
+            {"type": "LoadSceneScript", "loadingIcon": "Loading/Icon", "loadingDoneIcon": "Loading/DoneIcon",
+             "loadingText": "Loading/Text", "progressBar": "Loading/Bar/Fill", "fadeOverlay": "Loading/Fade",
+             "loadingNumber": "Loading/Number"},
+            # A target that never comes: back to the first scene after a while.
+            {"type": "LoadMenuLastScene"},
+        ], [
+            entity("Background", [fill(), image("sprites/menus/stage_underwater.svg")]),
+            entity("Shade", [fill(), image(color=[0.02, 0.08, 0.16, 0.45])]),
+            entity("Icon", [rect((0.5, 0.5), size=(180, 180), offset=(0, -160)), image("sprites/ui/loading.svg"),
+                            {"type": "AnimationController", "Controller": "animations/pulse.json",
+                             "UnscaledTime": True}]),
+            entity("DoneIcon", [rect((0.5, 0.5), size=(180, 180), offset=(0, -160)),
+                                image("sprites/ui/done.svg")], active=False),
+            text_entity("Text", rect((0.5, 0.5), size=(600, 80), offset=(0, 0)), "LOADING...", size=52),
+            text_entity("Number", rect((0.5, 0.5), size=(300, 70), offset=(0, 80)), "0", size=44,
+                        color="#FFF4C2"),
+            entity("Bar", [rect((0.5, 0.5), size=(480, 28), offset=(0, 150)), image(color="#0B1F33")], [
+                entity("Fill", [rect((0, 0), (1, 1), size=(-8, -8)), image(color="#FFD447")]),
+            ]),
+            entity("Fade", [fill(), image(color="#06264A")]),
+        ]),
+        SCREENSHOTS,
+    ]}
+
+
+# --- the in-level menu -----------------------------------------------------------------------
+
+def appearing_panel(name, card_size, title, buttons, extra_children=()):
+    """A dim panel whose card fades in; taps are held off by its Locker until the card is in."""
+    card = entity("Card", [rect((0.5, 0.5), size=card_size, offset=(0, -20)), image("sprites/ui/panel.svg")],
+                  [text_entity("Title", rect((0, 0), (1, 0), (0.5, 0), (-40, 90), (0, 36)), title, size=56),
+                   *extra_children, *buttons])
+    locker = entity("Locker", [fill(), image(color=[0, 0, 0, 0], raycast=True)])
+    return dim_panel(name, [card, locker], extra=[
+        {"type": "AnimationController", "Controller": "animations/panel_appear.json", "UnscaledTime": True},
+        {"type": "EnableControll", "DisableLocker": "./Locker"},
+    ])
+
+
+def button_row(y, *buttons):
+    """Round buttons spread across a card at height y, each with a caption below."""
+    count = len(buttons)
+    spacing = 170
+    row = []
+    for i, (name, icon, caption, calls) in enumerate(buttons):
+        x = (i - (count - 1) / 2) * spacing
+        b = round_button(name, rect((0.5, 0), pivot=(0.5, 0), size=(120, 120), offset=(x, y)), icon, calls)
+        b["children"].append(text_entity("Caption", rect((0.5, 1), pivot=(0.5, 0), size=(170, 44), offset=(0, 6)),
+                                         caption, size=28, color="#C9F6FF", bold=False))
+        row.append(b)
+    return row
+
+
+def gem_slots():
+    gems = []
+    for i in range(3):
+        gems.append(entity(f"Gem{i + 1}", [rect((0, 0), pivot=(0, 0), size=(76, 76), offset=(i * 96, 0)),
+                                           image("sprites/pickups/gem_slot.svg")],
+                           [entity("Full", [fill(), image("sprites/pickups/gem.svg")], active=False)]))
+    return entity("CollectedGems", [rect((0.5, 0), pivot=(0.5, 0), size=(268, 76), offset=(0, 140))], gems)
+
+
+def in_level_menu_template():
+    pause = round_button("PauseButton", rect((1, 0), pivot=(1, 0), size=(96, 96), offset=(-16, 100)),
+                         "sprites/ui/icon_pause.svg")
+    finish = appearing_panel("FinishPanel", (620, 500), "Level complete!", button_row(
+        270,
+        ("Replay", "sprites/ui/icon_replay.svg", "Replay", ["ReplayThisLevel"]),
+        ("Home", "sprites/ui/icon_home.svg", "Home", ["LoadHome"]),
+        ("Next", "sprites/ui/icon_next.svg", "Next", []),
+    ), [gem_slots()])
+    game_over = appearing_panel("GameOverPanel", (620, 420), "Game over", button_row(
+        170,
+        ("Replay", "sprites/ui/icon_replay.svg", "Try again", ["ReplayThisLevel"]),
+        ("Home", "sprites/ui/icon_home.svg", "Home", ["LoadHome"]),
+    ))
+    pause_card = entity("Card", [rect((0.5, 0.5), size=(620, 560), offset=(0, -20)), image("sprites/ui/panel.svg")],
+                        [text_entity("Title", rect((0, 0), (1, 0), (0.5, 0), (-40, 90), (0, 36)), "Paused",
+                                     size=56),
+                         pill_button("Resume", rect((0.5, 0), pivot=(0.5, 0), size=(420, 110), offset=(0, 150)),
+                                     "Resume", calls=["PlayPause"], size=44, icon="sprites/ui/icon_play.svg"),
+                         *button_row(320,
+                                     ("Replay", "sprites/ui/icon_replay.svg", "Replay", []),
+                                     ("Stages", "sprites/ui/icon_stages.svg", "Stages", []),
+                                     ("Home", "sprites/ui/icon_home.svg", "Home", []))])
+    pause_panel = dim_panel("PausePanel", [pause_card])
+    return {"format": 1, "entity": entity("Menu", [fill()], [pause, finish, game_over, pause_panel])}
+
+
+def compact(value):
+    return json.dumps(value, ensure_ascii=False, separators=(", ", ": "))
+
+
+def entity_text(e, indent):
+    """An entity with one line per component, its children nested below."""
+    pad = " " * indent
+    if "template" in e:
+        return pad + compact(e)
+    head = {k: v for k, v in e.items() if k not in ("components", "children")}
+    lines = [pad + "{" + compact(head)[1:-1] + ","]
+    lines.append(pad + '  "components": [')
+    lines.append(",\n".join(pad + "    " + compact(c) for c in e.get("components", [])))
+    lines.append(pad + "  ]" + ("," if e.get("children") else ""))
+    if e.get("children"):
+        lines.append(pad + '  "children": [')
+        lines.append(",\n".join(entity_text(child, indent + 4) for child in e["children"]))
+        lines.append(pad + "  ]")
+    lines.append(pad + "}")
+    return "\n".join(line for line in lines if line.strip())
+
+
+def write(relative, document):
+    path = CONTENT / relative
+    if "entities" in document:
+        body = '  "entities": [\n' + ",\n".join(entity_text(e, 4) for e in document["entities"]) + "\n  ]"
+    else:
+        body = '  "entity":\n' + entity_text(document["entity"], 4)
+    text = '{\n  "format": 1,\n' + body + "\n}\n"
+    json.loads(text)  # the layout above must still be the same JSON
+    path.write_text(text)
+    print("wrote", path.relative_to(CONTENT.parent))
+
+
+def main():
+    # Menu: the home screen. MenuWithStage: straight to the stage select. MenuWithoutAds: the
+    # game shows no advertising, so it is the home screen too. UnderWaterKingdom: the stage
+    # select on the first stage, where the loading screen leads.
+    write("scenes/menu.json", main_menu_scene(False, True, False))
+    write("scenes/menu_with_stage.json", main_menu_scene(False, True, True))
+    write("scenes/menu_without_ads.json", main_menu_scene(False, True, False))
+    write("scenes/underwater_kingdom.json", main_menu_scene(False, False, True))
+    write("scenes/loading.json", loading_scene())
+    write("templates/InGameMenu.json", in_level_menu_template())
+
+
+if __name__ == "__main__":
+    main()
