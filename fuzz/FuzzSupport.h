@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,16 +15,32 @@
 #include <string_view>
 
 #include "engine/Log.h"
+#include "game/GamePaths.h"
 
 namespace fuzz_support {
+
+/// A finding of the target's own (not a sanitizer's): stops the run like a crash would.
+[[noreturn]] inline void Finding(std::string_view what) {
+    std::fprintf(stderr, "FINDING: %.*s\n", static_cast<int>(what.size()), what.data());
+    std::abort();
+}
 
 /// Bad data is logged by design; thousands of lines a second would only slow the run down.
 inline void QuietLog() {
     engine::SetLogSink([](engine::LogLevel, std::string_view) {});
 }
 
-/// The game's own content folder, for templates, sprites and sounds that the data names.
-inline std::filesystem::path ContentRoot() { return std::filesystem::path(TIDERUN_FUZZ_CONTENT_DIR); }
+/// The game's own content folder, for templates, sprites and sounds that the data names: found
+/// as the game finds it (the build links it beside the programs).
+inline std::filesystem::path ContentRoot() {
+    static const std::filesystem::path root = [] {
+        std::string error;
+        const auto found = game::FindContentRoot(error);
+        if (!found) Finding("no content folder: " + error);
+        return *found;
+    }();
+    return root;
+}
 
 /// A folder of this process's own under the system's temporary folder.
 inline const std::filesystem::path& ScratchFolder() {
@@ -78,12 +95,6 @@ inline void WriteFile(const std::filesystem::path& file, const std::uint8_t* byt
 
 inline std::string_view AsText(const std::uint8_t* bytes, std::size_t size) {
     return {reinterpret_cast<const char*>(bytes), size};
-}
-
-/// A finding of the target's own (not a sanitizer's): stops the run like a crash would.
-[[noreturn]] inline void Finding(std::string_view what) {
-    std::fprintf(stderr, "FINDING: %.*s\n", static_cast<int>(what.size()), what.data());
-    std::abort();
 }
 
 }  // namespace fuzz_support

@@ -17,7 +17,9 @@ namespace {
 constexpr int kFramesPlayed = 6;
 
 std::filesystem::path root;
-std::unique_ptr<game::Game> running;
+// Never taken apart: libFuzzer ends the process with exit(), and a game destroyed among the
+// static destructors would outlive statics of the engine that its scenes still use.
+game::Game* running = nullptr;
 
 // The game's own build list, with the scene under test added at its end.
 void WriteBuildList() {
@@ -45,7 +47,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     options.seed = 1;
     std::string error;
     // One game for the whole run, as a player's session holds one for many scenes.
-    running = game::Game::Setup(options, error);
+    running = game::Game::Setup(options, error).release();
     if (!running) fuzz_support::Finding("the game could not start: " + error);
     return 0;
 }
