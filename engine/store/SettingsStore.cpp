@@ -141,14 +141,17 @@ std::optional<OpenProblem> CheckHeader(const fs::path& file) {
 
 std::optional<OpenProblem> CheckIntegrity(sqlite3* db) {
     std::string verdict;
-    const int rc = QuerySingle(db, "PRAGMA quick_check(1)", verdict);
+    // The full check, not the quick one: only it sees keys out of order, and in such a table a
+    // write misses the old row of its key and adds a second one, so the value set is lost.
+    // The table holds a few dozen rows, so the full check costs nothing worth noticing.
+    const int rc = QuerySingle(db, "PRAGMA integrity_check(1)", verdict);
     if (rc != SQLITE_OK) return ProblemFrom(db, rc);
-    if (verdict != "ok") return OpenProblem{"it failed SQLite's quick check: " + OneLine(verdict), true};
+    if (verdict != "ok") return OpenProblem{"it failed SQLite's integrity check: " + OneLine(verdict), true};
     return std::nullopt;
 }
 
 std::optional<OpenProblem> CreateSchema(sqlite3* db) {
-    // No CHECK constraints: quick_check enforces them, so one odd row would condemn the whole
+    // No CHECK constraints: integrity_check enforces them, so one odd row would condemn the whole
     // file. Rows are validated where they are loaded instead.
     // One transaction, so a kill mid-way leaves an empty file, never a half-made one that
     // would look foreign on the next start.
