@@ -48,7 +48,7 @@ ents.append(e("Main Camera", [0, 0, 0], [
     e("Sky", [3.0, 0, 30], [sprite("sprites/forest/sky_far.svg", [12.05, 20.05])]),
     e("Spawner", [10.8, 0, 0], [{"type": "ObjectManagerScript", "BarracudaPrefab": "Barracuda", "SharkPrefabBB": "SharkBB",
         "SharkPrefab": "Shark", "secToSpawn": 2.2, "useRanges": True, "UpRange": "WaterTop", "DownRange": "WaterBottom"}], active=False),
-    e("Destroyer", [-5.5, 0, 0], [{"type": "BoxCollider", "IsTrigger": True, "Size": [1, 80]}, {"type": "DestroyerScript"}]),
+    e("Destroyer", [-5.5, 0, 0], [{"type": "BoxCollider", "IsTrigger": True, "Size": [1, 44]}, {"type": "DestroyerScript"}]),
 ], tag="MainCamera"))
 
 # --- the runner --------------------------------------------------------------------------------
@@ -148,6 +148,9 @@ while x < E + 6 - 0.01:
     scen.append(e(f"Deep{k:02d}", [r2(x + w / 2), SURF - 15, 3], [sprite("sprites/forest/water_deep.svg", [r2(w + 0.02), 10.02])], static=True))
     scen.append(e(f"Surface{k:02d}", [r2(x + w / 2), SURF + 0.05, -2], [sprite("sprites/forest/water_surface.svg", [r2(w + 0.02), 1.2], 0, Color=[1, 1, 1, 0.85])], static=True))
     x += 6; k += 1
+# signs by the path: tap to jump, and tap again in the air to reach the planks
+scen.append(e("SignJump", [5.5, GT + 1.0, 3], [sprite("sprites/forest/sign_jump.svg", [1.6, 2])], static=True))
+scen.append(e("SignDouble", [72, GT + 1.0, 3], [sprite("sprites/forest/sign_double.svg", [1.6, 2])], static=True))
 # the cave's dim inside
 CAVE0, CAVE1 = 204.0, 236.0
 x = CAVE0; k = 0
