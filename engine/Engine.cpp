@@ -224,7 +224,9 @@ void Engine::ApplyRemovals() {
     while (!removals_.empty() || !componentRemovals_.empty()) {
         auto components = std::move(componentRemovals_);
         componentRemovals_.clear();
-        for (auto& [life, c] : components) {
+        for (auto& [life, removed] : components) {
+            // A plain pointer: clang 14 cannot capture a structured binding in the lambdas below.
+            Component* c = removed;
             if (life.expired() || c->removed_) continue;
             if (c->notifiedLive_) {
                 c->notifiedLive_ = false;

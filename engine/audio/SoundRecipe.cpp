@@ -86,7 +86,8 @@ public:
     }
 
     void RejectUnknownFields(std::initializer_list<const char*> known) const {
-        for (const auto& [key, value] : object_.items()) {
+        for (const auto& item : object_.items()) {
+            const std::string& key = item.key();  // a plain name: clang 14 cannot capture a structured binding
             const bool isKnown = std::any_of(known.begin(), known.end(), [&](const char* k) { return key == k; });
             if (!isKnown) Fail(key, "unknown field (known fields: " + Join(known) + ")");
         }

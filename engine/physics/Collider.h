@@ -40,6 +40,10 @@ public:
     /// Whether a touch is stopped is decided when it begins and holds until it ends, so a body
     /// let through passes all the way. Its contacts are reported either way.
     Vec2 OneWay{0.0f, 0.0f};
+    /// Setting: how much the shape holds what slides along it, from 0 (ice; a runner pressed
+    /// against a wall slides down it) up; two touching shapes rub with the square root of
+    /// the product of theirs.
+    float Friction = 0.2f;
 
     /// Takes the shape out of its world if it is still in one.
     ~Collider() override;

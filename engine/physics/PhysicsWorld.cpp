@@ -150,6 +150,7 @@ private:
         def.shape = &shape;
         def.density = 1.0f;  // only to find the centre of mass; the body's mass is its setting
         def.isSensor = collider_.IsTrigger;
+        def.friction = std::max(collider_.Friction, 0.0f);
         def.userData.pointer = reinterpret_cast<uintptr_t>(&collider_);
         fixtures_.push_back(body_.CreateFixture(&def));
     }
