@@ -1,6 +1,7 @@
 #include "swimmer/PlayerEnterEffect.h"
 
 #include "engine/Log.h"
+#include "level/Tags.h"
 #include "runner/PlayerRunningScript.h"
 #include "swimmer/PlayerScript.h"
 #include "world/FollowObjectScipt.h"
@@ -12,9 +13,9 @@ void PlayerEnterEffect::OnStart() { _audioSource = GetEntity().GetComponent<engi
 // The companion never crosses the surface, whichever way and whether the gate has fired or not.
 void PlayerEnterEffect::OnTriggerBegin(const engine::TriggerContact& contact) {
     engine::Entity& other = *contact.otherEntity;
-    if (other.CompareTag("DogBoy")) other.Remove();
-    if (other.CompareTag("Player") && !_exitGate && !entered) Enter(other);
-    if (other.CompareTag("Player") && _exitGate && !entered) Exit(other);
+    if (other.CompareTag(Tags::kDogBoy)) other.Remove();
+    if (other.CompareTag(Tags::kPlayer) && !_exitGate && !entered) Enter(other);
+    if (other.CompareTag(Tags::kPlayer) && _exitGate && !entered) Exit(other);
 }
 
 void PlayerEnterEffect::Enter(const engine::Entity& crossing) {
@@ -82,7 +83,7 @@ void PlayerEnterEffect::MoveTo(engine::Entity* mover, const engine::Entity* plac
 // gate has left the water.
 void PlayerEnterEffect::OnTriggerEnd(const engine::TriggerContact& contact) {
     const engine::Entity& other = *contact.otherEntity;
-    if (_exitGate || !other.CompareTag("Player") || other.Position().y <= GetEntity().Position().y) return;
+    if (_exitGate || !other.CompareTag(Tags::kPlayer) || other.Position().y <= GetEntity().Position().y) return;
     if (PlayerScript* swimmer = _PlayerWet ? _PlayerWet->GetComponent<PlayerScript>() : nullptr) swimmer->Die();
 }
 
