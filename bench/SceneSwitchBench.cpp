@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -39,35 +40,45 @@ testing_support::HeadlessGameOptions DrawingGame() {
 // frame drawn.
 void BM_LaunchToMainMenu(benchmark::State& state) {
     engine::ScriptedInputSource idle;
+    double worst = 0.0;
     for (auto _ : state) {
         const auto start = Clock::now();
         auto game = std::make_unique<HeadlessGame>(DrawingGame());
         game->Input().SetSource(&idle);
         game->Engine().Scenes().LoadScene(0);
         game->Frames(2);  // the scene opens at the end of the first, the second shows it
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        worst = std::max(worst, seconds);
         game.reset();
     }
+    state.counters["worst_ms"] = worst * 1000.0;
     std::filesystem::remove_all(StoreFile().parent_path());
 }
 BENCHMARK(BM_LaunchToMainMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // From a scene on screen (the menu, or the first level when the menu itself is the target) to
-// the first frame of `target`.
+// the first frame of `target`; the cut scene shows the first stage's opening, as it does when a
+// player starts the story. "worst_ms" is the slowest switch of the run.
 void SwitchTo(benchmark::State& state, const std::string& target) {
     engine::ScriptedInputSource idle;
     const std::string from = target == "Menu" ? "UnderWaterKingdomLevel1" : "Menu";
+    double worst = 0.0;
     for (auto _ : state) {
         HeadlessGame game(DrawingGame());
         game.Input().SetSource(&idle);
+        game.Store().SetString("StageScene", "Stage1Intro");
         if (!game.Open(from)) state.SkipWithError("the scene to switch from did not open");
         game.Frames(2);
         const auto start = Clock::now();
         game.Engine().Scenes().LoadScene(target);
         game.Frames(2);
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        worst = std::max(worst, seconds);
         if (game.Engine().Scenes().ActiveSceneName() != target) state.SkipWithError("the target did not open");
     }
+    state.counters["worst_ms"] = worst * 1000.0;
     std::filesystem::remove_all(StoreFile().parent_path());
 }
 

@@ -36,6 +36,8 @@ public:
     bool IsLive() const;
     /// OnStart has run.
     bool HasStarted() const { return started_; }
+    /// It has left its scene (OnRemove has run or is running); it gets no more calls.
+    bool IsRemoved() const { return removed_; }
     /// Asks for this component alone to be removed at the end of the frame.
     void Remove();
 
@@ -65,6 +67,8 @@ public:
     virtual void OnSolidEnd(const SolidContact&) {}
 
 private:
+    // The lifecycle flags belong to the engine's passes and the entity's activation: neither is
+    // for game code to set.
     friend class Entity;
     friend class Engine;
 

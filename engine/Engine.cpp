@@ -103,7 +103,7 @@ void Engine::RunPhysicsSteps() {
 template <class Step>
 void Engine::ForEachLive(Step step) {
     for (const auto& scene : scenes_.OpenScenes()) {
-        auto& list = scene->components_;
+        const auto& list = scene->Components();
         const std::size_t count = list.size();  // components added now wait for their start
         for (std::size_t i = 0; i < count; ++i) {
             Component* c = list[i];
@@ -130,7 +130,7 @@ void Engine::FlushStarts() {
 // --- building -------------------------------------------------------------------------------
 
 void Engine::Register(Component& component) {
-    component.entity_->GetScene().components_.push_back(&component);
+    component.entity_->GetScene().AddToPasses(component);
     if (buildDepth_ > 0) {
         built_.push_back(&component);
         return;
@@ -224,7 +224,9 @@ void Engine::ApplyRemovals() {
     while (!removals_.empty() || !componentRemovals_.empty()) {
         auto components = std::move(componentRemovals_);
         componentRemovals_.clear();
-        for (auto& [life, c] : components) {
+        for (auto& [life, removed] : components) {
+            // A plain pointer: clang 14 cannot capture a structured binding in the lambdas below.
+            Component* c = removed;
             if (life.expired() || c->removed_) continue;
             if (c->notifiedLive_) {
                 c->notifiedLive_ = false;
@@ -277,7 +279,6 @@ void Engine::RemoveNow(const std::vector<Entity*>& roots) {
 }
 
 void Engine::CloseScene(Scene& scene) {
-    scene.closing_ = true;
     RemoveNow(scene.RootEntities());
     SweepComponentLists();
 }
@@ -285,11 +286,7 @@ void Engine::CloseScene(Scene& scene) {
 void Engine::SweepComponentLists() {
     if (!sweepNeeded_) return;
     sweepNeeded_ = false;
-    for (const auto& scene : scenes_.OpenScenes()) {
-        std::erase_if(scene->components_, [](Component* c) { return c->removed_; });
-        for (auto& e : scene->entities_) std::erase_if(e->components_, [](const auto& c) { return c->removed_; });
-        std::erase_if(scene->entities_, [](const auto& e) { return e->dead_; });
-    }
+    for (const auto& scene : scenes_.OpenScenes()) scene->SweepRemoved();
 }
 
 }  // namespace engine

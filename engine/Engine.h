@@ -79,9 +79,10 @@ public:
     void EndBuild();
 
 private:
+    // The lifecycle calls that components, entities and the scene manager ask of the engine
+    // (register, queue a start or a removal, close a scene) are not for game code.
     friend class Component;
     friend class Entity;
-    friend class Scene;
     friend class SceneManager;
 
     struct DelayedRemoval {

@@ -125,6 +125,10 @@ Component& Entity::Attach(std::unique_ptr<Component> component) {
     return added;
 }
 
+void Entity::SweepRemovedComponents() {
+    std::erase_if(components_, [](const auto& c) { return c->IsRemoved(); });
+}
+
 void Entity::Remove(float delaySeconds) { scene_->GetEngine().QueueRemoval(*this, delaySeconds); }
 
 }  // namespace engine

@@ -95,7 +95,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->removed_) return typed;
+            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->IsRemoved()) return typed;
         return nullptr;
     }
     /// Every component of type T on this entity, in the order they were added.
@@ -103,7 +103,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& c : components_)
-            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->removed_) found.push_back(typed);
+            if (auto* typed = dynamic_cast<T*>(c.get()); typed && !c->IsRemoved()) found.push_back(typed);
         return found;
     }
     /// The first T on this entity, else on its descendants depth first in child order.
@@ -132,11 +132,14 @@ public:
     void Remove(float delaySeconds = 0.0f);
     /// Removal has been requested and is due by the end of this frame.
     bool IsBeingRemoved() const { return removing_; }
+    /// Torn down: its components have heard OnRemove; the scene drops it at the end of the frame.
+    bool IsRemoved() const { return dead_; }
+    /// Drops the components removed from this entity; the scene calls it at the end of the frame.
+    void SweepRemovedComponents();
 
 private:
-    friend class Scene;
+    // Removal tears a whole subtree down at once: the engine marks, detaches and unlinks it.
     friend class Engine;
-    friend class Component;
 
     Component& Attach(std::unique_ptr<Component> component);
     void RefreshHierarchy(bool parentActive, bool& anyDeactivated);

@@ -1,5 +1,6 @@
 #include "engine/Scene.h"
 
+#include "engine/Component.h"
 #include "engine/Entity.h"
 
 namespace engine {
@@ -19,8 +20,14 @@ Entity& Scene::CreateEntity(std::string name, Entity* parent) {
 std::vector<Entity*> Scene::RootEntities() const {
     std::vector<Entity*> roots;
     for (const auto& e : entities_)
-        if (!e->Parent() && !e->dead_) roots.push_back(e.get());
+        if (!e->Parent() && !e->IsRemoved()) roots.push_back(e.get());
     return roots;
+}
+
+void Scene::SweepRemoved() {
+    std::erase_if(components_, [](const Component* c) { return c->IsRemoved(); });
+    for (auto& e : entities_) e->SweepRemovedComponents();
+    std::erase_if(entities_, [](const auto& e) { return e->IsRemoved(); });
 }
 
 Entity* Scene::FindEntity(std::string_view path) const {

@@ -35,18 +35,20 @@ public:
     Entity* FindEntity(std::string_view path) const;
     std::size_t EntityCount() const { return entities_.size(); }
 
-private:
-    friend class Engine;
-    friend class Entity;
+    /// Every component of the scene in creation order, for the engine's per-frame passes.
+    /// Removed ones stay listed until SweepRemoved, so a pass never sees the list shrink.
+    const std::vector<Component*>& Components() const { return components_; }
+    /// Lists a component that has just come into the scene (Entity::AddComponent does it).
+    void AddToPasses(Component& component) { components_.push_back(&component); }
+    /// Drops removed components and entities; the engine calls it at the end of the frame.
+    void SweepRemoved();
 
+private:
     Engine& engine_;
     std::string name_;
     int buildIndex_;
     std::vector<std::unique_ptr<Entity>> entities_;
-    // Every component of the scene, for the per-frame passes; removed ones are nulled and
-    // swept at the end of the frame so the passes never see the vector shrink.
     std::vector<Component*> components_;
-    bool closing_ = false;
 };
 
 }  // namespace engine

@@ -22,7 +22,8 @@ struct EnumNames<LoadMode> {
 /// The progress of one background load or unload, shared between the caller and the engine.
 class SceneLoadOperation {
 public:
-    /// 0 to 0.9 while the data is read, 0.9 while activation is held, 1 once the scene is open.
+    /// Below 0.9 while the data is read, 0.9 once it is read (and while activation is held), 1
+    /// once the scene is open.
     float Progress() const { return progress_.load(); }
     /// True once the scene is open (or the load failed).
     bool IsDone() const { return done_.load(); }
@@ -38,6 +39,7 @@ public:
     const std::string& SceneName() const { return entry_.name; }
 
 private:
+    // The manager's half of the handle: it and its worker thread write what the caller reads.
     friend class SceneManager;
 
     BuildEntry entry_;

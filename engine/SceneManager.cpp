@@ -1,7 +1,12 @@
 #include "engine/SceneManager.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cassert>
+#include <cerrno>
 #include <set>
 
 #include "engine/Engine.h"
@@ -9,6 +14,24 @@
 #include "engine/Scene.h"
 
 namespace engine {
+namespace {
+
+// Lowers the calling thread's scheduling priority by the niceness `priority` asks for. Linux
+// gives each thread its own nice value; where that fails the reader keeps the game's priority.
+void ApplyToThisThread(LoadingPriority priority) {
+    int lower = 0;
+    if (priority == LoadingPriority::Low) lower = 10;
+    if (priority == LoadingPriority::BelowNormal) lower = 5;
+    if (lower == 0) return;
+#ifdef __linux__
+    const auto thread = static_cast<id_t>(::syscall(SYS_gettid));
+    errno = 0;
+    const int now = ::getpriority(PRIO_PROCESS, thread);
+    if (errno == 0) ::setpriority(PRIO_PROCESS, thread, std::min(now + lower, 19));
+#endif
+}
+
+}  // namespace
 
 SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
 
@@ -68,13 +91,15 @@ std::shared_ptr<SceneLoadOperation> SceneManager::StartAsync(const BuildEntry* e
     operation->entry_ = *entry;
     operation->mode_ = mode;
     // The worker only reads and checks data; building entities waits for the main thread.
-    operation->worker_ = std::thread([operation = operation.get(), source = source_] {
+    operation->worker_ = std::thread([operation = operation.get(), source = source_, priority = priority_] {
+        ApplyToThisThread(priority);
         std::unique_ptr<SceneData> data;
         std::string error;
         try {
             if (!source) throw SceneLoadError("no scene source is set");
+            // Below 0.9 while reading: 0.9 says the data is all there.
             data = source->Read(operation->entry_, [operation](float fraction) {
-                operation->progress_.store(0.9f * std::clamp(fraction, 0.0f, 1.0f));
+                operation->progress_.store(0.89f * std::clamp(fraction, 0.0f, 1.0f));
             });
         } catch (const std::exception& failure) {
             error = failure.what();

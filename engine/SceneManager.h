@@ -13,7 +13,10 @@ namespace engine {
 class Engine;
 class Scene;
 
-/// How much the background reader yields to the game while it works.
+/// The operating system priority of the background reader's thread. Low and BelowNormal lower
+/// it (nice 10 and 5 above the game's own) so that it takes the processor mostly when the game's
+/// thread leaves it; Normal and High run it at the game's own priority, since raising a thread
+/// above that needs privileges a game does not have.
 enum class LoadingPriority { Low, BelowNormal, Normal, High };
 
 template <>
@@ -62,6 +65,7 @@ public:
     /// The open scene called `name`, or null.
     Scene* FindOpenScene(std::string_view name) const;
 
+    /// Applies to background loads started from now on.
     void SetBackgroundLoadingPriority(LoadingPriority priority) { priority_ = priority; }
     LoadingPriority BackgroundLoadingPriority() const { return priority_; }
 

@@ -38,8 +38,6 @@ struct Game::SdlSession {
         if (headless) {
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
-            // Without this the offscreen window loads GPU libraries for its surface.
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         }
         const Uint32 wanted = (draw ? SDL_INIT_VIDEO | SDL_INIT_EVENTS : 0) | (headless ? 0 : SDL_INIT_AUDIO);
         if (wanted != 0 && SDL_InitSubSystem(wanted) != 0)

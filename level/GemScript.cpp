@@ -3,18 +3,19 @@
 #include "engine/Engine.h"
 #include "engine/Entity.h"
 #include "level/GameManager.h"
+#include "level/Tags.h"
 
 namespace game {
 
 void GemScript::OnStart() {
-    engine::Entity* managerEntity = GetEngine().FindWithTag("GameManager");
+    engine::Entity* managerEntity = GetEngine().FindWithTag(Tags::kGameManager);
     _GM = managerEntity ? managerEntity->GetComponent<GameManager>() : nullptr;
     _anim = GetEntity().GetComponent<engine::AnimationController>();
     _particleSystem = GetEntity().GetComponentInChildren<engine::ParticleEffect>();
 }
 
 void GemScript::OnTriggerBegin(const engine::TriggerContact& contact) {
-    if (!contact.otherEntity->CompareTag("Player") || _taken) return;
+    if (!contact.otherEntity->CompareTag(Tags::kPlayer) || _taken) return;
     _taken = true;
     GemTaken();
 }

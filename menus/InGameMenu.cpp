@@ -34,8 +34,8 @@ void InGameMenu::SetUpCanvas() {
 void InGameMenu::Listen(const engine::Ref<engine::Button>& button, std::string_view field,
                         void (InGameMenu::*handler)()) {
     if (!button) {
-        engine::Log(GetEntity().Path() + ": InGameMenu." + std::string(field) +
-                    " is not set; that button does nothing");
+        engine::LogWarning(GetEntity().Path() + ": InGameMenu." + std::string(field) +
+                           " is not set; that button does nothing");
         return;
     }
     button->AddListener([this, handler] { (this->*handler)(); });

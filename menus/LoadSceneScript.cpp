@@ -16,7 +16,7 @@ constexpr const char* kStageSelectScene = "UnderWaterKingdom";
 
 engine::SceneManager* Scenes() {
     if (!engine::Engine::HasCurrent()) {
-        engine::Log("LoadSceneScript: no engine is running; nothing loaded");
+        engine::LogWarning("LoadSceneScript: no engine is running; nothing loaded");
         return nullptr;
     }
     return &engine::Engine::Current().Scenes();

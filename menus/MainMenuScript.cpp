@@ -94,8 +94,8 @@ void MainMenuScript::OnStart() {
 void MainMenuScript::Listen(const engine::Ref<engine::Button>& button, std::string_view field,
                             void (MainMenuScript::*handler)()) {
     if (!button) {
-        engine::Log(GetEntity().Path() + ": MainMenuScript." + std::string(field) +
-                    " is not set; that button does nothing");
+        engine::LogWarning(GetEntity().Path() + ": MainMenuScript." + std::string(field) +
+                           " is not set; that button does nothing");
         return;
     }
     button->AddListener([this, handler] { (this->*handler)(); });

@@ -1,13 +1,14 @@
 #include "runner/DestroyerScript.h"
 
 #include "engine/Entity.h"
+#include "level/Tags.h"
 #include "world/CaveScript.h"
 
 namespace game {
 
 void DestroyerScript::OnSolidBegin(const engine::SolidContact& contact) {
     engine::Entity* other = contact.otherEntity;
-    if (!other || !other->CompareTag("Cave") || dead) return;
+    if (!other || !other->CompareTag(Tags::kCave) || dead) return;
     if (auto* cave = other->GetComponentInParent<CaveScript>()) cave->AddDificullty();
 }
 
@@ -15,7 +16,7 @@ void DestroyerScript::OnSolidBegin(const engine::SolidContact& contact) {
 // whole group goes, not just the part that touched.
 void DestroyerScript::OnTriggerBegin(const engine::TriggerContact& contact) {
     engine::Entity* other = contact.otherEntity;
-    if (!other || !other->CompareTag("Enemy") || other->IsStatic()) return;
+    if (!other || !other->CompareTag(Tags::kEnemy) || other->IsStatic()) return;
     engine::Entity* parent = other->Parent();
     (parent ? *parent : *other).Remove();
 }

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/Entity.h"
 #include "engine/Log.h"
+#include "level/Tags.h"
 #include "runner/PlayerRunningScript.h"
 
 namespace game {
@@ -17,7 +18,7 @@ void DogBoyScript::OnCreate() {
 // than wait on the shore where nobody sees him.
 void DogBoyScript::OnStart() {
     if (_audioSource && !SpawnSound.Empty()) _audioSource->PlayOneShot(SpawnSound);
-    for (engine::Entity* player : GetEngine().FindAllWithTag("Player"))
+    for (engine::Entity* player : GetEngine().FindAllWithTag(Tags::kPlayer))
         if (auto* runner = player->GetComponent<PlayerRunningScript>()) {
             _playerDry = runner;
             break;

@@ -3,6 +3,7 @@
 #include "engine/Entity.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "level/Tags.h"
 #include "runner/DogBoyScript.h"
 
 namespace game {
@@ -14,7 +15,7 @@ void EnemyDetectDogBoy::OnCreate() { _dogBoyScript = GetEntity().GetComponentInP
 // out of play.
 void EnemyDetectDogBoy::OnSolidBegin(const engine::SolidContact& contact) {
     engine::Entity* other = contact.otherEntity;
-    if (!other || !other->CompareTag("Enemy")) return;
+    if (!other || !other->CompareTag(Tags::kEnemy)) return;
     engine::Entity* root = other;
     while (root->Parent()) root = root->Parent();
     if (auto* body = root->GetComponent<engine::RigidBody>()) body->AddImpulse(kKnockDown);
@@ -24,7 +25,7 @@ void EnemyDetectDogBoy::OnSolidBegin(const engine::SolidContact& contact) {
 
 void EnemyDetectDogBoy::OnTriggerBegin(const engine::TriggerContact& contact) {
     engine::Entity* other = contact.otherEntity;
-    if (!other || !other->CompareTag("Enemy")) return;
+    if (!other || !other->CompareTag(Tags::kEnemy)) return;
     if (auto* shape = engine::FirstCollider(*other)) shape->SetEnabled(false);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/Entity.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "level/Tags.h"
 
 namespace game {
 
@@ -30,7 +31,7 @@ void EnemyScriptCarnie::OnFrame() {
 void EnemyScriptCarnie::OnSolidBegin(const engine::SolidContact& contact) {
     if (!Explosion) return;
     engine::Entity& other = *contact.otherEntity;
-    if (!other.CompareTag("AboveBox") && !other.CompareTag("Platform")) return;
+    if (!other.CompareTag(Tags::kAboveBox) && !other.CompareTag(Tags::kPlatform)) return;
     engine::Log("ENTER");
     const engine::Vec3 self = GetEntity().Position();
     const engine::Vec2 at = contact.points.empty() ? engine::Vec2(self.x, self.y) : contact.points.front();

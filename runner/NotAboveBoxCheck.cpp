@@ -1,11 +1,12 @@
 #include "runner/NotAboveBoxCheck.h"
 
 #include "level/GameManager.h"
+#include "level/Tags.h"
 
 namespace game {
 
 void NotAboveBoxCheck::OnTriggerBegin(const engine::TriggerContact& contact) {
-    if (!contact.otherEntity->CompareTag("AboveBox") || !canDmg || !_getDamage) return;
+    if (!contact.otherEntity->CompareTag(Tags::kAboveBox) || !canDmg || !_getDamage) return;
     if (Boxes) Boxes->SetActive(false);
     if (_gameManager) _gameManager->EnemyHit();
     SetRed(true);

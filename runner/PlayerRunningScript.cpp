@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "level/GameManager.h"
+#include "level/Tags.h"
 #include "runner/DogBoyScript.h"
 #include "runner/NotAboveBoxCheck.h"
 #include "runner/PowerUpScript.h"
@@ -15,7 +16,7 @@ namespace game {
 
 void PlayerRunningScript::OnStart() {
     engine::Time::SetScale(kLandTimeScale);
-    engine::Entity* checker = GetEngine().FindWithTag("Checker");
+    engine::Entity* checker = GetEngine().FindWithTag(Tags::kChecker);
     _notAboveBox = checker ? checker->GetComponent<NotAboveBoxCheck>() : nullptr;
     // Without a catcher the runner can still be hurt: it reads the flag a catcher holds when no
     // power-up protects the player.
@@ -123,12 +124,12 @@ void PlayerRunningScript::OnSolidBegin(const engine::SolidContact& contact) {
     engine::Entity& other = *contact.otherEntity;
     GameManager* manager = _gameManager.Get();
     NotAboveBoxCheck* catcher = Catcher();
-    if (other.CompareTag("Cave")) {
+    if (other.CompareTag(Tags::kCave)) {
         if (deathHill) deathHill->Play();
         if (manager) manager->CaveHitDead();
         if (catcher) catcher->DamageCooldownOut();
     }
-    if (other.CompareTag("Enemy") && canDamage) {
+    if (other.CompareTag(Tags::kEnemy) && canDamage) {
         if (HitParticle) HitParticle->Play();
         if (manager) manager->EnemyHit();
         StartRoutine(GetDamageCooldown());
@@ -145,26 +146,27 @@ void PlayerRunningScript::SwitchFirstBox(engine::Entity& platform, bool on) {
 void PlayerRunningScript::OnTriggerBegin(const engine::TriggerContact& contact) {
     engine::Entity& other = *contact.otherEntity;
     GameManager* manager = _gameManager.Get();
-    if (other.CompareTag("Platform") && GetEntity().Position().y < other.Position().y) SwitchFirstBox(other, false);
-    if (other.CompareTag("Enemy") && canDamage) {
+    if (other.CompareTag(Tags::kPlatform) && GetEntity().Position().y < other.Position().y)
+        SwitchFirstBox(other, false);
+    if (other.CompareTag(Tags::kEnemy) && canDamage) {
         if (manager) manager->EnemyHit();
         if (HitParticle) HitParticle->Play();
         if (NotAboveBoxCheck* catcher = Catcher()) catcher->DamageCooldownOut();
         StartRoutine(GetDamageCooldown());
     }
-    if (other.CompareTag("Cave")) {
+    if (other.CompareTag(Tags::kCave)) {
         if (manager) manager->CaveHit();
         if (HitParticle) HitParticle->Play();
     }
-    if (other.CompareTag("Gem")) {
+    if (other.CompareTag(Tags::kGem)) {
         if (auto* shape = engine::FirstCollider(other)) shape->SetEnabled(false);
         if (manager) manager->GemHit();
     }
-    if (other.CompareTag("Trinket")) {
+    if (other.CompareTag(Tags::kTrinket)) {
         if (auto* shape = engine::FirstCollider(other)) shape->SetEnabled(false);
         if (manager) manager->TrinketHit();
     }
-    if (other.CompareTag("Finish")) {
+    if (other.CompareTag(Tags::kFinish)) {
         if (manager) manager->FinishHit();
         if (ParticleFinish) ParticleFinish->Play();
     }
@@ -172,7 +174,7 @@ void PlayerRunningScript::OnTriggerBegin(const engine::TriggerContact& contact) 
 
 // Platforms are solid from above only: open while the runner is inside the zone below them.
 void PlayerRunningScript::OnTriggerEnd(const engine::TriggerContact& contact) {
-    if (contact.otherEntity->CompareTag("Platform")) SwitchFirstBox(*contact.otherEntity, true);
+    if (contact.otherEntity->CompareTag(Tags::kPlatform)) SwitchFirstBox(*contact.otherEntity, true);
 }
 
 engine::Routine PlayerRunningScript::GetDamageCooldown() {

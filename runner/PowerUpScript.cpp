@@ -4,6 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Math.h"
 #include "engine/Time.h"
+#include "level/Tags.h"
 #include "runner/DogBoyScript.h"
 #include "runner/NotAboveBoxCheck.h"
 #include "runner/PlayerRunningScript.h"
@@ -14,7 +15,7 @@ void PowerUpScript::OnCreate() {
     _electricSound = _magnetParticle ? _magnetParticle->GetEntity().GetComponent<engine::SoundPlayer>() : nullptr;
     if (engine::Button* magnet = MagnetPowerButton.Get()) magnet->AddListener([this] { ActivateMagnet(); });
     if (engine::Button* destroyer = DestroyPowerButton.Get()) destroyer->AddListener([this] { ActivateDestroyer(); });
-    engine::Entity* checker = GetEngine().FindWithTag("Checker");
+    engine::Entity* checker = GetEngine().FindWithTag(Tags::kChecker);
     _notAbove = checker ? checker->GetComponent<NotAboveBoxCheck>() : nullptr;
     if (!_notAbove) engine::Log("No catcher in this scene.");
     if (PlayerRunningScript* runner = _playerDry.Get()) runner->SetPowerUpReference(this);
@@ -88,7 +89,7 @@ engine::Routine PowerUpScript::CoolDownDestroyer() {
 // in the plane of play. A pickup built as a single entity comes in all the same.
 void PowerUpScript::OnTriggerStay(const engine::TriggerContact& contact) {
     engine::Entity* other = contact.otherEntity;
-    if (!_magnetPowerActive || !other || !(other->CompareTag("Gem") || other->CompareTag("Trinket"))) return;
+    if (!_magnetPowerActive || !other || !(other->CompareTag(Tags::kGem) || other->CompareTag(Tags::kTrinket))) return;
     engine::Entity& pickup = other->Parent() ? *other->Parent() : *other;
     const engine::Vec3 from = pickup.Position();
     const engine::Vec3 to = GetEntity().Position();

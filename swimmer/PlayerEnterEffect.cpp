@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "level/Tags.h"
 #include "runner/DogBoyScript.h"
 #include "runner/PlayerRunningScript.h"
 #include "swimmer/PlayerScript.h"
@@ -14,9 +15,9 @@ void PlayerEnterEffect::OnStart() { _audioSource = GetEntity().GetComponent<engi
 // The companion never crosses the surface, whichever way and whether the gate has fired or not.
 void PlayerEnterEffect::OnTriggerBegin(const engine::TriggerContact& contact) {
     engine::Entity& other = *contact.otherEntity;
-    if (other.CompareTag("DogBoy")) other.Remove();
-    if (other.CompareTag("Player") && !_exitGate && !entered) Enter(other);
-    if (other.CompareTag("Player") && _exitGate && !entered) Exit(other);
+    if (other.CompareTag(Tags::kDogBoy)) other.Remove();
+    if (other.CompareTag(Tags::kPlayer) && !_exitGate && !entered) Enter(other);
+    if (other.CompareTag(Tags::kPlayer) && _exitGate && !entered) Exit(other);
 }
 
 void PlayerEnterEffect::Enter(const engine::Entity& crossing) {
@@ -61,7 +62,7 @@ void PlayerEnterEffect::Exit(const engine::Entity& crossing) {
 
 // Bo does not swim: diving sends him home.
 void PlayerEnterEffect::SendCompanionAway() {
-    engine::Entity* companion = GetEngine().FindWithTag("DogBoy");
+    engine::Entity* companion = GetEngine().FindWithTag(Tags::kDogBoy);
     if (DogBoyScript* dogBoy = companion ? companion->GetComponent<DogBoyScript>() : nullptr)
         dogBoy->DisableMe();
     else
@@ -89,7 +90,7 @@ void PlayerEnterEffect::MoveTo(engine::Entity* mover, const engine::Entity* plac
 // gate has left the water.
 void PlayerEnterEffect::OnTriggerEnd(const engine::TriggerContact& contact) {
     const engine::Entity& other = *contact.otherEntity;
-    if (_exitGate || !other.CompareTag("Player") || other.Position().y <= GetEntity().Position().y) return;
+    if (_exitGate || !other.CompareTag(Tags::kPlayer) || other.Position().y <= GetEntity().Position().y) return;
     if (PlayerScript* swimmer = _PlayerWet ? _PlayerWet->GetComponent<PlayerScript>() : nullptr) swimmer->Die();
 }
 

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "level/GameManager.h"
+#include "level/Tags.h"
 #include "world/ObjectManagerScript.h"
 
 namespace game {
@@ -88,38 +89,38 @@ void PlayerScript::OnTriggerBegin(const engine::TriggerContact& contact) {
     engine::Entity& other = *contact.otherEntity;
     engine::Log(other.Name());
     GameManager* manager = _GameManager.Get();
-    if (other.CompareTag("Enemy") && !_dead) {
+    if (other.CompareTag(Tags::kEnemy) && !_dead) {
         if (ParticleHit)
             if (auto* effect = ParticleHit->GetComponent<engine::ParticleEffect>()) effect->Play();
         DisableFirstShape(other);
         if (manager) manager->EnemyHit();
-    } else if (other.CompareTag("Cave") && !_dead && !finish) {
+    } else if (other.CompareTag(Tags::kCave) && !_dead && !finish) {
         _dead = true;
         DisableFirstShape(other);
         if (manager) manager->CaveHitDead();
         if (ParticleDead) ParticleDead->Play();
         engine::Log("CAVE HIT");
-    } else if (other.CompareTag("Gem")) {
+    } else if (other.CompareTag(Tags::kGem)) {
         DisableFirstShape(other);
         if (manager) manager->GemHit();
-    } else if (other.CompareTag("Trinket")) {
+    } else if (other.CompareTag(Tags::kTrinket)) {
         DisableFirstShape(other);
         if (manager) manager->TrinketHit();
-    } else if (other.CompareTag("Finish") && !_dead) {
+    } else if (other.CompareTag(Tags::kFinish) && !_dead) {
         if (manager) manager->FinishHit();
         finish = true;
         if (ParticleFinish) ParticleFinish->Play();
-    } else if (other.CompareTag("WaweOn") && WaweAudioObject && !WaweAudioObject->IsPlaying()) {
+    } else if (other.CompareTag(Tags::kWaveOn) && WaweAudioObject && !WaweAudioObject->IsPlaying()) {
         if (_OMS) _OMS->secToSpawn = WaweOnSeconds;
         WaweAudioObject->Play();
-    } else if (other.CompareTag("WaweOff")) {
+    } else if (other.CompareTag(Tags::kWaveOff)) {
         if (_OMS) _OMS->secToSpawn = WaweOffSeconds;
         if (WaweAudioObject) WaweAudioObject->Stop();
     }
 }
 
 void PlayerScript::OnSolidBegin(const engine::SolidContact& contact) {
-    if (!contact.otherEntity->CompareTag("Cave") || _dead || !getDamage || finish) return;
+    if (!contact.otherEntity->CompareTag(Tags::kCave) || _dead || !getDamage || finish) return;
     if (_GameManager) _GameManager->CaveHit();
     getDamage = false;
     StartRoutine(DamageCoolDown());

@@ -12,14 +12,13 @@
 #include "engine/Time.h"
 #include "level/GameManager.h"
 #include "menus/InGameMenu.h"
-#include "support/HeadlessGame.h"
+#include "menus/MainMenuScript.h"
 #include "support/LevelBots.h"
-#include "support/MenuPlayer.h"
+#include "support/PlayedGameTest.h"
 
 namespace {
 
 using ::testing::Contains;
-using testing_support::HeadlessGame;
 using testing_support::MenuPlayer;
 
 constexpr const char* kLevel = "UnderWaterKingdomLevel1";
@@ -28,28 +27,27 @@ constexpr const char* kMenu = "HUD/Menu/";
 constexpr int kMostFrames = 70 * 60;
 
 // The in-level menu of the real level scenes, tapped by a finger.
-struct LevelMenuTest : ::testing::Test {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tiderun-level-menu-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    HeadlessGame game{Options(folder)};
-    MenuPlayer player{game};
-
-    static testing_support::HeadlessGameOptions Options(const std::filesystem::path& folder) {
-        std::filesystem::remove_all(folder);
-        testing_support::HeadlessGameOptions options;
-        options.storeFile = folder / "settings.sqlite";
-        return options;
-    }
-    ~LevelMenuTest() override { std::filesystem::remove_all(folder); }
-
+struct LevelMenuTest : testing_support::PlayedGameTest {
+    // The level's first frame and one more, in which everything that starts late has started.
     void Start(const char* scene) {
-        ASSERT_TRUE(game.Open(scene));
-        game.Frames(2);
+        PlayedGameTest::Start(scene);
+        game.Frames(1);
     }
     game::InGameMenu& Menu() { return *game.Find("HUD").GetComponent<game::InGameMenu>(); }
     game::GameManager& Manager() { return *game.Find("GameManager").GetComponent<game::GameManager>(); }
     bool Paused() { return game.Find(std::string(kMenu) + "PausePanel").ActiveSelf(); }
+    // A reader taps Next whenever it shows, page after page, until the cut scene opens a scene.
+    void ReadCutScene(const std::string& panel) {
+        ASSERT_EQ(player.Scene(), "CutScene");
+        const std::string next = "CutSceneCanvas/" + panel + "/Next";
+        ASSERT_TRUE(player.RunUntil(
+            [&] {
+                if (player.Scene() != "CutScene") return true;
+                if (game.Find(next).ActiveInHierarchy()) player.Tap(next);
+                return player.Scene() != "CutScene";
+            },
+            60 * 60));
+    }
 };
 
 TEST_F(LevelMenuTest, ThePanelsOfTheMenuAreTheGameManagersAndTheCanvasIsScaledForPortrait) {
@@ -157,20 +155,13 @@ TEST_F(LevelMenuTest, DesktopKeysPauseAndReplayInALevelAndStepBackInAMenu) {
 // The whole way a player goes: the menu, the story, the first level played to its finish, and
 // on. The finish panel holds taps off until it has come in.
 TEST_F(LevelMenuTest, FromTheMenuThroughTheFirstLevelToItsFinishAndOn) {
-    Start("Menu");
+    ASSERT_TRUE(game.Engine().Scenes().LoadScene(0));  // what the game opens at launch
+    game.Frames(2);
+    ASSERT_EQ(player.Scene(), "Menu");
     player.Tap("Menu/Story");
     player.Tap("Menu/StoryPanel/Content/Cards/UnderWaterKingdom/Content/Level1");
     EXPECT_EQ(game.Store().GetString("StageScene", ""), "Stage1Intro");
-    ASSERT_EQ(player.Scene(), "CutScene");
-    // A reader taps Next whenever it shows, page after page, until the cut scene opens the level.
-    const std::string next = "CutSceneCanvas/Stage1Intro/Next";
-    ASSERT_TRUE(player.RunUntil(
-        [&] {
-            if (player.Scene() != "CutScene") return true;
-            if (game.Find(next).ActiveInHierarchy()) player.Tap(next);
-            return player.Scene() != "CutScene";
-        },
-        60 * 60));
+    ReadCutScene("Stage1Intro");
     ASSERT_EQ(player.Scene(), kLevel);
     game.Frames(1);
 
@@ -195,6 +186,29 @@ TEST_F(LevelMenuTest, FromTheMenuThroughTheFirstLevelToItsFinishAndOn) {
     fingers.Tap(std::string(kMenu) + "FinishPanel/Card/Home");
     EXPECT_EQ(fingers.Scene(), "Menu");
     EXPECT_EQ(engine::Time::Scale(), 1.0f);
+}
+
+// The second stage from the stage select, through its opening cut scene, and back: the stage
+// select comes back on the stage just played.
+TEST_F(LevelMenuTest, TheStageSelectComesBackOnTheSecondStageAfterPlayingIt) {
+    if (!game.Engine().Scenes().FindEntry("SunnyForestLevel1")) GTEST_SKIP() << "the second stage is not made yet";
+    Start("Menu");
+    player.Tap("Menu/Story");
+    player.Tap("Menu/StoryPanel/Content/Right");
+    player.Tap("Menu/StoryPanel/Content/Cards/SunnyForest/Content/Level1");
+    EXPECT_EQ(game.Store().GetString("StageScene", ""), "Stage1Outro");
+    ReadCutScene("Stage1Outro");
+    ASSERT_EQ(player.Scene(), "SunnyForestLevel1");
+    EXPECT_EQ(game.Engine().Scenes().ActiveSceneBuildIndex(), 6);
+    game.Frames(30);
+    player.Tap(std::string(kMenu) + "PauseButton");
+    player.Tap(std::string(kMenu) + "PausePanel/Card/Stages");
+    ASSERT_EQ(player.Scene(), "MenuWithStage");
+    game.Frames(2);
+    EXPECT_EQ(game.Find("Menu").GetComponent<game::MainMenuScript>()->GetMeCurrent(), 1);
+    EXPECT_TRUE(game.Find("Menu/StoryPanel/Content/Backgrounds/SunnyForest").ActiveSelf());
+    EXPECT_FALSE(game.Find("Menu/StoryPanel/Content/Backgrounds/UnderWaterKingdom").ActiveSelf());
+    EXPECT_TRUE(game.Find("Menu/StoryPanel/Content/Cards/SunnyForest/Content").ActiveInHierarchy());
 }
 
 TEST_F(LevelMenuTest, TheGameOverPanelOffersAnotherTryAndTheWayHome) {

@@ -15,14 +15,12 @@
 #include "engine/Time.h"
 #include "engine/ui/TextLabel.h"
 #include "menus/LoadSceneScript.h"
-#include "support/HeadlessGame.h"
-#include "support/MenuPlayer.h"
+#include "support/PlayedGameTest.h"
 
 namespace {
 
 using game::LoadSceneScript;
 using ::testing::Contains;
-using testing_support::HeadlessGame;
 
 // What the loading screen showed, frame by frame, until it handed over.
 struct Shown {
@@ -32,21 +30,7 @@ struct Shown {
     bool heldAtDone = false;
 };
 
-struct LoadingScreenTest : ::testing::Test {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tiderun-loading-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    HeadlessGame game{Options(folder)};
-    testing_support::MenuPlayer player{game};
-
-    static testing_support::HeadlessGameOptions Options(const std::filesystem::path& folder) {
-        std::filesystem::remove_all(folder);
-        testing_support::HeadlessGameOptions options;
-        options.storeFile = folder / "settings.sqlite";
-        return options;
-    }
-    ~LoadingScreenTest() override { std::filesystem::remove_all(folder); }
-
+struct LoadingScreenTest : testing_support::PlayedGameTest {
     // Runs frames while the loading scene is open, noting what it shows. Frames run far faster
     // than a sixtieth of a second here, so once the background read has started each frame
     // waits for it (a few seconds at most), as a device's frames would give it the time.
@@ -126,6 +110,18 @@ TEST_F(LoadingScreenTest, WithoutTheLoadingScreenTheTargetOpensDirectlyAndNothin
     game.Frames(1);
     EXPECT_EQ(player.Scene(), "Endless");
     EXPECT_EQ(LoadSceneScript::sceneToLoad, 4);
+}
+
+TEST_F(LoadingScreenTest, RestartingOpensTheActiveSceneAgainByItsBuildIndex) {
+    ASSERT_TRUE(game.Open("UnderWaterKingdomLevel1"));
+    game.Frames(90);
+    const float farther = game.Find("Swimmer").Position().x;
+    game.Engine().Scenes().SetBackgroundLoadingPriority(engine::LoadingPriority::Low);
+    LoadSceneScript::restartScene();
+    EXPECT_EQ(game.Engine().Scenes().BackgroundLoadingPriority(), engine::LoadingPriority::High);
+    game.Frames(2);
+    EXPECT_EQ(player.Scene(), "UnderWaterKingdomLevel1");
+    EXPECT_LT(game.Find("Swimmer").Position().x, farther);
 }
 
 // Opened beside the scene it hands over to, the loading scene closes itself at the end.

@@ -19,15 +19,12 @@
 #include "menus/LoadSceneScript.h"
 #include "menus/MainMenuScript.h"
 #include "menus/MenuGemLoader.h"
-#include "support/HeadlessGame.h"
-#include "support/MenuPlayer.h"
+#include "support/PlayedGameTest.h"
 
 namespace {
 
 using ::testing::Contains;
 using ::testing::HasSubstr;
-using testing_support::HeadlessGame;
-using testing_support::MenuPlayer;
 
 const std::vector<std::string> kStages{"UnderWaterKingdom", "SunnyForest", "DrLockesCircus", "DarkForest",
                                        "BeachCliffs"};
@@ -35,26 +32,7 @@ constexpr const char* kCards = "Menu/StoryPanel/Content/Cards/";
 constexpr const char* kBackgrounds = "Menu/StoryPanel/Content/Backgrounds/";
 
 // The menu scenes from the real build list, with a fresh settings store, tapped by a finger.
-struct MenuScenesTest : ::testing::Test {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tiderun-menus-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    HeadlessGame game{Options(folder)};
-    MenuPlayer player{game};
-
-    static testing_support::HeadlessGameOptions Options(const std::filesystem::path& folder) {
-        std::filesystem::remove_all(folder);
-        testing_support::HeadlessGameOptions options;
-        options.storeFile = folder / "settings.sqlite";
-        return options;
-    }
-    ~MenuScenesTest() override { std::filesystem::remove_all(folder); }
-
-    // Opens `scene` and runs its first frame, in which its components start.
-    void Start(const char* scene) {
-        ASSERT_TRUE(game.Open(scene));
-        game.Frames(1);
-    }
+struct MenuScenesTest : testing_support::PlayedGameTest {
     game::MainMenuScript& Menu() { return *game.Find("Menu").GetComponent<game::MainMenuScript>(); }
     bool CardShown(int stage) {
         engine::Entity& card = game.Find(kCards + kStages[stage]);

@@ -104,6 +104,31 @@ TEST_F(ContactTest, AOneWayShapeStopsWhatComesFromItsSideAndLetsTheRestPassAllTh
     }
 }
 
+// A body driven into a wall, as the runner is: with friction it hangs on the wall, without it
+// slides down.
+TEST_F(ContactTest, FrictionDecidesWhetherABodyDrivenIntoAWallHangsOnIt) {
+    world.SetGravity({0.0f, -30.0f});
+    auto& wall = Place("Wall", {1.0f, 0.0f});
+    AddBox(wall, {0.5f, 20.0f});
+    std::vector<float> drops;
+    for (float friction : {1.0f, 0.0f}) {
+        auto& runner = Place("Runner" + std::to_string(drops.size()), {0.0f, 0.0f});
+        auto& body = AddBody(runner);
+        engine.BeginBuild();
+        runner.AddComponent<engine::BoxCollider>().Friction = friction;
+        engine.EndBuild();
+        for (int i = 0; i < 50; ++i) {
+            body.SetVelocity({8.0f, body.Velocity().y});
+            Step();
+        }
+        drops.push_back(-runner.Position().y);
+        runner.Remove();
+        Step();
+    }
+    EXPECT_LT(drops[0], 1.0f) << "held up by friction";
+    EXPECT_GT(drops[1], 10.0f) << "free fall: 30 * 1^2 / 2 = 15";
+}
+
 TEST_F(ContactTest, TriggerStaysComeEveryStepAfterTheBeginUntilTheEnd) {
     auto& zone = Place("Zone", {0.0f, 0.0f});
     AddBox(zone, {1.0f, 1.0f}, true);

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <algorithm>
+#include <atomic>
+
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
@@ -19,6 +25,8 @@ namespace {
 using testing_support::Recorder;
 namespace fs = std::filesystem;
 
+int ThisThreadNice() { return ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid))); }
+
 // Scene files of this test list entity names, one per line. Reading them is real file work;
 // a gate lets a test hold the reader half-way to watch the progress.
 class LineSceneSource : public engine::SceneSource {
@@ -36,6 +44,7 @@ public:
 
     std::unique_ptr<engine::SceneData> Read(const engine::BuildEntry& entry,
                                             const std::function<void(float)>& progress) const override {
+        readerNice = ThisThreadNice();
         std::ifstream in(folder_ / entry.file);
         if (!in) throw engine::SceneLoadError(entry.file + ": cannot open the file");
         auto data = std::make_unique<Data>();
@@ -47,6 +56,9 @@ public:
         gate_.wait(lock, [&] { return open_; });
         return data;
     }
+
+    /// The nice value of the thread that read last.
+    mutable std::atomic<int> readerNice{0};
 
     void Hold() {
         std::lock_guard lock(mutex_);
@@ -148,9 +160,9 @@ TEST_F(SceneManagerTest, BackgroundLoadReportsProgressAndHoldsActivationAtNinety
     auto load = engine.Scenes().LoadSceneAsync("Level1");
     ASSERT_TRUE(load);
     load->SetAllowActivation(false);
-    // The reader has read the file and stops at the gate: progress 0.5 of 0.9.
+    // The reader has read half the file and stops at the gate; below 0.9 until it is all read.
     for (int i = 0; i < 500 && load->Progress() < 0.4f; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    EXPECT_FLOAT_EQ(load->Progress(), 0.45f);
+    EXPECT_FLOAT_EQ(load->Progress(), 0.89f * 0.5f);
     Frame();
     EXPECT_FALSE(load->IsDone());
     source->Release();
@@ -166,6 +178,30 @@ TEST_F(SceneManagerTest, BackgroundLoadReportsProgressAndHoldsActivationAtNinety
     EXPECT_FALSE(load->Failed());
     EXPECT_FLOAT_EQ(load->Progress(), 1.0f);
     EXPECT_EQ(engine.Scenes().ActiveSceneName(), "Level1");
+}
+
+TEST_F(SceneManagerTest, TheLoadingPriorityLowersTheReadersThreadAndNeverRaisesIt) {
+    const int game = ThisThreadNice();
+    const struct {
+        engine::LoadingPriority priority;
+        int nice;
+    } cases[] = {{engine::LoadingPriority::Low, std::min(game + 10, 19)},
+                 {engine::LoadingPriority::BelowNormal, std::min(game + 5, 19)},
+                 {engine::LoadingPriority::Normal, game},
+                 {engine::LoadingPriority::High, game}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.priority));
+        engine.Scenes().SetBackgroundLoadingPriority(c.priority);
+        auto load = engine.Scenes().LoadSceneAsync("Level1");
+        ASSERT_TRUE(load);
+        for (int i = 0; i < 500 && !load->IsDone(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            Frame();
+        }
+        ASSERT_TRUE(load->IsDone());
+        EXPECT_EQ(source->readerNice.load(), c.nice);
+    }
+    EXPECT_EQ(ThisThreadNice(), game) << "the game's own thread keeps its priority";
 }
 
 TEST_F(SceneManagerTest, AFailedBackgroundLoadIsDoneAndSaysWhy) {

@@ -68,7 +68,7 @@ TEST_P(ShippedSoundTest, PeaksUnderTheCeilingAndReachesItsLoudness) {
     const auto clip = Clip();
     ASSERT_NE(clip, nullptr);
     EXPECT_LE(engine::PeakDb(clip->Samples()), engine::Synthesizer::kPeakCeilingDb + 0.001);
-    const double target = Shipped().Recipe(GetParam().name)->loudness_db;
+    const double target = Shipped().Recipe(GetParam().name)->loudnessDb;
     EXPECT_NEAR(engine::ShortTermLoudnessDb(clip->Samples(), kRate), target, 0.05)
         << "a sound held back by the peak ceiling would be quieter than the others asked for";
 }

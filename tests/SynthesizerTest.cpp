@@ -205,7 +205,7 @@ TEST(Synthesizer, NormalizesLoudestMomentToTheRecipeTarget) {
         SoundRecipe recipe = Recipe(R"({"version": 1, "voices": [
             {"wave": "triangle", "frequency": 300, "duration": 0.5, "gain": 0.05},
             {"wave": "sine", "frequency": 500, "delay": 0.5, "duration": 0.5, "gain": 0.01}]})");
-        recipe.loudness_db = target;
+        recipe.loudnessDb = target;
         const Samples samples = Synthesizer().Render(recipe);
         EXPECT_NEAR(engine::ShortTermLoudnessDb(samples, kRate), target, 0.1) << target;
     }

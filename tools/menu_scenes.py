@@ -103,6 +103,9 @@ def dim_panel(name, children, active=False, extra=()):
 def home_screen():
     return [
         entity("HomeBackground", [fill(), image("sprites/menus/home_background.svg")]),
+        # The hero, rising through the water under the buttons.
+        entity("Hero", [rect((0, 0), pivot=(0.5, 0.5), size=(110, 176), offset=(600, 990)),
+                        image("sprites/characters/swimmer.svg")]),
         entity("Logo", [rect((0.5, 0), pivot=(0.5, 0), size=(520, 390), offset=(0, 70)),
                         image("sprites/ui/logo.svg")],
                [text_entity("Title", rect((0, 0), (1, 0), (0.5, 0), (0, 70), (0, 262)), "TIDERUN", size=56,
@@ -125,7 +128,7 @@ def home_screen():
                active=False),
         pill_button("Home", rect((0.5, 0), pivot=(0.5, 0), size=(360, 110), offset=(0, 860)), "Back",
                     size=44, icon="sprites/ui/icon_back.svg", active=False),
-        text_entity("Hint", rect((0.5, 1), pivot=(0.5, 1), size=(640, 60), offset=(0, -60)),
+        text_entity("Hint", rect((0.5, 1), pivot=(0.5, 1), size=(640, 60), offset=(0, -36)),
                     "Tap Story to set out on the journey", size=30, color="#FFF4C2", bold=False),
     ]
 
@@ -178,6 +181,8 @@ def story_panel(start_open):
                                             "StageBackgrounds": [f"Menu/StoryPanel/Content/Backgrounds/{s[0]}"
                                                                  for s in STAGES],
                                             "_mainMenu": "Menu"}], backgrounds),
+            entity("HeadingBand", [rect((0.5, 0), pivot=(0.5, 0), size=(520, 96), offset=(0, 62)),
+                                   image("sprites/ui/panel.svg")]),
             text_entity("Heading", rect((0.5, 0), pivot=(0.5, 0), size=(600, 80), offset=(0, 70)),
                         "Choose a stage", size=50),
             entity("Cards", [fill()], [stage_card(i) for i in range(5)]),

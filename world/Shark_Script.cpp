@@ -3,11 +3,12 @@
 #include "engine/Engine.h"
 #include "engine/Random.h"
 #include "engine/Time.h"
+#include "level/Tags.h"
 
 namespace game {
 
 void Shark_Script::OnStart() {
-    _playerLocation = GetEngine().FindWithTag("Player");
+    _playerLocation = GetEngine().FindWithTag(Tags::kPlayer);
     _parrentT = &GetEntity();  // every entity has a placement, so the search ends on the shark itself
     _audioSource = GetEntity().GetComponent<engine::SoundPlayer>();
     StartRoutine(chaseForward());

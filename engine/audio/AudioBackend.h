@@ -26,11 +26,11 @@ public:
     /// channel was playing. It repeats until stopped when the channel is set to loop.
     virtual void Play(ChannelHandle channel, std::shared_ptr<const SoundClip> clip) = 0;
 
-    /// Plays `clip` once over everything else, at the channel's volume times `volume_scale`. The
+    /// Plays `clip` once over everything else, at the channel's volume times `volumeScale`. The
     /// channel's current clip, and whether it is playing, are untouched. With the default handle
-    /// the one-shot belongs to no channel and plays at `volume_scale` (menu clicks).
+    /// the one-shot belongs to no channel and plays at `volumeScale` (menu clicks).
     virtual void PlayOneShot(ChannelHandle channel, std::shared_ptr<const SoundClip> clip,
-                             float volume_scale = 1.0f) = 0;
+                             float volumeScale = 1.0f) = 0;
 
     /// Silences the channel's current clip; its one-shots play on.
     virtual void Stop(ChannelHandle channel) = 0;

@@ -13,15 +13,15 @@ double ToDb(double level) { return level > 0.0 ? std::max(kSilenceDb, 20.0 * std
 
 // Slides the window one sample at a time with a running sum, so the cost stays linear.
 template <typename Sample>
-double LoudestWindowRms(std::span<const Sample> samples, int sample_rate, double full_scale) {
-    const std::size_t window = std::max<std::size_t>(1, static_cast<std::size_t>(kLoudnessWindowSeconds * sample_rate));
+double LoudestWindowRms(std::span<const Sample> samples, int sampleRate, double fullScale) {
+    const std::size_t window = std::max<std::size_t>(1, static_cast<std::size_t>(kLoudnessWindowSeconds * sampleRate));
     double sum = 0.0;
     double loudest = 0.0;
     for (std::size_t i = 0; i < samples.size(); ++i) {
-        const double in = samples[i] / full_scale;
+        const double in = samples[i] / fullScale;
         sum += in * in;
         if (i >= window) {
-            const double out = samples[i - window] / full_scale;
+            const double out = samples[i - window] / fullScale;
             sum -= out * out;
         }
         loudest = std::max(loudest, sum);
@@ -31,12 +31,12 @@ double LoudestWindowRms(std::span<const Sample> samples, int sample_rate, double
 
 }  // namespace
 
-double ShortTermLoudnessDb(std::span<const float> samples, int sample_rate) {
-    return ToDb(LoudestWindowRms(samples, sample_rate, 1.0));
+double ShortTermLoudnessDb(std::span<const float> samples, int sampleRate) {
+    return ToDb(LoudestWindowRms(samples, sampleRate, 1.0));
 }
 
-double ShortTermLoudnessDb(std::span<const std::int16_t> samples, int sample_rate) {
-    return ToDb(LoudestWindowRms(samples, sample_rate, kFullScale16));
+double ShortTermLoudnessDb(std::span<const std::int16_t> samples, int sampleRate) {
+    return ToDb(LoudestWindowRms(samples, sampleRate, kFullScale16));
 }
 
 double PeakDb(std::span<const std::int16_t> samples) {

@@ -17,7 +17,7 @@ constexpr int kFirstMixerChannels = 16;
 // Past this many overlapping sounds, a new one cuts off the oldest one-shot instead.
 constexpr int kMaxMixerChannels = 64;
 
-bool g_mixer_alive = false;
+bool mixerAlive = false;
 
 int ToMixerVolume(float volume) { return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)); }
 
@@ -26,7 +26,7 @@ std::string ClipLabel(const SoundClip& clip) { return "\"" + clip.Name() + "\"";
 }  // namespace
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Create() {
-    if (g_mixer_alive) {
+    if (mixerAlive) {
         LogWarning("MixerAudioBackend: one already exists; share it instead of creating another");
         return nullptr;
     }
@@ -45,7 +45,7 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Create() {
 }
 
 MixerAudioBackend::MixerAudioBackend() {
-    g_mixer_alive = true;
+    mixerAlive = true;
     Mix_QuerySpec(&deviceRate_, &deviceFormat_, &deviceChannels_);
     mixerChannels_.resize(static_cast<std::size_t>(Mix_AllocateChannels(kFirstMixerChannels)));
     Mix_MasterVolume(MIX_MAX_VOLUME);
@@ -53,10 +53,10 @@ MixerAudioBackend::MixerAudioBackend() {
 
 MixerAudioBackend::~MixerAudioBackend() {
     Mix_HaltChannel(-1);
-    for (auto& [unused, device_clip] : deviceClips_) Mix_FreeChunk(device_clip.chunk);
+    for (auto& [unused, deviceClip] : deviceClips_) Mix_FreeChunk(deviceClip.chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    g_mixer_alive = false;
+    mixerAlive = false;
 }
 
 ChannelHandle MixerAudioBackend::OpenChannel() { return channels_.Open(); }
@@ -64,7 +64,7 @@ ChannelHandle MixerAudioBackend::OpenChannel() { return channels_.Open(); }
 void MixerAudioBackend::CloseChannel(ChannelHandle channel) {
     const Channel* state = channels_.Find(channel, "CloseChannel");
     if (!state) return;
-    if (OwnsMixerChannel(channel, *state)) Mix_HaltChannel(state->mixer_channel);
+    if (OwnsMixerChannel(channel, *state)) Mix_HaltChannel(state->mixerChannel);
     channels_.Close(channel, "CloseChannel");
 }
 
@@ -75,22 +75,22 @@ void MixerAudioBackend::Play(ChannelHandle channel, std::shared_ptr<const SoundC
         LogWarning("Play: no clip given for channel " + std::to_string(channel.id) + "; pass a clip");
         return;
     }
-    if (OwnsMixerChannel(channel, *state)) Mix_HaltChannel(state->mixer_channel);
-    state->mixer_channel = -1;
+    if (OwnsMixerChannel(channel, *state)) Mix_HaltChannel(state->mixerChannel);
+    state->mixerChannel = -1;
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return;
-    const int mixer_channel = AcquireMixerChannel(channel.id);
-    if (mixer_channel < 0) {
+    const int mixerChannel = AcquireMixerChannel(channel.id);
+    if (mixerChannel < 0) {
         LogWarning("Play: every mixer channel is taken by a channel's clip; " + ClipLabel(*clip) + " not played");
         return;
     }
-    if (Start(mixer_channel, channel.id, chunk, state->looping, state->volume)) {
-        state->mixer_channel = mixer_channel;
+    if (Start(mixerChannel, channel.id, chunk, state->looping, state->volume)) {
+        state->mixerChannel = mixerChannel;
     }
 }
 
-void MixerAudioBackend::PlayOneShot(ChannelHandle channel, std::shared_ptr<const SoundClip> clip, float volume_scale) {
-    float volume = CheckedVolume(volume_scale, "PlayOneShot");
+void MixerAudioBackend::PlayOneShot(ChannelHandle channel, std::shared_ptr<const SoundClip> clip, float volumeScale) {
+    float volume = CheckedVolume(volumeScale, "PlayOneShot");
     if (channel.IsValid()) {
         const Channel* state = channels_.Find(channel, "PlayOneShot");
         if (!state) return;
@@ -102,25 +102,25 @@ void MixerAudioBackend::PlayOneShot(ChannelHandle channel, std::shared_ptr<const
     }
     Mix_Chunk* chunk = ChunkFor(clip);
     if (!chunk) return;
-    const int mixer_channel = AcquireMixerChannel(0);
-    if (mixer_channel < 0) {
+    const int mixerChannel = AcquireMixerChannel(0);
+    if (mixerChannel < 0) {
         LogWarning("PlayOneShot: every mixer channel is taken by a channel's clip; " + ClipLabel(*clip) +
                    " not played");
         return;
     }
-    Start(mixer_channel, 0, chunk, false, volume);
+    Start(mixerChannel, 0, chunk, false, volume);
 }
 
 void MixerAudioBackend::Stop(ChannelHandle channel) {
     Channel* state = channels_.Find(channel, "Stop");
     if (!state) return;
-    if (OwnsMixerChannel(channel, *state)) Mix_HaltChannel(state->mixer_channel);
-    state->mixer_channel = -1;
+    if (OwnsMixerChannel(channel, *state)) Mix_HaltChannel(state->mixerChannel);
+    state->mixerChannel = -1;
 }
 
 bool MixerAudioBackend::IsPlaying(ChannelHandle channel) const {
     const Channel* state = channels_.Find(channel, "IsPlaying");
-    return state && OwnsMixerChannel(channel, *state) && Mix_Playing(state->mixer_channel) != 0;
+    return state && OwnsMixerChannel(channel, *state) && Mix_Playing(state->mixerChannel) != 0;
 }
 
 void MixerAudioBackend::SetVolume(ChannelHandle channel, float volume) {
@@ -128,7 +128,7 @@ void MixerAudioBackend::SetVolume(ChannelHandle channel, float volume) {
     if (!state) return;
     state->volume = CheckedVolume(volume, "SetVolume");
     if (OwnsMixerChannel(channel, *state)) {
-        Mix_Volume(state->mixer_channel, ToMixerVolume(state->volume));
+        Mix_Volume(state->mixerChannel, ToMixerVolume(state->volume));
     }
 }
 
@@ -156,28 +156,27 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const std::shared_ptr<const SoundClip>& c
                    ")");
         return nullptr;
     }
-    DeviceClip device_clip{clip, {}, nullptr};
-    const std::size_t source_bytes = clip->Samples().size_bytes();
-    convert.len = static_cast<int>(source_bytes);
-    device_clip.pcm.resize(source_bytes * static_cast<std::size_t>(convert.len_mult));
-    std::memcpy(device_clip.pcm.data(), clip->Samples().data(), source_bytes);
-    convert.buf = device_clip.pcm.data();
+    DeviceClip deviceClip{clip, {}, nullptr};
+    const std::size_t sourceBytes = clip->Samples().size_bytes();
+    convert.len = static_cast<int>(sourceBytes);
+    deviceClip.pcm.resize(sourceBytes * static_cast<std::size_t>(convert.len_mult));
+    std::memcpy(deviceClip.pcm.data(), clip->Samples().data(), sourceBytes);
+    convert.buf = deviceClip.pcm.data();
     if (convert.needed && SDL_ConvertAudio(&convert) != 0) {
         LogWarning("MixerAudioBackend: converting " + ClipLabel(*clip) + " failed (" + SDL_GetError() + ")");
         return nullptr;
     }
-    const auto device_bytes = static_cast<Uint32>(convert.needed ? convert.len_cvt : convert.len);
-    device_clip.chunk = Mix_QuickLoad_RAW(device_clip.pcm.data(), device_bytes);
-    if (!device_clip.chunk) {
+    const auto deviceBytes = static_cast<Uint32>(convert.needed ? convert.len_cvt : convert.len);
+    deviceClip.chunk = Mix_QuickLoad_RAW(deviceClip.pcm.data(), deviceBytes);
+    if (!deviceClip.chunk) {
         LogWarning("MixerAudioBackend: SDL_mixer refused " + ClipLabel(*clip) + " (" + Mix_GetError() + ")");
         return nullptr;
     }
-    return deviceClips_.emplace(clip.get(), std::move(device_clip)).first->second.chunk;
+    return deviceClips_.emplace(clip.get(), std::move(deviceClip)).first->second.chunk;
 }
 
 bool MixerAudioBackend::OwnsMixerChannel(ChannelHandle channel, const Channel& state) const {
-    return state.mixer_channel >= 0 &&
-           mixerChannels_[static_cast<std::size_t>(state.mixer_channel)].owner == channel.id;
+    return state.mixerChannel >= 0 && mixerChannels_[static_cast<std::size_t>(state.mixerChannel)].owner == channel.id;
 }
 
 int MixerAudioBackend::AcquireMixerChannel(std::uint32_t owner) {
@@ -216,13 +215,13 @@ int MixerAudioBackend::OldestOneShotChannel() const {
     return oldest;
 }
 
-bool MixerAudioBackend::Start(int mixer_channel, std::uint32_t owner, Mix_Chunk* chunk, bool looping, float volume) {
-    Mix_Volume(mixer_channel, ToMixerVolume(volume));
-    if (Mix_PlayChannel(mixer_channel, chunk, looping ? -1 : 0) < 0) {
+bool MixerAudioBackend::Start(int mixerChannel, std::uint32_t owner, Mix_Chunk* chunk, bool looping, float volume) {
+    Mix_Volume(mixerChannel, ToMixerVolume(volume));
+    if (Mix_PlayChannel(mixerChannel, chunk, looping ? -1 : 0) < 0) {
         LogWarning(std::string("MixerAudioBackend: SDL_mixer could not start a sound (") + Mix_GetError() + ")");
         return false;
     }
-    mixerChannels_[static_cast<std::size_t>(mixer_channel)] = MixerChannel{owner, ++playsStarted_};
+    mixerChannels_[static_cast<std::size_t>(mixerChannel)] = MixerChannel{owner, ++playsStarted_};
     return true;
 }
 

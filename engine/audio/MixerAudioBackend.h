@@ -30,7 +30,7 @@ public:
     ChannelHandle OpenChannel() override;
     void CloseChannel(ChannelHandle channel) override;
     void Play(ChannelHandle channel, std::shared_ptr<const SoundClip> clip) override;
-    void PlayOneShot(ChannelHandle channel, std::shared_ptr<const SoundClip> clip, float volume_scale = 1.0f) override;
+    void PlayOneShot(ChannelHandle channel, std::shared_ptr<const SoundClip> clip, float volumeScale = 1.0f) override;
     void Stop(ChannelHandle channel) override;
     bool IsPlaying(ChannelHandle channel) const override;
     void SetVolume(ChannelHandle channel, float volume) override;
@@ -45,7 +45,7 @@ private:
     struct Channel {
         float volume = 1.0f;
         bool looping = false;
-        int mixer_channel = -1;
+        int mixerChannel = -1;
     };
 
     // Who last started a sound on a mixer channel; owner 0 means a one-shot.
@@ -68,7 +68,7 @@ private:
     int AcquireMixerChannel(std::uint32_t owner);
     int FindIdleMixerChannel() const;
     int OldestOneShotChannel() const;
-    bool Start(int mixer_channel, std::uint32_t owner, Mix_Chunk* chunk, bool looping, float volume);
+    bool Start(int mixerChannel, std::uint32_t owner, Mix_Chunk* chunk, bool looping, float volume);
 
     ChannelTable<Channel> channels_;
     std::vector<MixerChannel> mixerChannels_;

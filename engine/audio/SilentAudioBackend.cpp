@@ -18,17 +18,17 @@ void SilentAudioBackend::Play(ChannelHandle channel, std::shared_ptr<const Sound
     Record(EventKind::Play, clip->Name(), channel);
     state->clip = std::move(clip);
     state->playing = true;
-    state->playing_looped = state->looping;
-    state->started_at = now_;
+    state->playingLooped = state->looping;
+    state->startedAt = now_;
 }
 
-void SilentAudioBackend::PlayOneShot(ChannelHandle channel, std::shared_ptr<const SoundClip> clip, float volume_scale) {
+void SilentAudioBackend::PlayOneShot(ChannelHandle channel, std::shared_ptr<const SoundClip> clip, float volumeScale) {
     if (channel.IsValid() && !channels_.Find(channel, "PlayOneShot")) return;
     if (!clip) {
         LogWarning("PlayOneShot: no clip given; pass a clip");
         return;
     }
-    CheckedVolume(volume_scale, "PlayOneShot");
+    CheckedVolume(volumeScale, "PlayOneShot");
     Record(EventKind::OneShot, clip->Name(), channel);
 }
 
@@ -42,7 +42,7 @@ void SilentAudioBackend::Stop(ChannelHandle channel) {
 bool SilentAudioBackend::IsPlaying(ChannelHandle channel) const {
     const Channel* state = channels_.Find(channel, "IsPlaying");
     if (!state || !state->playing) return false;
-    return state->playing_looped || now_ - state->started_at < state->clip->DurationSeconds();
+    return state->playingLooped || now_ - state->startedAt < state->clip->DurationSeconds();
 }
 
 void SilentAudioBackend::SetVolume(ChannelHandle channel, float volume) {

@@ -30,7 +30,7 @@ public:
     ChannelHandle OpenChannel() override;
     void CloseChannel(ChannelHandle channel) override;
     void Play(ChannelHandle channel, std::shared_ptr<const SoundClip> clip) override;
-    void PlayOneShot(ChannelHandle channel, std::shared_ptr<const SoundClip> clip, float volume_scale = 1.0f) override;
+    void PlayOneShot(ChannelHandle channel, std::shared_ptr<const SoundClip> clip, float volumeScale = 1.0f) override;
     void Stop(ChannelHandle channel) override;
     bool IsPlaying(ChannelHandle channel) const override;
     void SetVolume(ChannelHandle channel, float volume) override;
@@ -60,8 +60,8 @@ private:
         float volume = 1.0f;
         bool looping = false;
         bool playing = false;
-        bool playing_looped = false;
-        double started_at = 0.0;
+        bool playingLooped = false;
+        double startedAt = 0.0;
     };
 
     void Record(EventKind kind, std::string clip, ChannelHandle channel);

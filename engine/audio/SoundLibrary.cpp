@@ -32,7 +32,7 @@ std::shared_ptr<const SoundClip> SoundLibrary::Clip(std::string_view name) const
     const auto recipe = recipes_.find(name);
     if (recipe == recipes_.end()) {
         std::string known;
-        for (const auto& [known_name, unused] : recipes_) known += " " + known_name;
+        for (const auto& [knownName, unused] : recipes_) known += " " + knownName;
         LogWarning("SOUND MISSING: no recipe called \"" + std::string(name) + "\"; known:" + known);
         return nullptr;
     }

@@ -33,17 +33,17 @@ std::string FormatNumber(double value) {
 struct Range {
     double min = -std::numeric_limits<double>::infinity();
     double max = std::numeric_limits<double>::infinity();
-    bool min_exclusive = false;
+    bool minExclusive = false;
 
     bool Contains(double value) const {
-        const bool above_min = min_exclusive ? value > min : value >= min;
-        return above_min && value <= max;
+        const bool aboveMin = minExclusive ? value > min : value >= min;
+        return aboveMin && value <= max;
     }
 
     std::string Describe() const {
-        const std::string lower = (min_exclusive ? "> " : ">= ") + FormatNumber(min);
+        const std::string lower = (minExclusive ? "> " : ">= ") + FormatNumber(min);
         if (std::isinf(max)) return lower;
-        if (!min_exclusive) return "in [" + FormatNumber(min) + ", " + FormatNumber(max) + "]";
+        if (!minExclusive) return "in [" + FormatNumber(min) + ", " + FormatNumber(max) + "]";
         return lower + " and <= " + FormatNumber(max);
     }
 };
@@ -86,9 +86,10 @@ public:
     }
 
     void RejectUnknownFields(std::initializer_list<const char*> known) const {
-        for (const auto& [key, value] : object_.items()) {
-            const bool is_known = std::any_of(known.begin(), known.end(), [&](const char* k) { return key == k; });
-            if (!is_known) Fail(key, "unknown field (known fields: " + Join(known) + ")");
+        for (const auto& item : object_.items()) {
+            const std::string& key = item.key();  // a plain name: clang 14 cannot capture a structured binding
+            const bool isKnown = std::any_of(known.begin(), known.end(), [&](const char* k) { return key == k; });
+            if (!isKnown) Fail(key, "unknown field (known fields: " + Join(known) + ")");
         }
     }
 
@@ -131,10 +132,10 @@ public:
         if (!Has(field) && fallback) return *fallback;
         const std::string name = String(field);
         std::string names;
-        for (const auto& [choice_name, choice] : choices) {
-            if (name == choice_name) return choice;
+        for (const auto& [choiceName, choice] : choices) {
+            if (name == choiceName) return choice;
             names += names.empty() ? "" : ", ";
-            names += choice_name;
+            names += choiceName;
         }
         Fail(field, "expected one of " + names + ", got \"" + name + "\"");
     }
@@ -187,12 +188,12 @@ SoundRecipe::Sweep ReadSweep(const ObjectReader& voice, SoundRecipe::Waveform wa
     SoundRecipe::Sweep sweep;
     if (!voice.Has("frequency")) {
         if (!noise) voice.Fail("frequency", "required field is missing");
-        sweep.start_hz = sweep.end_hz = kMaxNoiseHz;
+        sweep.startHz = sweep.endHz = kMaxNoiseHz;
         return sweep;
     }
     const Json& value = voice.Require("frequency");
     if (value.is_number()) {
-        sweep.start_hz = sweep.end_hz = voice.CheckNumber("frequency", value, hz);
+        sweep.startHz = sweep.endHz = voice.CheckNumber("frequency", value, hz);
         return sweep;
     }
     if (!value.is_object()) {
@@ -200,8 +201,8 @@ SoundRecipe::Sweep ReadSweep(const ObjectReader& voice, SoundRecipe::Waveform wa
     }
     const ObjectReader reader = voice.Object("frequency");
     reader.RejectUnknownFields({"start", "end", "curve"});
-    sweep.start_hz = reader.Number("start", hz, std::nullopt);
-    sweep.end_hz = reader.Number("end", hz, sweep.start_hz);
+    sweep.startHz = reader.Number("start", hz, std::nullopt);
+    sweep.endHz = reader.Number("end", hz, sweep.startHz);
     sweep.curve = reader.Choice<SoundRecipe::Curve>(
         "curve", {{"linear", SoundRecipe::Curve::Linear}, {"exponential", SoundRecipe::Curve::Exponential}},
         SoundRecipe::Curve::Exponential);
@@ -215,11 +216,11 @@ SoundRecipe::Arpeggio ReadArpeggio(const ObjectReader& reader) {
     for (std::size_t i = 0; i < notes.size(); ++i) {
         arpeggio.semitones.push_back(reader.CheckNumber("notes" + Index(i), notes[i], Range{-48.0, 48.0}));
     }
-    arpeggio.step_seconds = reader.Number("step", kPositiveSeconds, std::nullopt);
+    arpeggio.stepSeconds = reader.Number("step", kPositiveSeconds, std::nullopt);
     return arpeggio;
 }
 
-SoundRecipe::Envelope ReadEnvelope(const ObjectReader& reader, double voice_duration) {
+SoundRecipe::Envelope ReadEnvelope(const ObjectReader& reader, double voiceDuration) {
     reader.RejectUnknownFields({"attack", "decay", "sustain", "release"});
     const SoundRecipe::Envelope defaults;
     SoundRecipe::Envelope envelope;
@@ -227,8 +228,8 @@ SoundRecipe::Envelope ReadEnvelope(const ObjectReader& reader, double voice_dura
     envelope.decay = reader.Number("decay", kNonNegativeSeconds, defaults.decay);
     envelope.sustain = reader.Number("sustain", kUnitLevel, defaults.sustain);
     envelope.release = reader.Number("release", kNonNegativeSeconds, defaults.release);
-    if (envelope.release > voice_duration) {
-        reader.Fail("release", "must not exceed the voice's duration (" + FormatNumber(voice_duration) + "), got " +
+    if (envelope.release > voiceDuration) {
+        reader.Fail("release", "must not exceed the voice's duration (" + FormatNumber(voiceDuration) + "), got " +
                                    FormatNumber(envelope.release));
     }
     return envelope;
@@ -237,8 +238,8 @@ SoundRecipe::Envelope ReadEnvelope(const ObjectReader& reader, double voice_dura
 SoundRecipe::Vibrato ReadVibrato(const ObjectReader& reader) {
     reader.RejectUnknownFields({"rate", "depth"});
     SoundRecipe::Vibrato vibrato;
-    vibrato.rate_hz = reader.Number("rate", Range{0.0, 50.0, true}, std::nullopt);
-    vibrato.depth_semitones = reader.Number("depth", Range{0.0, 12.0}, std::nullopt);
+    vibrato.rateHz = reader.Number("rate", Range{0.0, 50.0, true}, std::nullopt);
+    vibrato.depthSemitones = reader.Number("depth", Range{0.0, 12.0}, std::nullopt);
     return vibrato;
 }
 
@@ -249,8 +250,8 @@ SoundRecipe::Filter ReadFilter(const ObjectReader& reader) {
     filter.kind = reader.Choice<SoundRecipe::FilterKind>(
         "type", {{"lowpass", SoundRecipe::FilterKind::LowPass}, {"highpass", SoundRecipe::FilterKind::HighPass}},
         std::nullopt);
-    filter.cutoff_hz = reader.Number("cutoff", hz, std::nullopt);
-    filter.cutoff_end_hz = reader.Number("cutoff_end", hz, filter.cutoff_hz);
+    filter.cutoffHz = reader.Number("cutoff", hz, std::nullopt);
+    filter.cutoffEndHz = reader.Number("cutoff_end", hz, filter.cutoffHz);
     return filter;
 }
 
@@ -265,8 +266,8 @@ SoundRecipe::Voice ReadVoice(const ObjectReader& reader) {
                                                            {"saw", SoundRecipe::Waveform::Saw},
                                                            {"noise", SoundRecipe::Waveform::Noise}},
                                                           std::nullopt);
-    voice.delay_seconds = reader.Number("delay", kNonNegativeSeconds, 0.0);
-    voice.duration_seconds = reader.Number("duration", kPositiveSeconds, std::nullopt);
+    voice.delaySeconds = reader.Number("delay", kNonNegativeSeconds, 0.0);
+    voice.durationSeconds = reader.Number("duration", kPositiveSeconds, std::nullopt);
     if (voice.EndSeconds() > kMaxSeconds) {
         reader.Fail("duration", "the voice ends at " + FormatNumber(voice.EndSeconds()) + " s; sounds last at most " +
                                     FormatNumber(kMaxSeconds) + " s");
@@ -274,7 +275,7 @@ SoundRecipe::Voice ReadVoice(const ObjectReader& reader) {
     voice.frequency = ReadSweep(reader, voice.waveform);
     if (reader.Has("arpeggio")) voice.arpeggio = ReadArpeggio(reader.Object("arpeggio"));
     if (reader.Has("envelope")) {
-        voice.envelope = ReadEnvelope(reader.Object("envelope"), voice.duration_seconds);
+        voice.envelope = ReadEnvelope(reader.Object("envelope"), voice.durationSeconds);
     }
     voice.gain = reader.Number("gain", kUnitLevel, 1.0);
     if (reader.Has("vibrato")) voice.vibrato = ReadVibrato(reader.Object("vibrato"));
@@ -285,9 +286,9 @@ SoundRecipe::Voice ReadVoice(const ObjectReader& reader) {
 SoundRecipe::Loop ReadLoop(const ObjectReader& reader) {
     reader.RejectUnknownFields({"length", "crossfade"});
     SoundRecipe::Loop loop;
-    loop.length_seconds = reader.Number("length", kPositiveSeconds, std::nullopt);
-    loop.crossfade_seconds =
-        reader.Number("crossfade", Range{0.0, loop.length_seconds}, SoundRecipe::Loop{}.crossfade_seconds);
+    loop.lengthSeconds = reader.Number("length", kPositiveSeconds, std::nullopt);
+    loop.crossfadeSeconds =
+        reader.Number("crossfade", Range{0.0, loop.lengthSeconds}, SoundRecipe::Loop{}.crossfadeSeconds);
     return loop;
 }
 
@@ -313,7 +314,7 @@ SoundRecipe ReadRecipe(const ObjectReader& root) {
     ReadVersion(root);
     if (root.Has("description")) root.String("description");
     SoundRecipe recipe;
-    recipe.loudness_db = root.Number("loudness_db", Range{-40.0, -6.0}, recipe.loudness_db);
+    recipe.loudnessDb = root.Number("loudness_db", Range{-40.0, -6.0}, recipe.loudnessDb);
     recipe.seed = ReadSeed(root);
     if (root.Has("loop")) recipe.loop = ReadLoop(root.Object("loop"));
     const Json& voices = root.Array("voices", kMaxVoices);
@@ -326,16 +327,16 @@ SoundRecipe ReadRecipe(const ObjectReader& root) {
 }  // namespace
 
 double SoundRecipe::DurationSeconds() const {
-    if (loop) return loop->length_seconds;
+    if (loop) return loop->lengthSeconds;
     double end = 0.0;
     for (const Voice& voice : voices) end = std::max(end, voice.EndSeconds());
     return end;
 }
 
-SoundRecipe ParseSoundRecipe(std::string_view json_text, std::string_view source) {
+SoundRecipe ParseSoundRecipe(std::string_view jsonText, std::string_view source) {
     Json document;
     try {
-        document = Json::parse(json_text);
+        document = Json::parse(jsonText);
     } catch (const Json::parse_error& error) {
         throw SoundRecipeError(std::string(source) + ": not valid JSON: " + error.what());
     }

@@ -19,17 +19,17 @@ struct SoundRecipe {
     /// How a swept value travels from its start to its end over the voice's duration.
     enum class Curve { Linear, Exponential };
 
-    /// A pitch that moves from `start_hz` to `end_hz` over the voice; equal ends hold still.
+    /// A pitch that moves from `startHz` to `endHz` over the voice; equal ends hold still.
     struct Sweep {
-        double start_hz = 440.0;
-        double end_hz = 440.0;
+        double startHz = 440.0;
+        double endHz = 440.0;
         Curve curve = Curve::Exponential;
     };
 
-    /// Steps the pitch through semitone offsets, one every `step_seconds`; the last note holds.
+    /// Steps the pitch through semitone offsets, one every `stepSeconds`; the last note holds.
     struct Arpeggio {
         std::vector<double> semitones;
-        double step_seconds = 0.1;
+        double stepSeconds = 0.1;
     };
 
     /// Times in seconds, sustain as a level in [0, 1]. The release is the last `release` seconds
@@ -41,26 +41,26 @@ struct SoundRecipe {
         double release = 0.01;
     };
 
-    /// Wobbles the pitch by up to `depth_semitones` either way, `rate_hz` times a second.
+    /// Wobbles the pitch by up to `depthSemitones` either way, `rateHz` times a second.
     struct Vibrato {
-        double rate_hz = 5.0;
-        double depth_semitones = 0.2;
+        double rateHz = 5.0;
+        double depthSemitones = 0.2;
     };
 
     enum class FilterKind { LowPass, HighPass };
 
-    /// A one-pole filter whose cutoff sweeps exponentially from `cutoff_hz` to `cutoff_end_hz`.
+    /// A one-pole filter whose cutoff sweeps exponentially from `cutoffHz` to `cutoffEndHz`.
     struct Filter {
         FilterKind kind = FilterKind::LowPass;
-        double cutoff_hz = 1000.0;
-        double cutoff_end_hz = 1000.0;
+        double cutoffHz = 1000.0;
+        double cutoffEndHz = 1000.0;
     };
 
-    /// One layer of the sound, sounding from `delay_seconds` for `duration_seconds`.
+    /// One layer of the sound, sounding from `delaySeconds` for `durationSeconds`.
     struct Voice {
         Waveform waveform = Waveform::Sine;
-        double delay_seconds = 0.0;
-        double duration_seconds = 0.1;
+        double delaySeconds = 0.0;
+        double durationSeconds = 0.1;
         Sweep frequency;
         std::optional<Arpeggio> arpeggio;
         Envelope envelope;
@@ -69,19 +69,19 @@ struct SoundRecipe {
         std::optional<Filter> filter;
 
         /// When this voice falls silent, in seconds from the start of the sound.
-        double EndSeconds() const { return delay_seconds + duration_seconds; }
+        double EndSeconds() const { return delaySeconds + durationSeconds; }
     };
 
-    /// Makes the sound a seamless loop of `length_seconds`: what sounds past the end is
-    /// crossfaded over the first `crossfade_seconds`, so voices should run to length + crossfade.
+    /// Makes the sound a seamless loop of `lengthSeconds`: what sounds past the end is
+    /// crossfaded over the first `crossfadeSeconds`, so voices should run to length + crossfade.
     struct Loop {
-        double length_seconds = 1.0;
-        double crossfade_seconds = 0.1;
+        double lengthSeconds = 1.0;
+        double crossfadeSeconds = 0.1;
     };
 
     std::vector<Voice> voices;
     /// Target loudness of the loudest short stretch of the sound, in dBFS (see Synthesizer.h).
-    double loudness_db = -18.0;
+    double loudnessDb = -18.0;
     /// Seeds the noise of this sound, so two recipes with noise need not hiss alike.
     std::uint64_t seed = 1;
     std::optional<Loop> loop;
@@ -96,7 +96,7 @@ inline constexpr int kSoundRecipeVersion = 1;
 /// Parses recipe JSON text. `source` names the file in error messages. Throws SoundRecipeError
 /// ("<source>: <field path>: <problem>") on malformed JSON, unknown fields, wrong types, missing
 /// required fields and out-of-range values.
-SoundRecipe ParseSoundRecipe(std::string_view json_text, std::string_view source);
+SoundRecipe ParseSoundRecipe(std::string_view jsonText, std::string_view source);
 
 /// Reads and parses the recipe file at `path`. Throws SoundRecipeError naming the file when it
 /// cannot be read or does not hold a valid recipe.

@@ -65,8 +65,8 @@ double Oscillate(Recipe::Waveform waveform, double phase, double step) {
             return std::sin(kTwoPi * phase);
         case Recipe::Waveform::Square: {
             const double naive = phase < 0.5 ? 1.0 : -1.0;
-            const double half_turn = phase < 0.5 ? phase + 0.5 : phase - 0.5;
-            return naive + PolyBlep(phase, step) - PolyBlep(half_turn, step);
+            const double halfTurn = phase < 0.5 ? phase + 0.5 : phase - 0.5;
+            return naive + PolyBlep(phase, step) - PolyBlep(halfTurn, step);
         }
         case Recipe::Waveform::Triangle:
             if (phase < 0.25) return 4.0 * phase;
@@ -89,28 +89,28 @@ double Fall(double from, double to, double progress) {
 
 double HeldLevel(const Recipe::Envelope& envelope, double t) {
     if (t < envelope.attack) return t / envelope.attack;
-    const double since_peak = t - envelope.attack;
-    if (since_peak < envelope.decay) return Fall(1.0, envelope.sustain, since_peak / envelope.decay);
+    const double sincePeak = t - envelope.attack;
+    if (sincePeak < envelope.decay) return Fall(1.0, envelope.sustain, sincePeak / envelope.decay);
     return envelope.sustain;
 }
 
 double EnvelopeLevel(const Recipe::Envelope& envelope, double duration, double t) {
-    const double release_start = duration - envelope.release;
-    if (t < release_start) return HeldLevel(envelope, t);
-    const double released_from = HeldLevel(envelope, release_start);
-    return Fall(released_from, 0.0, std::min(1.0, (t - release_start) / envelope.release));
+    const double releaseStart = duration - envelope.release;
+    if (t < releaseStart) return HeldLevel(envelope, t);
+    const double releasedFrom = HeldLevel(envelope, releaseStart);
+    return Fall(releasedFrom, 0.0, std::min(1.0, (t - releaseStart) / envelope.release));
 }
 
 double PitchAt(const Recipe::Voice& voice, double t) {
-    const double progress = t / voice.duration_seconds;
-    double hz = Interpolate(voice.frequency.start_hz, voice.frequency.end_hz, progress, voice.frequency.curve);
+    const double progress = t / voice.durationSeconds;
+    double hz = Interpolate(voice.frequency.startHz, voice.frequency.endHz, progress, voice.frequency.curve);
     if (voice.arpeggio) {
         const auto& notes = voice.arpeggio->semitones;
-        const auto step = static_cast<std::size_t>(t / voice.arpeggio->step_seconds);
+        const auto step = static_cast<std::size_t>(t / voice.arpeggio->stepSeconds);
         hz *= SemitonesToRatio(notes[std::min(step, notes.size() - 1)]);
     }
     if (voice.vibrato) {
-        hz *= SemitonesToRatio(voice.vibrato->depth_semitones * std::sin(kTwoPi * voice.vibrato->rate_hz * t));
+        hz *= SemitonesToRatio(voice.vibrato->depthSemitones * std::sin(kTwoPi * voice.vibrato->rateHz * t));
     }
     return hz;
 }
@@ -125,7 +125,7 @@ public:
         // pow behind each update are most of a filtered voice's cost.
         if (sample % kSamplesPerCutoffUpdate == 0) {
             const double cutoff =
-                Interpolate(filter_.cutoff_hz, filter_.cutoff_end_hz, progress, Recipe::Curve::Exponential);
+                Interpolate(filter_.cutoffHz, filter_.cutoffEndHz, progress, Recipe::Curve::Exponential);
             coefficient_ = 1.0 - std::exp(-kTwoPi * cutoff / kSampleRate);
         }
         low_ += coefficient_ * (in - low_);
@@ -142,28 +142,28 @@ private:
 // Plays one voice into `mix`, which already spans the voice's whole length.
 void RenderVoice(const Recipe::Voice& voice, NoiseGenerator noise, std::vector<float>& mix) {
     // LoadSoundRecipe guarantees these; a recipe built in code must keep them too.
-    assert(voice.duration_seconds > 0.0 && voice.envelope.release <= voice.duration_seconds);
-    assert(voice.frequency.start_hz > 0.0 && voice.frequency.end_hz > 0.0);
-    assert(!voice.arpeggio || (!voice.arpeggio->semitones.empty() && voice.arpeggio->step_seconds > 0.0));
-    assert(!voice.filter || (voice.filter->cutoff_hz > 0.0 && voice.filter->cutoff_end_hz > 0.0));
-    const std::size_t first = ToSamples(voice.delay_seconds);
-    const std::size_t count = std::min(ToSamples(voice.duration_seconds), mix.size() - first);
+    assert(voice.durationSeconds > 0.0 && voice.envelope.release <= voice.durationSeconds);
+    assert(voice.frequency.startHz > 0.0 && voice.frequency.endHz > 0.0);
+    assert(!voice.arpeggio || (!voice.arpeggio->semitones.empty() && voice.arpeggio->stepSeconds > 0.0));
+    assert(!voice.filter || (voice.filter->cutoffHz > 0.0 && voice.filter->cutoffEndHz > 0.0));
+    const std::size_t first = ToSamples(voice.delaySeconds);
+    const std::size_t count = std::min(ToSamples(voice.durationSeconds), mix.size() - first);
     std::optional<OnePoleFilter> filter;
     if (voice.filter) filter.emplace(*voice.filter);
-    const bool is_noise = voice.waveform == Recipe::Waveform::Noise;
+    const bool isNoise = voice.waveform == Recipe::Waveform::Noise;
     double phase = 0.0;
-    double held_noise = noise.NextSigned();
+    double heldNoise = noise.NextSigned();
     for (std::size_t i = 0; i < count; ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
         const double step = std::min(1.0, PitchAt(voice, t) / kSampleRate);
-        double sample = is_noise ? held_noise : Oscillate(voice.waveform, phase, step);
+        double sample = isNoise ? heldNoise : Oscillate(voice.waveform, phase, step);
         phase += step;
         if (phase >= 1.0) {
             phase -= 1.0;
-            if (is_noise) held_noise = noise.NextSigned();
+            if (isNoise) heldNoise = noise.NextSigned();
         }
-        if (filter) sample = filter->Process(sample, i, t / voice.duration_seconds);
-        const double level = voice.gain * EnvelopeLevel(voice.envelope, voice.duration_seconds, t);
+        if (filter) sample = filter->Process(sample, i, t / voice.durationSeconds);
+        const double level = voice.gain * EnvelopeLevel(voice.envelope, voice.durationSeconds, t);
         mix[first + i] += static_cast<float>(sample * level);
     }
 }
@@ -171,8 +171,8 @@ void RenderVoice(const Recipe::Voice& voice, NoiseGenerator noise, std::vector<f
 // Folds what sounds past the loop's end over its start with an equal-power crossfade, so the
 // last sample leads straight into the first; equal power keeps noise washes from dipping.
 void FoldIntoLoop(const Recipe::Loop& loop, std::vector<float>& mix) {
-    const std::size_t length = ToSamples(loop.length_seconds);
-    const std::size_t fade = std::min(ToSamples(loop.crossfade_seconds), length);
+    const std::size_t length = ToSamples(loop.lengthSeconds);
+    const std::size_t fade = std::min(ToSamples(loop.crossfadeSeconds), length);
     mix.resize(std::max(mix.size(), length + fade), 0.0f);
     for (std::size_t i = 0; i < fade; ++i) {
         const double angle = 0.5 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(fade);
@@ -181,16 +181,16 @@ void FoldIntoLoop(const Recipe::Loop& loop, std::vector<float>& mix) {
     mix.resize(length);
 }
 
-std::uint64_t VoiceSeed(std::uint64_t synth_seed, std::uint64_t recipe_seed, std::size_t voice) {
-    return synth_seed ^ (recipe_seed * 0x9E3779B97F4A7C15ull) ^ (voice * 0xD1B54A32D192ED03ull);
+std::uint64_t VoiceSeed(std::uint64_t synthSeed, std::uint64_t recipeSeed, std::size_t voice) {
+    return synthSeed ^ (recipeSeed * 0x9E3779B97F4A7C15ull) ^ (voice * 0xD1B54A32D192ED03ull);
 }
 
-double NormalizingGain(const std::vector<float>& mix, double loudness_db) {
+double NormalizingGain(const std::vector<float>& mix, double loudnessDb) {
     const double loudness = ShortTermLoudnessDb(mix, SoundClip::kSampleRate);
     if (loudness <= kSilenceDb) return 0.0;
     double peak = 0.0;
     for (const float sample : mix) peak = std::max(peak, std::fabs(static_cast<double>(sample)));
-    const double gain = std::pow(10.0, (loudness_db - loudness) / 20.0);
+    const double gain = std::pow(10.0, (loudnessDb - loudness) / 20.0);
     const double ceiling = std::pow(10.0, Synthesizer::kPeakCeilingDb / 20.0);
     return std::min(gain, ceiling / peak);
 }
@@ -210,7 +210,7 @@ std::vector<float> Synthesizer::Mix(const SoundRecipe& recipe) const {
 
 std::vector<std::int16_t> Synthesizer::Render(const SoundRecipe& recipe) const {
     const std::vector<float> mix = Mix(recipe);
-    const double gain = NormalizingGain(mix, recipe.loudness_db);
+    const double gain = NormalizingGain(mix, recipe.loudnessDb);
     std::vector<std::int16_t> samples(mix.size());
     std::transform(mix.begin(), mix.end(), samples.begin(), [gain](float sample) {
         const double scaled = std::clamp(sample * gain, -1.0, 1.0) * 32767.0;

@@ -13,9 +13,9 @@ namespace engine {
 /// Renders sound recipes to mono 16-bit PCM at SoundClip::kSampleRate.
 ///
 /// Loudness: every sound is scaled so its loudest 100 ms (ShortTermLoudnessDb) lands on the
-/// recipe's `loudness_db`, by default -18 dBFS. Effects are therefore balanced against each other
+/// recipe's `loudnessDb`, by default -18 dBFS. Effects are therefore balanced against each other
 /// by their loudest moment, not by their average, so a long quiet tail does not make a sound's
-/// hit louder; a recipe asks to sit above or below the rest through its own `loudness_db`.
+/// hit louder; a recipe asks to sit above or below the rest through its own `loudnessDb`.
 /// Whatever the target, the result is then capped so its peak stays at or below kPeakCeilingDb,
 /// so no sample ever clips.
 ///

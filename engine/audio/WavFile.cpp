@@ -13,11 +13,11 @@ void PutLittleEndian(std::ofstream& out, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
-void WriteHeader(std::ofstream& out, std::uint32_t data_bytes) {
+void WriteHeader(std::ofstream& out, std::uint32_t dataBytes) {
     constexpr std::uint32_t kChannels = 1;
     constexpr std::uint32_t kBytesPerSample = 2;
     out.write("RIFF", 4);
-    PutLittleEndian(out, 36 + data_bytes, 4);
+    PutLittleEndian(out, 36 + dataBytes, 4);
     out.write("WAVEfmt ", 8);
     PutLittleEndian(out, 16, 4);  // size of the format chunk
     PutLittleEndian(out, 1, 2);   // integer PCM
@@ -27,7 +27,7 @@ void WriteHeader(std::ofstream& out, std::uint32_t data_bytes) {
     PutLittleEndian(out, kChannels * kBytesPerSample, 2);
     PutLittleEndian(out, 8 * kBytesPerSample, 2);
     out.write("data", 4);
-    PutLittleEndian(out, data_bytes, 4);
+    PutLittleEndian(out, dataBytes, 4);
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ public:
         return Fields(Field<BoxCollider, bool>("IsTrigger", &BoxCollider::IsTrigger),
                       Field<BoxCollider, Vec2>("Offset", &BoxCollider::Offset),
                       Field<BoxCollider, bool>("PassThrough", &BoxCollider::PassThrough),
-                      Field<BoxCollider, Vec2>("OneWay", &BoxCollider::OneWay), Field("Size", &BoxCollider::Size));
+                      Field<BoxCollider, Vec2>("OneWay", &BoxCollider::OneWay),
+                      Field<BoxCollider, float>("Friction", &BoxCollider::Friction), Field("Size", &BoxCollider::Size));
     }
 
     /// See Collider::BuildShapes.

@@ -21,6 +21,7 @@ public:
                       Field<CapsuleCollider, Vec2>("Offset", &CapsuleCollider::Offset),
                       Field<CapsuleCollider, bool>("PassThrough", &CapsuleCollider::PassThrough),
                       Field<CapsuleCollider, Vec2>("OneWay", &CapsuleCollider::OneWay),
+                      Field<CapsuleCollider, float>("Friction", &CapsuleCollider::Friction),
                       Field("Size", &CapsuleCollider::Size));
     }
 

@@ -20,6 +20,7 @@ public:
                       Field<CircleCollider, Vec2>("Offset", &CircleCollider::Offset),
                       Field<CircleCollider, bool>("PassThrough", &CircleCollider::PassThrough),
                       Field<CircleCollider, Vec2>("OneWay", &CircleCollider::OneWay),
+                      Field<CircleCollider, float>("Friction", &CircleCollider::Friction),
                       Field("Radius", &CircleCollider::Radius));
     }
 

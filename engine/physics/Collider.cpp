@@ -39,6 +39,14 @@ void Collider::Rebuild() {
     world_->AttachCollider(*this);
 }
 
+void Collider::ForgetWorld() {
+    world_ = nullptr;
+    attached_ = false;
+    owner_ = nullptr;
+    body_ = ownBody_ = nullptr;
+    fixtures_.clear();
+}
+
 void Collider::ReportBadShape(std::string_view problem) const {
     LogWarning(GetEntity().Path() + ": " + std::string(problem));
 }

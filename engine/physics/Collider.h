@@ -40,6 +40,10 @@ public:
     /// Whether a touch is stopped is decided when it begins and holds until it ends, so a body
     /// let through passes all the way. Its contacts are reported either way.
     Vec2 OneWay{0.0f, 0.0f};
+    /// Setting: how much the shape holds what slides along it, from 0 (ice; a runner pressed
+    /// against a wall slides down it) up; two touching shapes rub with the square root of
+    /// the product of theirs.
+    float Friction = 0.2f;
 
     /// Takes the shape out of its world if it is still in one.
     ~Collider() override;
@@ -69,9 +73,14 @@ protected:
     void ReportBadShape(std::string_view problem) const;
 
 private:
+    // The world keeps its Box2D handles in the shape itself, so a step and its contact pass
+    // reach them without a lookup.
     friend class PhysicsWorld;
     friend class ContactBook;
     friend class SensorOverlaps;
+
+    /// The world is going away and takes its bodies along: this shape is in no world now.
+    void ForgetWorld();
 
     PhysicsWorld* world_ = nullptr;
     std::uint32_t id_ = 0;  // creation order in the world; orders contact pairs

@@ -25,6 +25,7 @@ public:
                       Field<EdgeCollider, Vec2>("Offset", &EdgeCollider::Offset),
                       Field<EdgeCollider, bool>("PassThrough", &EdgeCollider::PassThrough),
                       Field<EdgeCollider, Vec2>("OneWay", &EdgeCollider::OneWay),
+                      Field<EdgeCollider, float>("Friction", &EdgeCollider::Friction),
                       Field("Points", &EdgeCollider::Points));
     }
 

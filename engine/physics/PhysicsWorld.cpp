@@ -150,6 +150,7 @@ private:
         def.shape = &shape;
         def.density = 1.0f;  // only to find the centre of mass; the body's mass is its setting
         def.isSensor = collider_.IsTrigger;
+        def.friction = std::max(collider_.Friction, 0.0f);
         def.userData.pointer = reinterpret_cast<uintptr_t>(&collider_);
         fixtures_.push_back(body_.CreateFixture(&def));
     }
@@ -237,18 +238,8 @@ PhysicsWorld::PhysicsWorld(Vec2 gravity)
 
 PhysicsWorld::~PhysicsWorld() {
     // Components that outlive the world forget it; the Box2D world takes its bodies along.
-    for (Collider* c : colliders_) {
-        c->world_ = nullptr;
-        c->attached_ = false;
-        c->owner_ = nullptr;
-        c->body_ = c->ownBody_ = nullptr;
-        c->fixtures_.clear();
-    }
-    for (RigidBody* body : bodies_) {
-        body->world_ = nullptr;
-        body->body_ = nullptr;
-        body->shapes_.clear();
-    }
+    for (Collider* c : colliders_) c->ForgetWorld();
+    for (RigidBody* body : bodies_) body->ForgetWorld();
     if (Engine::HasCurrent()) {
         Engine& engine = Engine::Current();
         engine.RemoveSubsystem(*this);

@@ -59,6 +59,7 @@ public:
     static b2Body* BodyOf(const Collider& collider);
 
 private:
+    // What the shapes and bodies ask of the world as they go live and quiet: not for game code.
     friend class Collider;
     friend class RigidBody;
     class Listener;

@@ -27,6 +27,7 @@ public:
                       Field<PolygonCollider, Vec2>("Offset", &PolygonCollider::Offset),
                       Field<PolygonCollider, bool>("PassThrough", &PolygonCollider::PassThrough),
                       Field<PolygonCollider, Vec2>("OneWay", &PolygonCollider::OneWay),
+                      Field<PolygonCollider, float>("Friction", &PolygonCollider::Friction),
                       Field("Points", &PolygonCollider::Points));
     }
 

@@ -40,6 +40,12 @@ void RigidBody::OnRemove() {
 
 bool RigidBody::IsSimulated() const { return body_ && body_->IsEnabled(); }
 
+void RigidBody::ForgetWorld() {
+    world_ = nullptr;
+    body_ = nullptr;
+    shapes_.clear();
+}
+
 bool RigidBody::HasBody(const char* action) const {
     if (IsSimulated()) return true;
     LogWarning(GetEntity().Path() + ": RigidBody " + action +

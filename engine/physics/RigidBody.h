@@ -88,7 +88,12 @@ public:
     void OnRemove() final;
 
 private:
+    // The world keeps its Box2D body in the component itself, so a step reaches it without a
+    // lookup.
     friend class PhysicsWorld;
+
+    /// The world is going away and takes its bodies along: this component has no body now.
+    void ForgetWorld();
 
     bool HasBody(const char* action) const;
 

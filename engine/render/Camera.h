@@ -47,6 +47,7 @@ public:
     void OnDisable() override;
 
 private:
+    // The renderer it is drawn through sets and clears this as it adds and drops the camera.
     friend class Renderer;
     Renderer* renderer_ = nullptr;
 };

@@ -42,6 +42,7 @@ protected:
     void Hide();
 
 private:
+    // The renderer whose draw list holds it sets and clears this as it adds and drops it.
     friend class Renderer;
     Renderer* renderer_ = nullptr;
     std::uint64_t creationNumber_;

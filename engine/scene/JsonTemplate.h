@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "engine/Template.h"
 #include "engine/scene/StoredTree.h"
@@ -21,10 +22,10 @@ public:
     Entity& Build(Scene& scene, Entity* parent) const override;
     /// The stored entities; the root comes first.
     const StoredTree& Tree() const { return tree_; }
+    /// Fills the template with what its file holds (TemplateLibrary does, once it is read).
+    void SetTree(StoredTree tree) { tree_ = std::move(tree); }
 
 private:
-    friend class TemplateLibrary;
-
     std::string name_;
     StoredTree tree_;
 };

@@ -68,7 +68,7 @@ std::shared_ptr<JsonTemplate> TemplateLibrary::ReadTemplate(const std::string& n
     try {
         const std::string file = FileOf(name);
         const nlohmann::json document = ReadJsonFile(contentRoot_, file);
-        templ->tree_ = EntityFileReader(*this, file).ReadTemplate(document);
+        templ->SetTree(EntityFileReader(*this, file).ReadTemplate(document));
     } catch (...) {
         beingRead_.erase(name);
         --depth_;

@@ -47,7 +47,7 @@ void Button::OfferCall(const std::string& operation) {
             CallGuarded(*this, "Button call", [&] { answered = receiver->OnButtonCall(operation); });
             if (answered) return;
         }
-    Log(GetEntity().Path() + ": no component on this button or above it answers the call \"" + operation + "\"");
+    LogWarning(GetEntity().Path() + ": no component on this button or above it answers the call \"" + operation + "\"");
 }
 
 bool Button::IsInteractable() const {

@@ -61,6 +61,9 @@ public:
     bool IsInteractable() const;
     /// A pointer went down on this button and is still held.
     bool IsPressed() const { return pressed_; }
+    /// Shows the button held or let go; the UI system does this as a pointer goes down on it
+    /// and comes up. Pressing calls no listener: a click is a press and a release over it.
+    void SetPressed(bool pressed) { pressed_ = pressed; }
     /// The look the button shows now.
     State CurrentState() const;
     /// The tint for the current state.
@@ -70,8 +73,6 @@ public:
     void OnDisable() override { pressed_ = false; }
 
 private:
-    friend class UiSystem;
-
     void PlayClickSound();
     void OfferCall(const std::string& operation);
 

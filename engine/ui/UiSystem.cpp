@@ -159,7 +159,7 @@ void UiSystem::Press() {
     ClearPress();
     Button* button = ButtonAt(input_.PrimaryPressPosition());
     if (!button || !button->IsInteractable()) return;
-    button->pressed_ = true;
+    button->SetPressed(true);
     pressed_ = button;
 }
 
@@ -170,7 +170,7 @@ void UiSystem::Release() {
 }
 
 void UiSystem::ClearPress() {
-    if (Button* button = pressed_.Get()) button->pressed_ = false;
+    if (Button* button = pressed_.Get()) button->SetPressed(false);
     pressed_ = nullptr;
 }
 

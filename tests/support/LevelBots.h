@@ -88,6 +88,13 @@ class PathBot : public ButtonBot {
 public:
     using ButtonBot::ButtonBot;
 
+    /// Water that is not the swimmer's band: where a level keeps the swimmer by its own walls
+    /// (a pond under land, its surface above), the heights foreseen stay within these.
+    void SetWater(float bottom, float top) {
+        waterBottom_ = bottom;
+        waterTop_ = top;
+    }
+
 protected:
     bool WantsToHold() override {
         engine::Entity* swimmer = Swimmer();
@@ -173,7 +180,7 @@ private:
             const bool hold = (step <= switchAt) == holdFirst;
             vy += kStep * (hold ? -forceDown_ : forceUp_) / mass_;
             vy /= 1.0f + kStep * damping_;
-            p.y = std::clamp(p.y + kStep * vy, game::PlayerScript::kBandLower, game::PlayerScript::kBandUpper);
+            p.y = std::clamp(p.y + kStep * vy, waterBottom_, waterTop_);
             p.x += kStep * velocity_.x;
             const float t = kStep * static_cast<float>(step);
             const float weight = 1.0f - 0.6f * t;  // what is near counts more: it is surer
@@ -204,7 +211,7 @@ private:
         }
         if (after) return after->at.y;
         if (before) return before->at.y;
-        return 0.0f;
+        return 0.5f * (waterBottom_ + waterTop_);
     }
 
     // 0 when clear, up to 1 when the swimmer would touch a creature at `p`, `t` seconds ahead.
@@ -253,6 +260,8 @@ private:
         return !query.hit;
     }
 
+    float waterBottom_ = game::PlayerScript::kBandLower;
+    float waterTop_ = game::PlayerScript::kBandUpper;
     engine::Vec2 at_{0.0f};
     engine::Vec2 velocity_{0.0f};
     float forceUp_ = 0.0f;

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "engine/Entity.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+#include "engine/input/ScriptedInputSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/store/SettingsStore.h"
+#include "level/GameManager.h"
+#include "runner/PlayerRunningScript.h"
+#include "support/HeadlessGame.h"
+#include "support/LandBots.h"
+#include "swimmer/PlayerEnterEffect.h"
+#include "world/FollowObjectScipt.h"
+
+namespace {
+
+using testing_support::HeadlessGame;
+
+constexpr const char* kLevel = "SunnyForestLevel1";
+constexpr const char* kGemKey = "SunnyForestLevel1Gems";
+constexpr int kBuildIndex = 6;
+// The pond under the land: its bed and its surface.
+constexpr float kPondBed = -22.0f;
+constexpr float kPondSurface = -6.8f;
+// Longer than any run of the level, so a player that stops short shows as a failure.
+constexpr int kMostFrames = 90 * 60;
+
+// The level played headless from the real build list, with a fresh settings store.
+struct SunnyForestLevelTest : ::testing::Test {
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tiderun-forest-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::path storeFile = folder / "settings.sqlite";
+    engine::LogCapture log;
+    HeadlessGame game{Options(storeFile)};
+    game::GameManager* manager = nullptr;
+
+    static testing_support::HeadlessGameOptions Options(const std::filesystem::path& file) {
+        std::filesystem::remove_all(file.parent_path());
+        testing_support::HeadlessGameOptions options;
+        options.storeFile = file;
+        options.seed = 3;
+        return options;
+    }
+    ~SunnyForestLevelTest() override { std::filesystem::remove_all(folder); }
+
+    void Open(engine::InputSource& player) {
+        game.Input().SetSource(&player);
+        ASSERT_TRUE(game.Engine().Scenes().LoadScene(kBuildIndex));
+        game.Frames(1);
+        ASSERT_EQ(game.Engine().Scenes().ActiveSceneName(), kLevel);
+        manager = game.Find("GameManager").GetComponent<game::GameManager>();
+        ASSERT_NE(manager, nullptr);
+    }
+    int Lines(const std::string& text) const {
+        return static_cast<int>(std::count(log.Lines().begin(), log.Lines().end(), text));
+    }
+};
+
+TEST_F(SunnyForestLevelTest, TheLevelSitsAtItsIndexKeepsItsGemsUnderItsNameAndStartsOnLand) {
+    engine::ScriptedInputSource idle;
+    Open(idle);
+    game.Frames(1);  // the runner's start-up
+    EXPECT_EQ(manager->LevelNameGemSave, std::string(kLevel) + "Gems");
+    EXPECT_TRUE(game.Find("Runner").ActiveSelf());
+    EXPECT_FALSE(game.Find("Swimmer").ActiveSelf());
+    EXPECT_FALSE(game.Find("Main Camera/Spawner").ActiveSelf()) << "no sea creatures on land";
+    EXPECT_FALSE(game.Find("Main Camera").GetComponent<game::FollowObjectScipt>()->FollowY)
+        << "on land the camera keeps its height; the gates turn vertical following on and off";
+    EXPECT_FLOAT_EQ(engine::Time::Scale(), game::PlayerRunningScript::kLandTimeScale);
+    EXPECT_EQ(Lines("No catcher in this scene."), 0);
+    // Every gem of the level has an icon in the heads-up display and on the finish panel.
+    EXPECT_EQ(game.Engine().FindAllWithTag("Gem").size(), manager->GEMS.size());
+    EXPECT_EQ(manager->GEMS.size(), manager->showColectedGems.size());
+}
+
+// The game as a player meets it: a click (the mouse stands in for a finger) and the Space key
+// jump; a tap on the pause button pauses and does not jump.
+TEST_F(SunnyForestLevelTest, AClickOrSpaceJumpsAndATapOnThePauseButtonDoesNot) {
+    engine::ScriptedInputSource script;
+    Open(script);
+    game.Frames(2);
+    const auto& runner = *game.Find("Runner").GetComponent<game::PlayerRunningScript>();
+    const auto landed = [&] {
+        for (int i = 0; i < 120 && runner.IsInAir(); ++i) game.Frames(1);
+        return !runner.IsInAir();
+    };
+    const auto next = [&] { return engine::Time::FrameCount() + 1; };
+    script.MouseHold(next(), next() + 1, {225.0f, 500.0f});
+    game.Frames(2);
+    EXPECT_TRUE(runner.IsInAir()) << "a click jumps";
+    ASSERT_TRUE(landed());
+    script.Key(next(), engine::Key::Space);
+    game.Frames(2);
+    EXPECT_TRUE(runner.IsInAir()) << "Space jumps";
+    ASSERT_TRUE(landed());
+    const engine::Vec2 pauseButton{410.0f, 92.0f};  // its middle in the 450 x 750 window
+    ASSERT_TRUE(game.Input().IsOverUi(pauseButton));
+    script.Tap(next(), pauseButton);
+    game.Frames(3);
+    EXPECT_FALSE(runner.IsInAir());
+    EXPECT_EQ(engine::Time::Scale(), 0.0f) << "the level is paused";
+}
+
+TEST_F(SunnyForestLevelTest, ASkilledPlayerRunsSwimsAndRunsToTheFinishWithItsGemsSaved) {
+    testing_support::RunnerBot player(game.Engine(), kPondBed + 0.6f, kPondSurface - 0.6f);
+    Open(player);
+    auto& entry = *game.Find("EntryGate").GetComponent<game::PlayerEnterEffect>();
+    auto& exit = *game.Find("ExitGate").GetComponent<game::PlayerEnterEffect>();
+    engine::Entity& spawner = game.Find("Main Camera/Spawner");
+    auto& camera = *game.Find("Main Camera").GetComponent<game::FollowObjectScipt>();
+    engine::Entity& runner = game.Find("Runner");
+    engine::Entity& swimmer = game.Find("Swimmer");
+
+    bool formsAgree = true;  // the spawner and the camera's height-following go with the swimmer
+    double swimStart = 0.0;
+    double swimEnd = 0.0;
+    int frames = 0;
+    for (; frames < kMostFrames && !manager->GetFinishState() && !manager->getLifeState(); ++frames) {
+        game.Frames(1);
+        const bool swims = swimmer.ActiveSelf();
+        formsAgree =
+            formsAgree && swims != runner.ActiveSelf() && spawner.ActiveSelf() == swims && camera.FollowY == swims;
+        if (swims && swimStart == 0.0) swimStart = engine::Time::RealNow();
+        if (!swims && swimStart > 0.0 && swimEnd == 0.0) swimEnd = engine::Time::RealNow();
+    }
+    const double runSeconds = engine::Time::RealNow();
+    const engine::Entity& at = runner.ActiveSelf() ? runner : swimmer;
+    ASSERT_TRUE(manager->GetFinishState())
+        << "stopped at x = " << at.Position().x << ", y = " << at.Position().y << " with " << manager->HeartCount()
+        << " hearts after " << runSeconds << " s, " << player.Taps() << " taps";
+    game.Frames(120);
+
+    EXPECT_TRUE(entry.HasFired());
+    EXPECT_TRUE(exit.HasFired());
+    EXPECT_TRUE(formsAgree);
+    EXPECT_GT(swimEnd - swimStart, 8.0) << "a real stretch of water";
+    EXPECT_GE(runSeconds, 45.0);
+    EXPECT_LE(runSeconds, 70.0);
+    EXPECT_GT(manager->HeartCount(), 0);
+    EXPECT_EQ(engine::Time::Scale(), 0.0f);
+    EXPECT_TRUE(game.Find("HUD/Menu/FinishPanel").ActiveSelf());
+    EXPECT_FALSE(game.Find("HUD/Menu/GameOverPanel").ActiveSelf());
+    EXPECT_EQ(Lines("CAVE HIT"), 0);
+
+    const int gems = manager->GemCount();
+    EXPECT_EQ(gems, 3) << "the detours are there to be taken";
+    EXPECT_EQ(game.Store().GetInt(kGemKey, -1), gems);
+    auto reopened = engine::SettingsStore::Open(storeFile);
+    EXPECT_EQ(reopened->GetInt(kGemKey, -1), gems) << "the best count reached the file";
+    EXPECT_GE(manager->GetTrinketNum(), 40);
+}
+
+// Running on without ever jumping: the first thorn bush costs a heart, the first rock all of
+// them; the game then slows to a standstill under the game-over panel.
+TEST_F(SunnyForestLevelTest, APlayerWhoNeverJumpsDiesOnASolidRockAndTheGameComesToRest) {
+    engine::ScriptedInputSource never;
+    Open(never);
+    int heartsBeforeDeath = 3;
+    int frames = 0;
+    for (; frames < kMostFrames && !manager->getLifeState(); ++frames) {
+        heartsBeforeDeath = manager->HeartCount();
+        game.Frames(1);
+    }
+    ASSERT_TRUE(manager->getLifeState());
+    EXPECT_EQ(heartsBeforeDeath, 2) << "one heart to the bush, then all to the rock";
+    EXPECT_EQ(Lines("CAVE HIT"), 1);
+    EXPECT_EQ(manager->HeartCount(), 0);
+    EXPECT_LT(game.Find("Runner").Position().x, 50.0f);
+    int restFrames = 0;
+    for (; restFrames < 400 && engine::Time::Scale() > 0.0f; ++restFrames) game.Frames(1);
+    EXPECT_EQ(engine::Time::Scale(), 0.0f);
+    EXPECT_NEAR(restFrames / 60.0, 2.4, 0.2) << "about 2.4 s of real time from 1.1 to rest";
+    EXPECT_TRUE(game.Find("HUD/Menu/GameOverPanel").ActiveSelf());
+    EXPECT_FALSE(game.Find("HUD/Menu/FinishPanel").ActiveSelf());
+    EXPECT_FALSE(game.Store().HasKey(kGemKey));
+}
+
+}  // namespace
