@@ -21,6 +21,7 @@
 #include "runner/DogBoyScript.h"
 #include "runner/EnemyDetectDogBoy.h"
 #include "runner/EnemyScriptCarnie.h"
+#include "runner/FollowActiveCharacter.h"
 #include "runner/KillMeOnCave.h"
 #include "runner/NotAboveBoxCheck.h"
 #include "runner/PlayerRunningScript.h"
@@ -64,6 +65,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<DogBoyJumpPlatform>();
     registry.Register<PowerUpScript>();
     registry.Register<PowerUpRechargeDisplay>();
+    registry.Register<FollowActiveCharacter>();
     registry.Register<ObjectManagerScript>();
     registry.Register<Shark_Script>();
     registry.Register<Barracuda_Script>();

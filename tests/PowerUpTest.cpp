@@ -53,7 +53,7 @@ struct PowerUpTest : testing_support::PowerUpFixture {
 // units a second in the plane of play and stop on the centre; nothing else moves.
 TEST_F(PowerUpTest, TheMagnetPullsOnlyGemsAndCoinsInItsReachAt35PerSecondAndStopsOnItsCentre) {
     const Vec2 centre{0.0f, 5.0f};
-    BuildPowerUps(centre);
+    BuildPowerUps(centre, false);
     EXPECT_EQ(log.Count("No catcher in this scene."), 1);
     Entity& gem = Pickup("Gem", "Gem", {2.0f, 5.0f, 1.0f});
     Entity& coin = Pickup("Coin", "Trinket", {0.0f, 2.6f, 1.0f});
@@ -83,6 +83,25 @@ TEST_F(PowerUpTest, TheMagnetPullsOnlyGemsAndCoinsInItsReachAt35PerSecondAndStop
     for (Entity* e : pulled) EXPECT_EQ(e->Position(), Vec3(centre.x, centre.y, 0.0f)) << e->Name();
     EXPECT_EQ(far.Position(), Vec3(4.5f, 5.0f, 1.0f));
     EXPECT_EQ(leaf.Position(), Vec3(1.0f, 4.0f, 1.0f));
+}
+
+// The power-ups go with the character in either form, keeping their own depth: a magnet that is
+// on when the character dives goes on pulling towards the swimmer.
+TEST_F(PowerUpTest, ThePowerUpsGoWithTheRunnerAndThenWithTheSwimmer) {
+    StandWithPowerUps();
+    powerUpEntity->SetPosition({0.0f, 0.0f, 0.4f});
+    Step(10);
+    EXPECT_EQ(powerUpEntity->Position(), Vec3(runnerEntity->Position().x, runnerEntity->Position().y, 0.4f));
+    Entity& swimmer = scene.CreateEntity("Swimmer");
+    swimmer.SetTag("Player");
+    swimmer.SetPosition({40.0f, -12.0f, 0.0f});
+    runnerEntity->SetActive(false);
+    ASSERT_FALSE(magnetButton->Click()) << "no power-ups in the water";
+    powerUps->ActivateMagnet();
+    Entity& coin = Pickup("Coin", "Trinket", {42.0f, -11.0f, 1.0f});
+    Step(20);
+    EXPECT_EQ(powerUpEntity->Position(), Vec3(40.0f, -12.0f, 0.4f));
+    EXPECT_EQ(coin.Position(), Vec3(40.0f, -12.0f, 0.0f)) << "pulled to the swimmer";
 }
 
 // A pause or the level's end (time scale 0) holds the pull and both power-ups' clocks.

@@ -207,8 +207,8 @@ def has_component(entity, kind):
 
 
 def power_up_entity(runner):
-    """The power-ups' own entity: its trigger is the magnet's reach; it follows the runner so that
-    the pull goes to the character and Bo runs beside it."""
+    """The power-ups' own entity: its trigger is the magnet's reach; it goes with the character
+    (the runner, or the swimmer in the water) so that the pull goes to it and Bo runs beside it."""
     name = runner["name"]
     return {
         "name": "PowerUps",
@@ -225,7 +225,7 @@ def power_up_entity(runner):
              "DogBoySpawnLocation": "PowerUps/DogBoySpawn",
              "Buttons": "HUD/PowerUps/Buttons",
              "_playerDry": name},
-            {"type": "FollowObjectScipt", "FollowX": True, "FollowY": True, "ObjectToFollow": name},
+            {"type": "FollowActiveCharacter"},
         ],
         "children": [
             {"name": "MagnetEffect", "position": [0, 0, -0.5], "components": [

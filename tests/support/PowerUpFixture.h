@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "runner/DogBoyScript.h"
 #include "runner/EnemyDetectDogBoy.h"
+#include "runner/FollowActiveCharacter.h"
 #include "runner/PowerUpScript.h"
 #include "tests/support/LandFixture.h"
 #include "world/FollowObjectScipt.h"
@@ -62,7 +63,7 @@ struct PowerUpFixture : LandFixture {
     engine::Entity* dogBoyPortrait = nullptr;
     engine::Entity* phychicPortrait = nullptr;
 
-    /// The power-ups at `at`; they follow the runner when there is one and `follow` is set.
+    /// The power-ups at `at`; with `follow` they go with the character (the runner, when there is one).
     void BuildPowerUps(engine::Vec2 at = {0.0f, 0.0f}, bool follow = true) {
         engine.BeginBuild();
         powerUpEntity = &scene.CreateEntity("PowerUps");
@@ -70,11 +71,7 @@ struct PowerUpFixture : LandFixture {
         auto& reach = powerUpEntity->AddComponent<engine::CircleCollider>();
         reach.IsTrigger = true;
         reach.Radius = kReach;
-        if (follow && runnerEntity) {
-            auto& follower = powerUpEntity->AddComponent<game::FollowObjectScipt>();
-            follower.FollowX = follower.FollowY = true;
-            follower.ObjectToFollow = runnerEntity;
-        }
+        if (follow) powerUpEntity->AddComponent<game::FollowActiveCharacter>();
         spawn = &scene.CreateEntity("DogBoySpawn", powerUpEntity);
         spawn->SetLocalPosition({kSpawnAhead, 0.0f, 0.0f});
         engine::Entity& effect = scene.CreateEntity("MagnetEffect", powerUpEntity);
