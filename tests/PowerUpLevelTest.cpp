@@ -210,6 +210,14 @@ TEST_F(PowerUpLevelTest, TheButtonsAreThumbSizedAndClearOfThePauseButton) {
         rects.push_back(*rect);
     }
     EXPECT_LE(rects[0].Max().x, rects[1].min.x) << "side by side, not overlapping";
+
+    // The pause panel lies over them: paused, a tap on a power-up button reaches the panel.
+    Tap("HUD/Menu/PauseButton");
+    ASSERT_EQ(engine::Time::Scale(), 0.0f);
+    EXPECT_EQ(game.Engine().Find<engine::UiSystem>()->RaycastAt(rects[0].Center()), &game.Find("HUD/Menu/PausePanel"));
+    player.taps.Tap(engine::Time::FrameCount() + 1, Middle(std::string(kButtons) + "/Magnet"));
+    game.Frames(3);
+    EXPECT_FALSE(powerUps->IsMagnetOn());
 }
 
 }  // namespace
