@@ -42,16 +42,17 @@ std::string_view LogLevelName(LogLevel level);
 /// Replaces the sink; an empty function restores the standard streams. Returns the previous sink.
 LogSink SetLogSink(LogSink sink);
 
-/// Collects log lines for as long as it lives, then restores the sink it replaced.
+/// Collects log lines for as long as it lives, then restores the sink it replaced: the game's
+/// own lines and the diagnostics of level `least` and above (by default what a player sees).
 /// Tests use it to check what the game logged.
 class LogCapture {
 public:
-    LogCapture();
+    explicit LogCapture(LogLevel least = LogLevel::Warning);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    /// Every line logged since construction (or the last Clear), in order, of every level.
+    /// Every line kept since construction (or the last Clear), in order.
     const std::vector<std::string>& Lines() const { return lines_; }
     /// The level of each line of Lines().
     const std::vector<LogLevel>& Levels() const { return levels_; }
