@@ -155,7 +155,8 @@ int RunFrameReport(const std::vector<std::string>& args) {
     const bool quick = std::find(args.begin(), args.end(), "--quick") != args.end();
     if (quick) settings = Settings{1, 10, 20, 60};
     engine::SetLogSink([](engine::LogLevel level, std::string_view line) {
-        if (level == engine::LogLevel::Error) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+        if (level == engine::LogLevel::Error)
+            std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     });
     Scratch scratch;
 
@@ -205,12 +206,12 @@ int RunFrameReport(const std::vector<std::string>& args) {
         std::printf("%-28s %10s %10s %8.1f %11.0fx\n", scene.c_str(), Ms(figures.softwareMs).c_str(),
                     Ms(figures.gpuMs).c_str(), figures.quads, figures.realTimes);
         std::fflush(stdout);
-        if (figures.quads > most) {
-            most = figures.quads;
+        if (figures.softwareMs && *figures.softwareMs > most) {
+            most = *figures.softwareMs;
             busiest = scene;
         }
     }
-    std::printf("busiest scene (most world quads): %s\n", busiest.c_str());
+    std::printf("busiest scene (most frame CPU on the software renderer): %s\n", busiest.c_str());
     std::printf("gpu: %s\n", display ? gpuName.c_str() : "not measured: no display (set DISPLAY, e.g. under Xvfb)");
 
     // The first scene of the build list, as the game starts: windowed where there is a display.
@@ -223,10 +224,11 @@ int RunFrameReport(const std::vector<std::string>& args) {
         if (auto first = ColdStartSeconds(start, cache)) empty.push_back(*first * 1000.0);
         if (auto again = ColdStartSeconds(start, cache)) filled.push_back(*again * 1000.0);
     }
-    std::printf("cold start to the first frame shown (%s, exit included): %s ms with an empty raster cache, "
-                "%s ms with it filled\n",
-                display ? "windowed" : "headless", Ms(empty.empty() ? std::nullopt : std::optional(Median(empty))).c_str(),
-                Ms(filled.empty() ? std::nullopt : std::optional(Median(filled))).c_str());
+    std::printf(
+        "cold start to the first frame shown (%s, exit included): %s ms with an empty raster cache, "
+        "%s ms with it filled\n",
+        display ? "windowed" : "headless", Ms(empty.empty() ? std::nullopt : std::optional(Median(empty))).c_str(),
+        Ms(filled.empty() ? std::nullopt : std::optional(Median(filled))).c_str());
     engine::SetLogSink({});
     return busiest.empty() ? 1 : 0;
 }

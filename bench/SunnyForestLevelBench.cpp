@@ -165,14 +165,29 @@ private:
     bool ok_ = false;
 };
 
-// The same quads the renderer drew in its last frame, issued straight to SDL into the same
-// target and shown the same way: the pixel work alone, without the engine around it.
+// The same quads the renderer drew in its last frame, issued straight to SDL into the surface
+// it drew them on (the window for the software renderer, else the reference frame then scaled
+// into the window), from the last one that covers the whole frame, as the renderer skips what
+// lies under it: the pixel work alone, without the engine around it. The HUD is left out, so the
+// engine's share below also carries the HUD's own pixel work.
 void DrawQuadsBare(engine::Renderer& renderer, const std::vector<engine::SpriteDraw>& draws) {
     SDL_Renderer* sdl = renderer.NativeRenderer();
-    SDL_SetRenderTarget(sdl, renderer.FrameTexture());
+    const bool direct = renderer.DrawsAtWindowSize();
+    SDL_SetRenderTarget(sdl, direct ? nullptr : renderer.FrameTexture());
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(sdl, &width, &height);
     SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
     SDL_RenderClear(sdl);
-    for (const engine::SpriteDraw& d : draws) {
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+        const SDL_FRect& d = draws[i].destination;
+        if (d.x <= 0.0f && d.y <= 0.0f && d.x + d.w >= static_cast<float>(width) &&
+            d.y + d.h >= static_cast<float>(height) && draws[i].color.a == 255)
+            first = i;
+    }
+    for (std::size_t i = first; i < draws.size(); ++i) {
+        const engine::SpriteDraw& d = draws[i];
         SDL_SetTextureColorMod(d.texture, d.color.r, d.color.g, d.color.b);
         SDL_SetTextureAlphaMod(d.texture, d.color.a);
         if (d.angle == 0.0 && d.flip == SDL_FLIP_NONE)
@@ -180,10 +195,12 @@ void DrawQuadsBare(engine::Renderer& renderer, const std::vector<engine::SpriteD
         else
             SDL_RenderCopyExF(sdl, d.texture, nullptr, &d.destination, d.angle, nullptr, d.flip);
     }
-    SDL_SetRenderTarget(sdl, nullptr);
-    SDL_RenderClear(sdl);
-    const SDL_FRect window{0, 0, 450, 750};
-    SDL_RenderCopyF(sdl, renderer.FrameTexture(), nullptr, &window);
+    if (!direct) {
+        SDL_SetRenderTarget(sdl, nullptr);
+        SDL_RenderClear(sdl);
+        const SDL_FRect window{0, 0, 450, 750};
+        SDL_RenderCopyF(sdl, renderer.FrameTexture(), nullptr, &window);
+    }
     SDL_RenderPresent(sdl);
 }
 

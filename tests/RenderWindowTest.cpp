@@ -76,6 +76,27 @@ TEST(RendererCreateTest, ReportsWhyItCannotOpen) {
     EXPECT_NE(error.find("video"), std::string::npos) << error;
 }
 
+TEST(RendererChoiceTest, SoftwareWhenAskedOrHeadlessAndItSaysWhy) {
+    SdlVideo video;
+    ASSERT_TRUE(video.ok);
+    struct Case {
+        engine::RendererChoice choice;
+        const char* says;
+    };
+    for (const Case& c : {Case{engine::RendererChoice::Software, "software, as asked"},
+                          Case{engine::RendererChoice::Auto, "software, headless"}}) {
+        engine::RendererOptions options;
+        options.headless = true;
+        options.choice = c.choice;
+        std::string error;
+        auto renderer = engine::Renderer::Create(options, error);
+        ASSERT_TRUE(renderer) << error;
+        EXPECT_EQ(renderer->BackEndChoice(), c.says);
+        EXPECT_TRUE(renderer->DrawsAtWindowSize());
+        EXPECT_FALSE(renderer->HasVsync()) << "the software renderer never waits: the frame loop paces it";
+    }
+}
+
 using RendererTest = RenderScene;
 
 TEST_F(RendererTest, InstallProvidesItsServicesAndUninstallWithdrawsThem) {

@@ -9,6 +9,7 @@
 #include "engine/anim/AnimationControllerLibrary.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
+#include "runner/RunnerLook.h"
 #include "support/LandFixture.h"
 
 namespace {
@@ -360,6 +361,30 @@ TEST_F(RunnerTest, WithoutACatcherItSaysSoOnceAndCanStillBeHurt) {
     for (const auto& line : log.Lines()) lines += line == "No catcher in this scene." ? 1 : 0;
     EXPECT_EQ(lines, 1);
     EXPECT_EQ(manager.HeartCount(), 1);
+}
+
+// The runner's looks follow its flight: the jump pose while in the air, a squash as it lands,
+// then the run again.
+TEST_F(RunnerTest, ThePoseGoesIntoTheAirSquashesOnLandingAndRunsOn) {
+    Stand();
+    engine.BeginBuild();
+    Entity& pose = scene.CreateEntity("Pose", runnerEntity);
+    auto& poseController = pose.AddComponent<engine::AnimationController>();
+    poseController.SetController(animations.Get("animations/runner_pose.json"));
+    runnerEntity->AddComponent<game::RunnerLook>().Pose = &poseController;
+    engine.EndBuild();
+    Step(2);
+    EXPECT_EQ(poseController.CurrentState(), "Ground");
+    SpaceIn(1);
+    Step(5);
+    EXPECT_EQ(poseController.CurrentState(), "Air");
+    std::vector<std::string> states;
+    for (int i = 0; i < 100; ++i) {
+        Step();
+        const std::string state(poseController.CurrentState());
+        if (states.empty() || states.back() != state) states.push_back(state);
+    }
+    EXPECT_EQ(states, (std::vector<std::string>{"Air", "Land", "Ground"}));
 }
 
 // The catcher: a box that runs into it takes a heart, hides the boxes and turns the runner red

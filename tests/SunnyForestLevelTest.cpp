@@ -81,6 +81,34 @@ TEST_F(SunnyForestLevelTest, TheLevelSitsAtItsIndexKeepsItsGemsUnderItsNameAndSt
     EXPECT_EQ(manager->GEMS.size(), manager->showColectedGems.size());
 }
 
+// The game as a player meets it: a click (the mouse stands in for a finger) and the Space key
+// jump; a tap on the pause button pauses and does not jump.
+TEST_F(SunnyForestLevelTest, AClickOrSpaceJumpsAndATapOnThePauseButtonDoesNot) {
+    engine::ScriptedInputSource script;
+    Open(script);
+    game.Frames(2);
+    const auto& runner = *game.Find("Runner").GetComponent<game::PlayerRunningScript>();
+    const auto landed = [&] {
+        for (int i = 0; i < 120 && runner.IsInAir(); ++i) game.Frames(1);
+        return !runner.IsInAir();
+    };
+    const auto next = [&] { return engine::Time::FrameCount() + 1; };
+    script.MouseHold(next(), next() + 1, {225.0f, 500.0f});
+    game.Frames(2);
+    EXPECT_TRUE(runner.IsInAir()) << "a click jumps";
+    ASSERT_TRUE(landed());
+    script.Key(next(), engine::Key::Space);
+    game.Frames(2);
+    EXPECT_TRUE(runner.IsInAir()) << "Space jumps";
+    ASSERT_TRUE(landed());
+    const engine::Vec2 pauseButton{410.0f, 92.0f};  // its middle in the 450 x 750 window
+    ASSERT_TRUE(game.Input().IsOverUi(pauseButton));
+    script.Tap(next(), pauseButton);
+    game.Frames(3);
+    EXPECT_FALSE(runner.IsInAir());
+    EXPECT_EQ(engine::Time::Scale(), 0.0f) << "the level is paused";
+}
+
 TEST_F(SunnyForestLevelTest, ASkilledPlayerRunsSwimsAndRunsToTheFinishWithItsGemsSaved) {
     testing_support::RunnerBot player(game.Engine(), kPondBed + 0.6f, kPondSurface - 0.6f);
     Open(player);

@@ -11,6 +11,8 @@ import json
 import math
 import os
 
+import power_ups
+
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 W = json.load(open(os.path.join(CONTENT, 'scenes', 'underwater_level1.json')))
 GT = -6.0          # ground top
@@ -48,7 +50,7 @@ ents.append(e("Main Camera", [0, 0, 0], [
     e("Sky", [3.0, 0, 30], [sprite("sprites/forest/sky_far.svg", [12.05, 20.05])]),
     e("Spawner", [10.8, 0, 0], [{"type": "ObjectManagerScript", "BarracudaPrefab": "Barracuda", "SharkPrefabBB": "SharkBB",
         "SharkPrefab": "Shark", "secToSpawn": 2.2, "useRanges": True, "UpRange": "WaterTop", "DownRange": "WaterBottom"}], active=False),
-    e("Destroyer", [-5.5, 0, 0], [{"type": "BoxCollider", "IsTrigger": True, "Size": [1, 80]}, {"type": "DestroyerScript"}]),
+    e("Destroyer", [-5.5, 0, 0], [{"type": "BoxCollider", "IsTrigger": True, "Size": [1, 44]}, {"type": "DestroyerScript"}]),
 ], tag="MainCamera"))
 
 # --- the runner --------------------------------------------------------------------------------
@@ -148,6 +150,9 @@ while x < E + 6 - 0.01:
     scen.append(e(f"Deep{k:02d}", [r2(x + w / 2), SURF - 15, 3], [sprite("sprites/forest/water_deep.svg", [r2(w + 0.02), 10.02])], static=True))
     scen.append(e(f"Surface{k:02d}", [r2(x + w / 2), SURF + 0.05, -2], [sprite("sprites/forest/water_surface.svg", [r2(w + 0.02), 1.2], 0, Color=[1, 1, 1, 0.85])], static=True))
     x += 6; k += 1
+# signs by the path: tap to jump, and tap again in the air to reach the planks
+scen.append(e("SignJump", [5.5, GT + 1.0, 3], [sprite("sprites/forest/sign_jump.svg", [1.6, 2])], static=True))
+scen.append(e("SignDouble", [72, GT + 1.0, 3], [sprite("sprites/forest/sign_double.svg", [1.6, 2])], static=True))
 # the cave's dim inside
 CAVE0, CAVE1 = 204.0, 236.0
 x = CAVE0; k = 0
@@ -235,6 +240,8 @@ for k in range(4): coin(B + 54 + 2.2 * k, -8.6)
 row(E - 6, E - 1, -7.8, 3)  # up to the way out
 row(318, 322, GT + 0.9, 3); row(325, 327, -2.3, 2); row(331, 333, 0.5, 2)
 row(364, 368, GT + 0.9, 3)
+# high over the start, by the magnet's button: a jump takes a few, the magnet all of them
+row(10, 20, GT + 4.4, 6)
 ents.append(e("Trinkets", None, None, tr))
 ents.append(e("Gems", None, None, [
     tpl("Gem", "Gem1", [90, 3.6, 1]),
@@ -252,6 +259,9 @@ for c in hud["components"]:
     if c["type"] == "InGameMenu": c["nextStageFirstLevelString"] = "Stage2Outro"
 ents.append(hud)
 ents.append({"template": "ScreenshotToast"})
+# --- the power-ups: their entity behind the catcher, their buttons in the HUD --------------------
+level = {"format": 1, "entities": ents}
+power_ups.add_power_ups(level)
 with open(os.path.join(CONTENT, 'scenes', 'sunnyforest_level1.json'), 'w') as out:
-    json.dump({"format": 1, "entities": ents}, out, indent=1)
+    json.dump(level, out, indent=1)
     out.write("\n")

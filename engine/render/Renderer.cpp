@@ -20,7 +20,8 @@ namespace {
 std::string SdlError(const std::string& what) { return what + ": " + SDL_GetError(); }
 
 Uint32 WindowFlags(const RendererOptions& options) {
-    Uint32 flags = SDL_WINDOW_SHOWN;
+    // Shown with the first frame drawn (Present), so the player never sees an empty window.
+    Uint32 flags = SDL_WINDOW_HIDDEN;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     return flags;
 }
@@ -57,12 +58,31 @@ bool IsSoftwareRasteriser(const std::string& device) {
     return false;
 }
 
+// Whether the machine has a GPU device at all. Without one every OpenGL is a software
+// rasteriser, and finding that out by making a context loads and starts LLVM for nothing.
+bool HasGpuDevice() {
+#if defined(__linux__)
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ignored))
+        if (entry.path().filename().string().rfind("renderD", 0) == 0 ||
+            entry.path().filename().string().rfind("card", 0) == 0)
+            return true;
+    return std::filesystem::exists("/dev/nvidia0", ignored);
+#else
+    return true;
+#endif
+}
+
 // Makes the back end `options` ask for and says in `why` what was chosen and why.
 SDL_Renderer* MakeBackEnd(SDL_Window* window, const RendererOptions& options, std::string& why) {
     const bool software =
         options.choice == RendererChoice::Software || (options.choice == RendererChoice::Auto && options.headless);
     if (software) {
         why = options.choice == RendererChoice::Software ? "software, as asked" : "software, headless";
+        return MakeSoftware(window);
+    }
+    if (options.choice == RendererChoice::Auto && !HasGpuDevice()) {
+        why = "software, the machine has no GPU device";
         return MakeSoftware(window);
     }
     Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
@@ -274,7 +294,7 @@ void Renderer::DrawFrame() {
         DrawInto(nullptr, WindowMapping());
         if (!captures_.empty()) WriteCaptures();
         SDL_SetRenderTarget(renderer_, nullptr);
-        SDL_RenderPresent(renderer_);
+        Present();
         return;
     }
     DrawInto(FrameTexture(), FrameMapping{});
@@ -399,6 +419,14 @@ void Renderer::PresentLetterboxed() {
     const Letterbox box = Letterbox::Fit(width, height);
     const SDL_FRect destination{box.origin.x, box.origin.y, kReferenceWidth * box.scale, kReferenceHeight * box.scale};
     SDL_RenderCopyF(renderer_, frame_, nullptr, &destination);
+    Present();
+}
+
+void Renderer::Present() {
+    if (!shown_) {
+        SDL_ShowWindow(window_);
+        shown_ = true;
+    }
     SDL_RenderPresent(renderer_);
 }
 

@@ -138,6 +138,8 @@ private:
     void DrawScreenLayers(SDL_Texture* target, const FrameMapping& mapping, const SDL_Rect* clip);
     void WriteCaptures();
     void PresentLetterboxed();
+    /// Shows the frame drawn, and the window with the first one.
+    void Present();
     SurfacePtr ReadTarget(SDL_Texture* target, int width, int height) const;
 
     SDL_Window* window_;
@@ -145,6 +147,7 @@ private:
     std::string backEndChoice_;
     Uint32 targetFormat_;
     bool drawsAtWindowSize_;
+    bool shown_ = false;
     SDL_Texture* frame_ = nullptr;
     std::unique_ptr<TextureCache> textures_;
     RenderContent content_;

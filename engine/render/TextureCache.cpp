@@ -249,7 +249,7 @@ void TextureCache::SetRasterFolder(std::filesystem::path folder) {
     std::filesystem::create_directories(rasterFolder_, error);
     if (error) {
         LogWarning("the raster cache " + rasterFolder_.string() + " cannot be made (" + error.message() +
-            "); pictures are rasterised every run");
+                   "); pictures are rasterised every run");
         rasterFolder_.clear();
     }
 }

@@ -239,6 +239,7 @@ void UiSystem::DrawImage(SDL_Renderer* renderer, TextureSource& textures, const 
         SDL_RenderFillRect(renderer, &filled);
         return;
     }
+    if (fill >= 1.0f) return DrawPicture(renderer, textures, sprite, target, color, shownAlpha);
     SDL_Texture* texture = textures.GetTexture(sprite, target.w, target.h);
     if (!texture) return;  // the texture source has said why
     int width = 0;
@@ -253,6 +254,30 @@ void UiSystem::DrawImage(SDL_Renderer* renderer, TextureSource& textures, const 
     // The texture source shares its textures with the world: leave them untinted.
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
+}
+
+// A whole picture is drawn as the pieces of its raster, like the world's: made at the drawn
+// size, so each piece is a copy, and its opaque bands copied without blending when unfaded.
+void UiSystem::DrawPicture(SDL_Renderer* renderer, TextureSource& textures, const std::string& sprite,
+                           const SDL_Rect& target, Color color, float alpha) {
+    const Raster* raster = textures.GetRaster(sprite, target.w, target.h, SDL_FLIP_NONE);
+    if (!raster || raster->width <= 0 || raster->height <= 0) return;  // the texture source has said why
+    const float sx = static_cast<float>(target.w) / static_cast<float>(raster->width);
+    const float sy = static_cast<float>(target.h) / static_cast<float>(raster->height);
+    const Uint8 shownAlpha = ToByte(alpha);
+    for (const RasterPiece& piece : raster->pieces) {
+        const SDL_FRect placed{static_cast<float>(target.x) + static_cast<float>(piece.area.x) * sx,
+                               static_cast<float>(target.y) + static_cast<float>(piece.area.y) * sy,
+                               static_cast<float>(piece.area.w) * sx, static_cast<float>(piece.area.h) * sy};
+        SDL_SetTextureColorMod(piece.texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
+        SDL_SetTextureAlphaMod(piece.texture, shownAlpha);
+        SDL_SetTextureBlendMode(piece.texture,
+                                piece.opaque && shownAlpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderCopyF(renderer, piece.texture, nullptr, &placed);
+        // The texture source shares its textures with the world: leave them untinted.
+        SDL_SetTextureColorMod(piece.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(piece.texture, 255);
+    }
 }
 
 void UiSystem::DrawLabel(SDL_Renderer* renderer, const TextLabel& label, const SDL_Rect& target, float scale,

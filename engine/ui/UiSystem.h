@@ -95,6 +95,8 @@ private:
 
     void DrawImage(SDL_Renderer* renderer, TextureSource& textures, const Image& image, const SDL_Rect& target,
                    float alpha);
+    void DrawPicture(SDL_Renderer* renderer, TextureSource& textures, const std::string& sprite, const SDL_Rect& target,
+                     Color color, float alpha);
     void DrawLabel(SDL_Renderer* renderer, const TextLabel& label, const SDL_Rect& target, float scale, float alpha);
 
     Engine& engine_;
