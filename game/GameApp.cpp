@@ -92,6 +92,7 @@ int RunGame(const CommandLine& commandLine) {
             last = now;
         }
         game->Frame(seconds);
+        if (frame == 0 && renderer) engine::LogDebug("first frame shown");
         if (pacer) pacer->WaitForNextFrame();
     }
     if (commandLine.screenshot && !captured) {
