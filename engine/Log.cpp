@@ -78,8 +78,9 @@ LogSink SetLogSink(LogSink sink) {
     return previous;
 }
 
-LogCapture::LogCapture() {
-    previous_ = SetLogSink([this](LogLevel level, std::string_view line) {
+LogCapture::LogCapture(LogLevel least) {
+    previous_ = SetLogSink([this, least](LogLevel level, std::string_view line) {
+        if (level != LogLevel::Plain && level < least) return;
         lines_.emplace_back(line);
         levels_.push_back(level);
     });

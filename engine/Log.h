@@ -7,10 +7,10 @@
 
 namespace engine {
 
-/// How much a log line matters. `Plain` is the game's own line ("ENEMY HIT", the name of what
-/// the swimmer touched): it is written exactly as it stands, to standard output. The others are
+/// How much a log line matters. `Plain` is one of the game's own lines, which players and tests
+/// read letter for letter: it is written exactly as it stands, to standard output. The others are
 /// diagnostics, written to standard error after the program's prefix and the level's name
-/// ("tiderun: warning: ..."); Debug and Info only once the threshold is lowered (--verbose).
+/// ("game: warning: ..."); Debug and Info only once the threshold is lowered.
 enum class LogLevel {
     Plain,
     Debug,    ///< detail for whoever chases a fault
@@ -34,7 +34,8 @@ inline void LogError(std::string_view line) { Log(LogLevel::Error, line); }
 /// The least level of diagnostics the standard streams show (Warning unless set). A sink gets
 /// every line whatever the threshold.
 void SetLogThreshold(LogLevel least);
-/// Written before each diagnostic on standard error, e.g. "tiderun: " (empty unless set).
+/// Written before each diagnostic on standard error: the program's name and ": " (empty unless
+/// set).
 void SetLogPrefix(std::string prefix);
 /// "warning", "error", ...: how a diagnostic names its level.
 std::string_view LogLevelName(LogLevel level);
@@ -42,16 +43,17 @@ std::string_view LogLevelName(LogLevel level);
 /// Replaces the sink; an empty function restores the standard streams. Returns the previous sink.
 LogSink SetLogSink(LogSink sink);
 
-/// Collects log lines for as long as it lives, then restores the sink it replaced.
+/// Collects log lines for as long as it lives, then restores the sink it replaced: the game's
+/// own lines and the diagnostics of level `least` and above (by default what a player sees).
 /// Tests use it to check what the game logged.
 class LogCapture {
 public:
-    LogCapture();
+    explicit LogCapture(LogLevel least = LogLevel::Warning);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    /// Every line logged since construction (or the last Clear), in order, of every level.
+    /// Every line kept since construction (or the last Clear), in order.
     const std::vector<std::string>& Lines() const { return lines_; }
     /// The level of each line of Lines().
     const std::vector<LogLevel>& Levels() const { return levels_; }

@@ -224,6 +224,8 @@ void SceneManager::Open(const BuildEntry& entry, const SceneData& data, LoadMode
     engine_.BeginBuild();
     data.Build(scene);
     engine_.EndBuild();
+    LogInfo("Scene \"" + entry.name + "\" opened with " + std::to_string(scene.EntityCount()) + " entities" +
+            (mode == LoadMode::Additive ? " beside the open ones" : ""));
 }
 
 void SceneManager::Close(Scene& scene) {

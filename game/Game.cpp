@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/anim/AnimationControllerLibrary.h"
 #include "engine/audio/AudioSystem.h"
@@ -78,6 +79,7 @@ void Game::SetupOrThrow(const Options& options) {
     } else if (std::error_code ignored; !std::filesystem::is_directory(contentRoot_, ignored)) {
         throw std::runtime_error("no content folder at " + contentRoot_.string());
     }
+    engine::LogInfo("content from " + contentRoot_.string());
     registry_ = std::make_unique<engine::ComponentRegistry>(engine::WithBuiltInComponents{});
     RegisterGameComponents(*registry_);
     buildList_ = engine::LoadBuildList(contentRoot_);
@@ -85,6 +87,7 @@ void Game::SetupOrThrow(const Options& options) {
 
     sdl_ = std::make_unique<SdlSession>(headless_, draw_);
     const std::filesystem::path storeFile = options.storeFile.empty() ? PrefsPath({}) : options.storeFile;
+    engine::LogInfo("settings in " + storeFile.string());
     store_ = engine::SettingsStore::Open(storeFile);
     screenshots_ = std::make_unique<ScreenshotFolder>(
         options.screenshots.empty() ? storeFile.parent_path() / "screenshots" : options.screenshots);

@@ -17,10 +17,16 @@
 #include "menus/StageScript.h"
 #include "menus/StageSelectBackgroundChanger.h"
 #include "runner/DestroyerScript.h"
+#include "runner/DogBoyJumpPlatform.h"
+#include "runner/DogBoyScript.h"
+#include "runner/EnemyDetectDogBoy.h"
 #include "runner/EnemyScriptCarnie.h"
+#include "runner/FollowActiveCharacter.h"
 #include "runner/KillMeOnCave.h"
 #include "runner/NotAboveBoxCheck.h"
 #include "runner/PlayerRunningScript.h"
+#include "runner/PowerUpRechargeDisplay.h"
+#include "runner/PowerUpScript.h"
 #include "runner/RunnerLook.h"
 #include "screenshots/ScreenshotController.h"
 #include "swimmer/PlayerEnterEffect.h"
@@ -54,6 +60,12 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<EnemyScriptCarnie>();
     registry.Register<KillMeOnCave>();
     registry.Register<RunnerLook>();
+    registry.Register<DogBoyScript>();
+    registry.Register<EnemyDetectDogBoy>();
+    registry.Register<DogBoyJumpPlatform>();
+    registry.Register<PowerUpScript>();
+    registry.Register<PowerUpRechargeDisplay>();
+    registry.Register<FollowActiveCharacter>();
     registry.Register<ObjectManagerScript>();
     registry.Register<Shark_Script>();
     registry.Register<Barracuda_Script>();

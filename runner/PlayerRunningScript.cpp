@@ -8,7 +8,9 @@
 #include "engine/physics/Collider.h"
 #include "level/GameManager.h"
 #include "level/Tags.h"
+#include "runner/DogBoyScript.h"
 #include "runner/NotAboveBoxCheck.h"
+#include "runner/PowerUpScript.h"
 
 namespace game {
 
@@ -87,12 +89,30 @@ void PlayerRunningScript::Jump() {
     if (_audioSource) _audioSource->Play();
 }
 
-// The run cycle stands still in the air. The companion's run follows the runner's from here.
+// The run cycle stands still in the air, Bo's too.
 void PlayerRunningScript::AnimateAirState() {
     if (_anim) _anim->SetSpeed(inAir ? 0.0f : kRunAnimationSpeed);
+    if (DogBoyScript* dogBoy = _dogBoy.Get()) {
+        if (inAir)
+            dogBoy->SetAnimInAir();
+        else
+            dogBoy->SetAnimOnGround();
+    }
+}
+
+void PlayerRunningScript::SetPowerUpReference(PowerUpScript* powerup) { _powerUpScript = powerup; }
+
+void PlayerRunningScript::SetDogBoy(DogBoyScript* DogBoyRef) { _dogBoy = DogBoyRef; }
+
+void PlayerRunningScript::ResetDogBoy() { _dogBoy = nullptr; }
+
+// The power-ups are for land: their buttons work only while the runner does.
+void PlayerRunningScript::OnEnable() {
+    if (PowerUpScript* powerUps = _powerUpScript.Get()) powerUps->enablePowerUps();
 }
 
 void PlayerRunningScript::OnDisable() {
+    if (PowerUpScript* powerUps = _powerUpScript.Get()) powerUps->disablePowerUps();
     // Back from the water the runner flies on the gate's push alone until it touches ground.
     disableVelocity = true;
 }

@@ -15,14 +15,18 @@
 
 namespace game {
 
+class DogBoyScript;
 class GameManager;
 class NotAboveBoxCheck;
+class PowerUpScript;
 
 /// The runner: the character on land. It runs at a steady speed, jumps on a new touch or the
 /// Space key (once from the ground and once more in the air), passes up through platforms, and
 /// tells the game manager what it runs into. Whether enemies can hurt it comes from the catcher
 /// (NotAboveBoxCheck) at every frame step. Once the character is dead or the level finished,
-/// it slows the whole game down to a standstill.
+/// it slows the whole game down to a standstill. The power-ups (PowerUpScript) and Bo, while he
+/// is out (DogBoyScript), register with it: it lets the power-up buttons be pressed only while it
+/// runs, and Bo's run cycle follows its own.
 class PlayerRunningScript : public engine::Component {
 public:
     static constexpr std::string_view kTypeName = "PlayerRunningScript";
@@ -53,6 +57,14 @@ public:
                               Field("ParticleFinish", &PlayerRunningScript::ParticleFinish));
     }
 
+    /// The level's power-ups, told whenever the runner is switched on or off.
+    void SetPowerUpReference(PowerUpScript* powerup);
+    /// Bo is out: his run cycle follows the runner's from the next frame step on.
+    void SetDogBoy(DogBoyScript* DogBoyRef);
+    void ResetDogBoy();
+    /// Bo while he is out, else null.
+    DogBoyScript* DogBoy() const { return _dogBoy.Get(); }
+
     /// Throws the runner out of the water with the fixed push (6, 8) and starts its damage
     /// cooldown. May come before the runner's start-up.
     void AddForceEffect();
@@ -70,6 +82,7 @@ public:
 
     void OnStart() override;
     void OnFrame() override;
+    void OnEnable() override;
     void OnDisable() override;
     void OnSolidBegin(const engine::SolidContact& contact) override;
     void OnTriggerBegin(const engine::TriggerContact& contact) override;
@@ -94,6 +107,8 @@ private:
     bool finish = false;
     engine::SoundPlayer* _audioSource = nullptr;
     bool _getDamage = true;
+    engine::Ref<DogBoyScript> _dogBoy;
+    engine::Ref<PowerUpScript> _powerUpScript;
     engine::Ref<NotAboveBoxCheck> _notAboveBox;
 };
 

@@ -1,7 +1,9 @@
 #include "swimmer/PlayerEnterEffect.h"
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "level/Tags.h"
+#include "runner/DogBoyScript.h"
 #include "runner/PlayerRunningScript.h"
 #include "swimmer/PlayerScript.h"
 #include "world/FollowObjectScipt.h"
@@ -58,9 +60,14 @@ void PlayerEnterEffect::Exit(const engine::Entity& crossing) {
     if (_audioSource) _audioSource->Play();
 }
 
-// The companion would be sent away here; no component of the game is a companion yet, so
-// nothing tagged "DogBoy" can be sent.
-void PlayerEnterEffect::SendCompanionAway() { engine::Log("Dogboy isn't active!"); }
+// Bo does not swim: diving sends him home.
+void PlayerEnterEffect::SendCompanionAway() {
+    engine::Entity* companion = GetEngine().FindWithTag(Tags::kDogBoy);
+    if (DogBoyScript* dogBoy = companion ? companion->GetComponent<DogBoyScript>() : nullptr)
+        dogBoy->DisableMe();
+    else
+        engine::Log("Dogboy isn't active!");
+}
 
 // The splash keeps its own height (the water surface) and comes to the crossing's x.
 void PlayerEnterEffect::Splash(const engine::Entity& crossing) {

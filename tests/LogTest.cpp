@@ -52,8 +52,8 @@ TEST(Log, TheStreamsShowGameLinesPlainAndDiagnosticsByLevel) {
               "tiderun: debug: shown detail\n");
 }
 
-TEST(Log, ACaptureKeepsEveryLevelWhateverTheThreshold) {
-    engine::LogCapture capture;
+TEST(Log, ACaptureKeepsGameLinesAndTheDiagnosticsItAsksFor) {
+    engine::LogCapture capture(engine::LogLevel::Debug);
     engine::LogDebug("detail");
     engine::Log("CHILL");
     ASSERT_EQ(capture.Lines().size(), 2u);
@@ -61,6 +61,15 @@ TEST(Log, ACaptureKeepsEveryLevelWhateverTheThreshold) {
     EXPECT_EQ(capture.Levels()[1], engine::LogLevel::Plain);
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Plain, "CHILL"));
     EXPECT_FALSE(capture.Contains(engine::LogLevel::Warning, "CHILL"));
+}
+
+TEST(Log, ByDefaultACaptureLeavesOutInfoAndDebugLines) {
+    engine::LogCapture capture;
+    engine::LogInfo("Scene \"Menu\" opened");
+    engine::LogDebug("detail");
+    engine::LogWarning("sprite x.svg cannot be loaded");
+    engine::Log("ENEMY HIT");
+    EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"sprite x.svg cannot be loaded", "ENEMY HIT"}));
 }
 
 }  // namespace

@@ -34,11 +34,12 @@ struct ShippedSound {
 
 // What the art direction asks of each effect's length; loops are the ambient layers.
 const ShippedSound kShippedSounds[] = {
-    {"jump", 0.08, 0.4, false},       {"gem", 0.2, 0.8, false},         {"trinket", 0.1, 0.5, false},
-    {"hit", 0.1, 0.5, false},         {"win", 1.0, 1.5, false},         {"splash", 0.4, 1.2, false},
-    {"shark", 0.5, 2.0, false},       {"explosion_1", 0.6, 2.0, false}, {"explosion_2", 0.4, 2.0, false},
-    {"explosion_3", 0.6, 2.0, false}, {"explosion_4", 0.4, 2.0, false}, {"magnet", 0.8, 1.2, true},
-    {"wave", 1.5, 2.5, true},         {"click", 0.01, 0.1, false},      {"gameover", 1.0, 3.0, false},
+    {"jump", 0.08, 0.4, false},        {"gem", 0.2, 0.8, false},          {"trinket", 0.1, 0.5, false},
+    {"hit", 0.1, 0.5, false},          {"win", 1.0, 1.5, false},          {"splash", 0.4, 1.2, false},
+    {"shark", 0.5, 2.0, false},        {"explosion_1", 0.6, 2.0, false},  {"explosion_2", 0.4, 2.0, false},
+    {"explosion_3", 0.6, 2.0, false},  {"explosion_4", 0.4, 2.0, false},  {"magnet", 0.8, 1.2, true},
+    {"wave", 1.5, 2.5, true},          {"click", 0.01, 0.1, false},       {"gameover", 1.0, 3.0, false},
+    {"dogboy_spawn", 0.2, 0.8, false}, {"dogboy_kill", 0.15, 0.6, false},
 };
 
 TEST(ShippedSounds, FolderHoldsExactlyTheGamesEffects) {

@@ -11,6 +11,8 @@ import json
 import math
 import os
 
+import power_ups
+
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 W = json.load(open(os.path.join(CONTENT, 'scenes', 'underwater_level1.json')))
 GT = -6.0          # ground top
@@ -238,6 +240,8 @@ for k in range(4): coin(B + 54 + 2.2 * k, -8.6)
 row(E - 6, E - 1, -7.8, 3)  # up to the way out
 row(318, 322, GT + 0.9, 3); row(325, 327, -2.3, 2); row(331, 333, 0.5, 2)
 row(364, 368, GT + 0.9, 3)
+# high over the start, by the magnet's button: a jump takes a few, the magnet all of them
+row(10, 20, GT + 4.4, 6)
 ents.append(e("Trinkets", None, None, tr))
 ents.append(e("Gems", None, None, [
     tpl("Gem", "Gem1", [90, 3.6, 1]),
@@ -255,6 +259,9 @@ for c in hud["components"]:
     if c["type"] == "InGameMenu": c["nextStageFirstLevelString"] = "Stage2Outro"
 ents.append(hud)
 ents.append({"template": "ScreenshotToast"})
+# --- the power-ups: their entity behind the catcher, their buttons in the HUD --------------------
+level = {"format": 1, "entities": ents}
+power_ups.add_power_ups(level)
 with open(os.path.join(CONTENT, 'scenes', 'sunnyforest_level1.json'), 'w') as out:
-    json.dump({"format": 1, "entities": ents}, out, indent=1)
+    json.dump(level, out, indent=1)
     out.write("\n")

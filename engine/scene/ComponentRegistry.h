@@ -62,10 +62,10 @@ SettingField MakeSettingField(const FieldSpec<Owner, Member>& setting) {
 /// Asks ComponentRegistry's constructor for the engine's own component classes.
 struct WithBuiltInComponents {};
 
-/// Maps the class names scene files use ("PlayerScript", "RigidBody") to component classes and
-/// their settings. The game owns one, made with the engine's own classes, to which it adds its
-/// own at start-up, before any scene is read; reading only looks things up, so worker threads
-/// may read while no one registers. Tests may make registries of their own.
+/// Maps the class names scene files use ("RigidBody", "SpriteRenderer", the game's own) to
+/// component classes and their settings. The game owns one, made with the engine's own classes,
+/// to which it adds its own at start-up, before any scene is read; reading only looks things up,
+/// so worker threads may read while no one registers. Tests may make registries of their own.
 class ComponentRegistry {
 public:
     /// An empty registry.

@@ -14,7 +14,7 @@ struct FieldSpec {
     Member Owner::*member;
 };
 
-/// Declares one setting: `Field("MovementSpeed", &PlayerScript::MovementSpeed)`.
+/// Declares one setting: `Field("Mass", &RigidBody::BodyMass)`.
 template <class Owner, class Member>
 constexpr FieldSpec<Owner, Member> Field(std::string_view name, Member Owner::*member) {
     return {name, member};

@@ -195,7 +195,7 @@ std::optional<OpenProblem> CheckOrCreateSchema(sqlite3* db) {
     }
     if (objects == 0 && applicationId == 0 && version == 0) return CreateSchema(db);
     if (applicationId != kApplicationId) {
-        return OpenProblem{"it is some other program's SQLite database, not Tiderun settings", true};
+        return OpenProblem{"it is some other program's SQLite database, not a settings store", true};
     }
     if (version != kSchemaVersion) {
         return OpenProblem{"it has settings version " + std::to_string(version) + " but this build reads version " +

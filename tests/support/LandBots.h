@@ -154,7 +154,7 @@ private:
                 f.kind = Kind::Ledge;
             } else if (e.CompareTag("Gem") || e.CompareTag("Trinket")) {
                 f.kind = e.CompareTag("Gem") ? Kind::Gem : Kind::Coin;
-            } else if (trigger || e.CompareTag("Player") || e.CompareTag("Checker") ||
+            } else if (trigger || collider->PassThrough || e.CompareTag("Player") || e.CompareTag("Checker") ||
                        collider->OneWay != engine::Vec2(0.0f)) {
                 continue;
             }
