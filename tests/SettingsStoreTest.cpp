@@ -529,12 +529,14 @@ public:
 
     // Reads until the line "ready"; false if the writer died or went silent first.
     bool WaitUntilReady() {
-        for (;;) {
-            if (Contains(buffer_, "ready\n")) return true;
-            pollfd poll_fd{output_, POLLIN, 0};
-            // Generous: only a wedged writer ever reaches it, and then the test fails.
-            if (poll(&poll_fd, 1, 10'000) <= 0 || !ReadSome()) return false;
-        }
+        return WaitUntil([this] { return Contains(buffer_, "ready\n"); });
+    }
+
+    // Reads until the writer has reported `count` finished writes; false if it died or went
+    // silent first. Counting writes instead of waiting a fixed time keeps a slow machine (a
+    // sanitizer build under load) from killing the writer before it has written anything.
+    bool WaitUntilWritten(int count) {
+        return WaitUntil([this, count] { return CountOf(buffer_, "\nwrote ") >= count; });
     }
 
     // SIGKILLs the writer and returns every complete line it printed.
@@ -555,6 +557,22 @@ public:
 private:
     static bool Contains(const std::string& text, std::string_view part) {
         return text.find(part) != std::string::npos;
+    }
+
+    static int CountOf(const std::string& text, std::string_view part) {
+        int count = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+        return count;
+    }
+
+    template <class Done>
+    bool WaitUntil(Done done) {
+        for (;;) {
+            if (done()) return true;
+            pollfd poll_fd{output_, POLLIN, 0};
+            // Generous: only a wedged writer ever reaches it, and then the test fails.
+            if (poll(&poll_fd, 1, 10'000) <= 0 || !ReadSome()) return false;
+        }
     }
 
     bool ReadSome() {
@@ -601,6 +619,7 @@ TEST_F(SettingsStoreTest, KilledWriterLeavesEveryKeyAtItsLastOrInFlightValue) {
     constexpr int kRounds = 20;
     std::mt19937 random(20261223);
     std::uniform_int_distribution<int> delayMicros(0, 30'000);
+    std::uniform_int_distribution<int> writesBeforeDelay(3, 5);
     std::map<std::string, KeyState> keys;
     int roundsKilledMidWrite = 0;
     int acknowledged = 0;
@@ -609,9 +628,11 @@ TEST_F(SettingsStoreTest, KilledWriterLeavesEveryKeyAtItsLastOrInFlightValue) {
         SCOPED_TRACE("round " + std::to_string(round));
         WriterProcess writer(StorePath());
         ASSERT_TRUE(writer.Started());
-        // Half the rounds count the delay from the start, so some kills land while opening.
+        // Half the rounds count the delay from the start, so some kills land while opening; the
+        // others from a few finished writes, so some kills land in the middle of later ones.
         if (round % 2 == 1) {
             ASSERT_TRUE(writer.WaitUntilReady());
+            ASSERT_TRUE(writer.WaitUntilWritten(writesBeforeDelay(random)));
         }
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         const std::vector<std::string> lines = writer.KillAndCollectLines();
