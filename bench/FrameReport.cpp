@@ -114,9 +114,12 @@ double RealTimes(const game::Options& options, const std::string& scene, const S
     return Median(rounds);
 }
 
-// Wall seconds from starting the game binary to its exit after one frame shown: the frame is
-// the first scene (the game opens it before its first frame), teardown included.
-std::optional<double> ColdStartSeconds(const std::vector<std::string>& args, const std::filesystem::path& cache) {
+// Wall seconds from starting the game binary to its first frame shown (the game logs it at
+// debug level; the first frame is the first scene, which the game opens before drawing).
+std::optional<double> ColdStartSeconds(std::vector<std::string> args, const std::filesystem::path& cache) {
+    args.push_back("--verbose");
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return std::nullopt;
     std::fflush(nullptr);  // else the child's copy of unwritten output is written again
     const double start = WallSeconds();
     const pid_t child = fork();
@@ -126,19 +129,28 @@ std::optional<double> ColdStartSeconds(const std::vector<std::string>& args, con
         std::vector<char*> argv;
         std::string binary = TIDERUN_GAME_BINARY;
         argv.push_back(binary.data());
-        std::vector<std::string> copies = args;
-        for (std::string& arg : copies) argv.push_back(arg.data());
+        for (std::string& arg : args) argv.push_back(arg.data());
         argv.push_back(nullptr);
         const int quiet = open("/dev/null", O_WRONLY);
         dup2(quiet, STDOUT_FILENO);
-        dup2(quiet, STDERR_FILENO);
+        dup2(pipeEnds[1], STDERR_FILENO);
+        close(pipeEnds[0]);
         execv(binary.c_str(), argv.data());
         _exit(127);
     }
+    close(pipeEnds[1]);
+    std::optional<double> shown;
+    std::string seen;
+    char buffer[4096];
+    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+        seen.append(buffer, static_cast<std::size_t>(got));
+        if (!shown && seen.find("first frame shown") != std::string::npos) shown = WallSeconds() - start;
+    }
+    close(pipeEnds[0]);
     int status = 0;
     waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
-    return WallSeconds() - start;
+    return shown;
 }
 
 std::string Ms(const std::optional<double>& ms) {
@@ -225,7 +237,7 @@ int RunFrameReport(const std::vector<std::string>& args) {
         if (auto again = ColdStartSeconds(start, cache)) filled.push_back(*again * 1000.0);
     }
     std::printf(
-        "cold start to the first frame shown (%s, exit included): %s ms with an empty raster cache, "
+        "cold start to the first frame shown (%s, first scene of the build list): %s ms with an empty raster cache, "
         "%s ms with it filled\n",
         display ? "windowed" : "headless", Ms(empty.empty() ? std::nullopt : std::optional(Median(empty))).c_str(),
         Ms(filled.empty() ? std::nullopt : std::optional(Median(filled))).c_str());

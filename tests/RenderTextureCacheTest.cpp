@@ -53,6 +53,24 @@ TEST_F(TextureCacheTest, SvgIsRasterisedAtExactlyTheSizeAsked) {
     EXPECT_EQ(textures.TextureCount(), 3u);
 }
 
+TEST_F(TextureCacheTest, TheAspectIsReadFromTheRootTagAsTheRasteriserReadsIt) {
+    struct Case {
+        const char* root;
+        float aspect;
+    };
+    const char* body = R"(<rect width="100" height="100" fill="#ff0000"/></svg>)";
+    int n = 0;
+    for (const Case& c :
+         {Case{R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 30 10">)", 3.0f},
+          Case{R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="5,5,10,40">)", 0.25f},
+          Case{R"(<svg xmlns="http://www.w3.org/2000/svg" width="20px" height="10px" viewBox="0 0 1 1">)", 2.0f},
+          Case{R"(<svg xmlns="http://www.w3.org/2000/svg" width="4mm" height="2mm">)", 2.0f}}) {
+        const std::string file = "aspect" + std::to_string(n++) + ".svg";
+        content.WriteText(file, std::string(c.root) + body);
+        EXPECT_NEAR(textures.AspectRatio(file), c.aspect, 0.01f) << c.root;
+    }
+}
+
 TEST_F(TextureCacheTest, PngLoadsAsItIsWhateverTheSize) {
     SDL_Texture* texture = textures.GetTexture("tall.png", 500, 500);
     ASSERT_NE(texture, nullptr);

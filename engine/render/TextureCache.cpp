@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <utility>
 
 #include "engine/Log.h"
@@ -62,6 +63,54 @@ bool SvgDeclaresSize(const std::string& source) {
     const std::string tag = source.substr(open, close == std::string::npos ? std::string::npos : close - open);
     return tag.find("viewBox") != std::string::npos ||
            (tag.find(" width") != std::string::npos && tag.find(" height") != std::string::npos);
+}
+
+// The root tag's text, up to its closing '>'.
+std::string RootTag(const std::string& source) {
+    const std::size_t open = source.find("<svg");
+    if (open == std::string::npos) return {};
+    const std::size_t close = source.find('>', open);
+    return source.substr(open, close == std::string::npos ? std::string::npos : close - open);
+}
+
+// The value of attribute `name` in `tag`, or empty.
+std::string Attribute(const std::string& tag, const std::string& name) {
+    for (std::size_t at = tag.find(name + "="); at != std::string::npos; at = tag.find(name + "=", at + 1)) {
+        if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+        const std::size_t quote = at + name.size() + 1;
+        if (quote >= tag.size() || (tag[quote] != '"' && tag[quote] != '\'')) continue;
+        const std::size_t end = tag.find(tag[quote], quote + 1);
+        if (end == std::string::npos) return {};
+        return tag.substr(quote + 1, end - quote - 1);
+    }
+    return {};
+}
+
+// A length in user units ("600" or "600px"); nothing for other units or no number.
+std::optional<float> Length(const std::string& text) {
+    char* end = nullptr;
+    const float value = std::strtof(text.c_str(), &end);
+    if (end == text.c_str() || value <= 0.0f) return std::nullopt;
+    const std::string unit(end);
+    if (!unit.empty() && unit != "px") return std::nullopt;
+    return value;
+}
+
+// The picture's aspect as its root tag declares it, the way the rasteriser reads it: width and
+// height when both are plain lengths, else the viewBox. Nothing when the tag does not say
+// plainly; the picture is then rasterised to find out.
+std::optional<float> DeclaredAspect(const std::string& source) {
+    const std::string tag = RootTag(source);
+    const auto width = Length(Attribute(tag, "width"));
+    const auto height = Length(Attribute(tag, "height"));
+    if (width && height) return *width / *height;
+    if (!Attribute(tag, "width").empty() || !Attribute(tag, "height").empty()) return std::nullopt;
+    float box[4] = {0, 0, 0, 0};
+    const std::string viewBox = Attribute(tag, "viewBox");
+    if (std::sscanf(viewBox.c_str(), "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &box[0], &box[1], &box[2], &box[3]) != 4 ||
+        box[2] <= 0.0f || box[3] <= 0.0f)
+        return std::nullopt;
+    return box[2] / box[3];
 }
 
 SDL_Surface* RasteriseSvg(const std::string& source, int height) {
@@ -207,9 +256,13 @@ SDL_Surface* ReadRaster(const std::filesystem::path& file, int width, int height
         return nullptr;
     SurfaceOwner surface{SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888)};
     if (!surface.surface) return nullptr;
-    for (int y = 0; y < height; ++y)
-        if (!in.read(reinterpret_cast<char*>(Row(surface.surface, y)), static_cast<std::streamsize>(width) * 4))
-            return nullptr;
+    const auto rowBytes = static_cast<std::streamsize>(width) * 4;
+    if (surface.surface->pitch == rowBytes) {
+        if (!in.read(static_cast<char*>(surface.surface->pixels), rowBytes * height)) return nullptr;
+    } else {
+        for (int y = 0; y < height; ++y)
+            if (!in.read(reinterpret_cast<char*>(Row(surface.surface, y)), rowBytes)) return nullptr;
+    }
     if (in.peek() != std::ifstream::traits_type::eof()) return nullptr;
     return surface.Release();
 }
@@ -307,7 +360,12 @@ void TextureCache::LoadFile(const std::string& contentPath, FileEntry& entry) {
         entry.sourceHash = HashOf(entry.svgSource);
         if (!SvgDeclaresSize(entry.svgSource))
             return Fail(contentPath, entry, "its root <svg> needs a viewBox or a width and a height");
-        // The natural size gives the aspect; that rasterisation is not kept.
+        // Rasterising a picture just to learn its aspect costs as much as drawing it.
+        if (const auto aspect = DeclaredAspect(entry.svgSource)) {
+            entry.aspect = *aspect;
+            return;
+        }
+        // Else the natural size gives the aspect; that rasterisation is not kept.
         SDL_Surface* surface = RasteriseSvg(entry.svgSource, 0);
         if (!surface || surface->w <= 0 || surface->h <= 0) {
             if (surface) SDL_FreeSurface(surface);
