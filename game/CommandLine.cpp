@@ -86,6 +86,11 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             if (!v) return std::nullopt;
             if (arg == "--scene") line.scene = *v;
             if (arg == "--screenshot") line.screenshot = *v;
+            if (arg == "--prefs" && v->empty()) {
+                // An empty name would keep progress in a temporary database that vanishes at exit.
+                error = "--prefs needs a file to keep saved progress in, not an empty path";
+                return std::nullopt;
+            }
             if (arg == "--prefs") line.prefs = *v;
             if (arg == "--input") line.input = *v;
             if (arg == "--content") line.content = *v;

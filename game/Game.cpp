@@ -40,7 +40,8 @@ struct Game::SdlSession {
             setenv("SDL_VIDEODRIVER", "offscreen", 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
         }
-        const Uint32 wanted = (draw ? SDL_INIT_VIDEO | SDL_INIT_EVENTS : 0) | (headless ? 0 : SDL_INIT_AUDIO);
+        // Sound is not started here: the sound service starts it, and plays silently when it fails.
+        const Uint32 wanted = draw ? SDL_INIT_VIDEO | SDL_INIT_EVENTS : 0;
         if (wanted != 0 && SDL_InitSubSystem(wanted) != 0)
             throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
         systems = wanted;

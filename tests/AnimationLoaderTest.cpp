@@ -81,11 +81,34 @@ const BadFile kBadFiles[] = {
      "transitions[0].exittime: unknown field"},
     {"exit time past the clip", [](json& d) { d["transitions"][0]["exitTime"] = 1.5; },
      "transitions[0].exitTime: a fraction of the clip from 0 to 1"},
-    {"negative state speed", [](json& d) { d["states"][0]["speed"] = -1; }, "states[0].speed: must be 0 or more"},
+    {"negative state speed", [](json& d) { d["states"][0]["speed"] = -1; }, "states[0].speed: must be from 0 to 100"},
+    {"state speed past a float", [](json& d) { d["states"][0]["speed"] = 1e39; },
+     "states[0].speed: 1e+39 is too large for a float"},
+    {"state speed past the ceiling", [](json& d) { d["states"][0]["speed"] = 1000; },
+     "states[0].speed: must be from 0 to 100"},
+    {"clip duration past a float", [](json& d) { d["clips"]["closed"]["duration"] = 1e39; },
+     "clips.closed.duration: 1e+39 is too large for a float"},
+    {"clip duration past the ceiling", [](json& d) { d["clips"]["closed"]["duration"] = 1e5; },
+     "clips.closed.duration: must be above 0 and at most 3600 seconds"},
+    {"key value past a float", [](json& d) { d["clips"]["open"]["tracks"][0]["keys"][1]["v"][2] = -1e39; },
+     "clips.open.tracks[0].keys[1].v[2]: -1e+39 is too large for a float"},
+    {"sprite outside the content folder",
+     [](json& d) {
+         d["clips"]["open"]["tracks"][0] =
+             json::parse(R"({"property": "sprite", "keys": [{"t": 0, "v": "../../../../etc/passwd"}]})");
+     },
+     "clips.open.tracks[0].keys[0].v: \"../../../../etc/passwd\" must stay inside the content folder (no empty, "
+     "\".\" or \"..\" part)"},
+    {"absolute sprite path",
+     [](json& d) {
+         d["clips"]["open"]["tracks"][0] =
+             json::parse(R"({"property": "sprite", "keys": [{"t": 0, "v": "/etc/a.svg"}]})");
+     },
+     "clips.open.tracks[0].keys[0].v: \"/etc/a.svg\" must be a path inside the content folder, written with '/'"},
     {"next after a loop", [](json& d) { d["states"][0]["next"] = "Open"; },
      "states[0].next: clip \"closed\" loops, so it never ends"},
     {"clip without length", [](json& d) { d["clips"]["closed"]["duration"] = 0; },
-     "clips.closed.duration: must be above 0 seconds"},
+     "clips.closed.duration: must be above 0 and at most 3600 seconds"},
     {"duplicate state", [](json& d) { d["states"][1]["name"] = "Closed"; },
      "states[1].name: \"Closed\" is already a state"},
     {"duplicate parameter", [](json& d) { d["parameters"][1]["name"] = "active"; },
@@ -97,6 +120,8 @@ const BadFile kBadFiles[] = {
     {"no states", [](json& d) { d["states"] = json::array(); }, "states: a controller needs at least one state"},
     {"missing format", [](json& d) { d.erase("format"); }, "format: missing"},
     {"unknown format", [](json& d) { d["format"] = 2; }, "format: unsupported version 2"},
+    {"format that wraps to 1 in 32 bits", [](json& d) { d["format"] = 4294967297; },
+     "format: unsupported version 4294967297 (this game reads 1)"},
 };
 
 TEST(AnimationLoaderTest, RejectedFilesNameTheFileAndTheField) {
@@ -130,6 +155,30 @@ TEST(AnimationLoaderTest, MalformedJsonIsRejectedWithThePlaceOfTheFault) {
     EXPECT_EQ(result.data, nullptr);
     EXPECT_EQ(result.error.rfind("animations/broken.json: not valid JSON", 0), 0u) << result.error;
     EXPECT_NE(result.error.find("line 1, column 14"), std::string::npos) << result.error;
+}
+
+TEST(AnimationLoaderTest, TextThatNoLoaderCouldHoldIsRejectedWithoutALibraryException) {
+    const std::string deep = std::string(200, '[') + std::string(200, ']');
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {R"({"format": 1, "clips": {"c": {"duration": 1e999}}})",
+         "animations/x.json: not valid JSON at line 1, column 43: number overflow parsing '1e999'"},
+        {R"({"format": 1, "note": ")" + deep + "\"}", ""},  // nesting inside a string is only text
+        {R"({"format": 1, "note": )" + deep + "}", "animations/x.json: not valid JSON: nested deeper than 100 levels"},
+        {"{\"format\": 1} trailing",
+         "animations/x.json: not valid JSON at line 1, column 17: syntax error while "
+         "parsing value - invalid literal; last read: '1} tra'; expected end of input"},
+    };
+    for (const auto& c : cases) {
+        const auto result = engine::ParseAnimationController(c.text, "animations/x.json");
+        EXPECT_EQ(result.data, nullptr);
+        if (c.message.empty())
+            EXPECT_EQ(result.error.find("not valid JSON"), std::string::npos) << result.error;
+        else
+            EXPECT_EQ(result.error, c.message);
+    }
 }
 
 TEST(AnimationLoaderTest, ValueFormsOfColourAndScale) {
@@ -182,7 +231,7 @@ TEST_F(AnimationLibraryTest, EachFileIsReadOnceAndShared) {
     library.Clear();
     engine::LogCapture log;
     EXPECT_EQ(library.Get("animations/door.json"), nullptr) << "after Clear the file is read again";
-    EXPECT_TRUE(log.Contains("animations/door.json: cannot be opened"));
+    EXPECT_TRUE(log.Contains("animations/door.json: no such file"));
 }
 
 TEST_F(AnimationLibraryTest, ARejectedFileIsReportedOnce) {
@@ -194,6 +243,15 @@ TEST_F(AnimationLibraryTest, ARejectedFileIsReportedOnce) {
     EXPECT_EQ(library.Get("animations/bad.json"), nullptr);
     EXPECT_EQ(library.Get("animations/bad.json"), nullptr);
     EXPECT_EQ(log.Lines(), (std::vector<std::string>{"animations/bad.json: defaultState: unknown state \"Nowhere\""}));
+}
+
+TEST_F(AnimationLibraryTest, AFileThatOverflowsTheParserIsReportedOnceToo) {
+    Write("animations/huge.json", R"({"format": 1, "clips": {"c": {"duration": 1e999}}})");
+    engine::AnimationControllerLibrary library(root);
+    engine::LogCapture log;
+    for (int creature = 0; creature < 3; ++creature) EXPECT_EQ(library.Get("animations/huge.json"), nullptr);
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"animations/huge.json: not valid JSON at line 1, column 43: "
+                                                     "number overflow parsing '1e999'"}));
 }
 
 TEST_F(AnimationLibraryTest, TheControllerSettingLoadsThroughTheLibraryTheEngineProvides) {

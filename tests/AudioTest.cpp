@@ -1,6 +1,9 @@
+#include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "support/ShippedContent.h"
 
 #include <SDL_mixer.h>
 
@@ -265,6 +268,22 @@ TEST_F(MixerBackend, ReportsFailureWhenNoDeviceCanOpen) {
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_THAT(log.Lines()[0], HasSubstr("MixerAudioBackend"));
     EXPECT_NE(engine::MixerAudioBackend::Create(), nullptr) << "a failed start leaves nothing behind";
+}
+
+TEST_F(MixerBackend, TheSoundServiceFallsBackToSilenceWithOneLineWhenNoDeviceOpens) {
+    const std::string chosen = std::getenv("SDL_AUDIODRIVER");
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    engine::LogCapture log;
+    engine::Engine engine;
+    {
+        engine::AudioSystem audio(engine, testing_support::ShippedContent() / "sounds", /*silent=*/false);
+        setenv("SDL_AUDIODRIVER", chosen.c_str(), 1);
+        EXPECT_NE(audio.Silent(), nullptr) << "the game goes on without sound";
+        EXPECT_EQ(engine.Find<engine::AudioBackend>(), &audio.Backend());
+    }
+    ASSERT_EQ(log.Lines().size(), 1u) << ::testing::PrintToString(log.Lines());
+    EXPECT_THAT(log.Lines()[0], ::testing::StartsWith("No sound device could be opened (SDL audio did not start ("));
+    EXPECT_THAT(log.Lines()[0], ::testing::EndsWith("); the game plays silently"));
 }
 
 }  // namespace

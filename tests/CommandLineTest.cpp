@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "game/CommandLine.h"
@@ -14,9 +16,11 @@ struct ProcessResult {
     std::string output;
 };
 
-// Runs the game with `args`; its standard error goes to `redirect` (the output by default).
-ProcessResult RunGame(const std::string& args, const std::string& redirect = "2>&1") {
-    const std::string command = std::string(TIDERUN_GAME_BINARY) + " " + args + " " + redirect;
+// Runs the game with `args`; its standard error goes to `redirect` (the output by default);
+// `environment` ("NAME=value ...") is set for it alone.
+ProcessResult RunGame(const std::string& args, const std::string& redirect = "2>&1",
+                      const std::string& environment = "") {
+    const std::string command = environment + " " + std::string(TIDERUN_GAME_BINARY) + " " + args + " " + redirect;
     ProcessResult run{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -56,7 +60,8 @@ TEST(CommandLine, ParsesEveryOptionAndRejectsBadOnesWithAReason) {
                            Bad{{"--seed", "1x"}, "--seed takes a whole number"},
                            Bad{{"--renderer", "vulkan"}, "--renderer takes auto, gpu or software"},
                            Bad{{"--no-draw"}, "--no-draw needs --headless"},
-                           Bad{{"--headless", "--no-draw", "--screenshot", "s.png"}, "--screenshot needs drawing"}}) {
+                           Bad{{"--headless", "--no-draw", "--screenshot", "s.png"}, "--screenshot needs drawing"},
+                           Bad{{"--prefs", ""}, "--prefs needs a file to keep saved progress in, not an empty path"}}) {
         error.clear();
         EXPECT_FALSE(game::ParseCommandLine(bad.args, error));
         EXPECT_NE(error.find(bad.reason), std::string::npos) << error;
@@ -99,6 +104,64 @@ TEST(CommandLine, GameLinesGoToTheOutputAndDiagnosticsToTheErrorStreamWithTheirL
     EXPECT_EQ(lost.output, "");
     EXPECT_EQ(ReadFile(errors), "tiderun: error: no content folder at /nonexistent/tiderun\n");
     std::remove(errors.c_str());
+}
+
+// A content folder of its own: a build list whose first scene is broken, and no sounds.
+struct BrokenFirstScene {
+    std::string root = ::testing::TempDir() + "tiderun-cli-broken-content";
+    BrokenFirstScene() {
+        std::system(("rm -rf " + root + " && mkdir -p " + root + "/scenes " + root + "/sounds").c_str());
+        Write("scenes/build_list.json",
+              R"({"format": 1, "scenes": [{"index": 0, "name": "Reef", "file": "scenes/reef.json"}]})");
+        Write("scenes/reef.json", R"({"format": 1, "entities": [{"name": "Rock", "position": [1e39, 0, 0]}]})");
+    }
+    ~BrokenFirstScene() { std::system(("rm -rf " + root).c_str()); }
+    void Write(const std::string& file, const std::string& text) const {
+        if (FILE* out = std::fopen((root + "/" + file).c_str(), "wb")) {
+            std::fputs(text.c_str(), out);
+            std::fclose(out);
+        }
+    }
+};
+
+TEST(CommandLine, AFirstSceneThatCannotOpenStopsTheRunWithTheReason) {
+    const BrokenFirstScene content;
+    const std::string errors = ::testing::TempDir() + "tiderun-cli-scene-errors.txt";
+    const ProcessResult run = RunGame("--headless --frames 30 --content " + content.root + " --prefs " +
+                                          ::testing::TempDir() + "tiderun-cli-scene.sqlite",
+                                      "2>" + errors);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(ReadFile(errors),
+              "tiderun: error: Scene \"Reef\" could not be loaded: tiderun-cli-broken-content/scenes/reef.json: entity "
+              "\"Rock\", field \"position\": 1e+39 is too large for a float\n"
+              "tiderun: error: the scene \"Reef\" could not be opened (the error above says why)\n");
+    std::remove(errors.c_str());
+}
+
+TEST(CommandLine, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    const std::string errors = ::testing::TempDir() + "tiderun-cli-shot-errors.txt";
+    const ProcessResult run = RunGame("--headless --frames 2 --prefs " + ::testing::TempDir() +
+                                          "tiderun-cli-shot.sqlite --screenshot /nonexistent/folder/shot.png",
+                                      "2>" + errors);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(ReadFile(errors).find("tiderun: error: the screenshot could not be saved: "), std::string::npos)
+        << ReadFile(errors);
+    std::remove(errors.c_str());
+}
+
+// With a window but no sound device the game plays on in silence, saying so once.
+TEST(CommandLine, NoSoundDeviceLeavesTheWindowedGameRunningSilently) {
+    const std::string errors = ::testing::TempDir() + "tiderun-cli-audio-errors.txt";
+    const ProcessResult run =
+        RunGame("--frames 5 --prefs " + ::testing::TempDir() + "tiderun-cli-audio.sqlite", "2>" + errors,
+                // Software drawing: GPU libraries keep memory past exit that the sanitizer build reports.
+                "SDL_VIDEODRIVER=offscreen SDL_FRAMEBUFFER_ACCELERATION=0 "
+                "SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=no-such-driver");
+    EXPECT_EQ(run.exitCode, 0) << ReadFile(errors);
+    const std::string said = ReadFile(errors);
+    EXPECT_EQ(said.rfind("tiderun: warning: No sound device could be opened (SDL audio did not start (", 0), 0u)
+        << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 TEST(CommandLine, ASceneTheBuildListLacksIsRefusedByName) {

@@ -333,27 +333,41 @@ TEST(ScriptedInput, BadScriptsAreRejectedNamingTheFileAndTheField) {
         const char* message;
     };
     const std::vector<Case> cases{
-        {R"({"format": 1, "events": [)", "bad.json: not valid JSON"},
+        {R"({"format": 1, "events": [)",
+         "bad.json: not valid JSON at line 1, column 26: syntax error while parsing value - unexpected end of input; "
+         "expected '[', '{', or a literal"},
+        {R"({"format": 1, "events": [{"frame": 1, "type": "mouse_up", "x": 1e999, "y": 1}]})",
+         "bad.json: not valid JSON at line 1, column 64: number overflow parsing '1e999'"},
         {R"([1, 2])", "bad.json: (top level): must be an object"},
         {R"({"events": []})", "bad.json: format: missing"},
         {R"({"format": 2, "events": []})", "bad.json: format: must be 1"},
+        {R"({"format": 4294967297, "events": []})", "bad.json: format: must be 1"},
         {R"({"format": 1})", "bad.json: events: missing"},
         {R"({"format": 1, "events": {}})", "bad.json: events: must be a list"},
         {R"({"format": 1, "events": [5]})", "bad.json: events[0]: must be an object"},
         {R"({"format": 1, "events": [{"type": "mouse_down", "x": 1, "y": 1}]})", "bad.json: events[0].frame: missing"},
         {R"({"format": 1, "events": [{"frame": 0, "type": "mouse_down", "x": 1, "y": 1}]})",
-         "bad.json: events[0].frame: must be a whole number of at least 1"},
+         "bad.json: events[0].frame: must be a whole number from 1 to 5184000"},
         {R"({"format": 1, "events": [{"frame": 1.5, "type": "mouse_down", "x": 1, "y": 1}]})",
-         "bad.json: events[0].frame: must be a whole number of at least 1"},
+         "bad.json: events[0].frame: must be a whole number from 1 to 5184000"},
         {R"({"format": 1, "events": [{"frame": 1, "type": "mouse_down", "x": 1, "y": 1},
                                      {"frame": 2, "type": "tap", "x": 1, "y": 1}]})",
-         "bad.json: events[1].type: must be one of"},
+         "bad.json: events[1].type: must be one of finger_down, finger_move, finger_up, mouse_down, mouse_up, "
+         "mouse_move, key_down, key_up"},
         {R"({"format": 1, "events": [{"frame": 1, "type": "finger_down", "x": 1, "y": 1}]})",
          "bad.json: events[0].finger: missing"},
         {R"({"format": 1, "events": [{"frame": 1, "type": "finger_down", "finger": "a", "x": 1, "y": 1}]})",
-         "bad.json: events[0].finger: must be a whole number"},
+         "bad.json: events[0].finger: must be a whole number from 0 to 2147483647"},
+        {R"({"format": 1, "events": [{"frame": 1, "type": "finger_down", "finger": 9223372036854775807, "x": 1, "y": 1}]})",
+         "bad.json: events[0].finger: must be a whole number from 0 to 2147483647"},
+        {R"({"format": 1, "events": [{"frame": 1, "type": "finger_down", "finger": -1, "x": 1, "y": 1}]})",
+         "bad.json: events[0].finger: must be a whole number from 0 to 2147483647"},
+        {R"({"format": 1, "events": [{"frame": 18446744073709551615, "type": "mouse_up", "x": 1, "y": 1}]})",
+         "bad.json: events[0].frame: must be a whole number from 1 to 5184000"},
+        {R"({"format": 1, "events": [{"frame": 1, "type": "mouse_up", "x": 1e39, "y": 1}]})",
+         "bad.json: events[0].x: must be a number that fits a float"},
         {R"({"format": 1, "events": [{"frame": 1, "type": "mouse_up", "x": "1", "y": 1}]})",
-         "bad.json: events[0].x: must be a number"},
+         "bad.json: events[0].x: must be a number that fits a float"},
         {R"({"format": 1, "events": [{"frame": 1, "type": "mouse_up", "x": 1}]})", "bad.json: events[0].y: missing"},
         {R"({"format": 1, "events": [{"frame": 1, "type": "key_down", "key": "q"}]})",
          "bad.json: events[0].key: must be one of space, f, r, escape, f11"},
@@ -362,8 +376,7 @@ TEST(ScriptedInput, BadScriptsAreRejectedNamingTheFileAndTheField) {
         SCOPED_TRACE(c.json);
         engine::LogCapture log;
         EXPECT_FALSE(ScriptedInputSource::Parse(c.json, "bad.json").has_value());
-        ASSERT_EQ(log.Lines().size(), 1u);
-        EXPECT_EQ(log.Lines()[0].rfind(c.message, 0), 0u) << log.Lines()[0];
+        EXPECT_EQ(log.Lines(), std::vector<std::string>{c.message});
     }
 }
 
@@ -380,7 +393,9 @@ TEST(ScriptedInput, LoadsAFileAndNamesAMissingOne) {
 
     engine::LogCapture log;
     EXPECT_FALSE(ScriptedInputSource::Load(folder / "missing.json").has_value());
-    EXPECT_TRUE(log.Contains((folder / "missing.json").string() + ": cannot open"));
+    EXPECT_FALSE(ScriptedInputSource::Load(folder).has_value());
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{(folder / "missing.json").string() + ": no such file",
+                                                     folder.string() + ": not a file"}));
     std::filesystem::remove_all(folder);
 }
 

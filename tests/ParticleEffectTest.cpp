@@ -363,6 +363,42 @@ TEST(ParticleEffectFileTest, FullFileReadsEveryField) {
     EXPECT_EQ(data.space, engine::ParticleSpace::Local);
 }
 
+// Values no effect of ours holds, each of which a loader once let through.
+TEST(ParticleEffectFileTest, NumbersAndPathsFromOutsideAreRefusedWithTheExactReason) {
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {R"({"format": 4294967297, "sprite": "a.svg"})", "effects/e.json: format: expected 1, found 4294967297"},
+        {R"({"format": 1, "sprite": "../../../../etc/passwd"})",
+         "effects/e.json: sprite: \"../../../../etc/passwd\" must stay inside the content folder (no empty, \".\" or "
+         "\"..\" part)"},
+        {R"({"format": 1, "sprite": "/etc/passwd"})",
+         "effects/e.json: sprite: \"/etc/passwd\" must be a path inside the content folder, written with '/'"},
+        {R"({"format": 1, "sprite": "a.svg", "duration": 1e39})",
+         "effects/e.json: duration: expected a number from 0.001 to 3600, found 1e+39"},
+        {R"({"format": 1, "sprite": "a.svg", "maxParticles": 18446744073709551615})",
+         "effects/e.json: maxParticles: expected a whole number from 1 to 10000, found 18446744073709551615"},
+        {R"({"format": 1, "sprite": "a.svg", "size": [1e39, 1]})",
+         "effects/e.json: size: expected two numbers from 0 to 100, found [1e+39,1]"},
+        {R"({"format": 1, "sprite": "a.svg", "color": [[-1e39, 1, 1, 1], [1, 1, 1, 1]]})",
+         "effects/e.json: color[0]: each channel must be from 0 to 1, found [-1e+39,1,1,1]"},
+        {R"({"format": 1, "sprite": "a.svg", "rate": 1e999})",
+         "effects/e.json: not valid JSON at line 1, column 42: number overflow parsing '1e999'"},
+    };
+    TempContent content;
+    for (const auto& c : cases) {
+        content.WriteText("effects/e.json", c.text);
+        std::string error;
+        EXPECT_FALSE(ParticleEffectData::Load(content.Root() / "effects/e.json", "effects/e.json", error)) << c.text;
+        EXPECT_EQ(error, c.message);
+    }
+    std::filesystem::create_directories(content.Root() / "effects/folder.json");
+    std::string error;
+    EXPECT_FALSE(ParticleEffectData::Load(content.Root() / "effects/folder.json", "effects/folder.json", error));
+    EXPECT_EQ(error, "effects/folder.json: not a file");
+}
+
 TEST(ParticleEffectFileTest, TheGamesEffectsLoadAndTheirSpritesExist) {
     const std::filesystem::path root = testing_support::ShippedContent();
     for (const char* name : {"hit", "death", "finish", "splash", "sparkle", "bubbles"}) {

@@ -322,6 +322,33 @@ TEST(MaterialFileTest, MissingOrInvalidFileNamesTheFile) {
     EXPECT_EQ(error.rfind("materials/junk.json: ", 0), 0u) << error;
 }
 
+// Values no material of ours holds, each of which the loader once let through.
+TEST(MaterialFileTest, NumbersAndPathsFromOutsideAreRefusedWithTheExactReason) {
+    const struct {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {R"({"format": 4294967297})", "materials/m.json: format: expected 1, found 4294967297"},
+        {R"({"format": 1, "sprite": "../../../../etc/passwd"})",
+         "materials/m.json: sprite: \"../../../../etc/passwd\" must stay inside the content folder (no empty, \".\" "
+         "or \"..\" part)"},
+        {R"({"format": 1, "sprite": "sprites/./a.svg"})",
+         "materials/m.json: sprite: \"sprites/./a.svg\" must stay inside the content folder (no empty, \".\" or "
+         "\"..\" part)"},
+        {R"({"format": 1, "tint": [1e39, 0, 0]})",
+         "materials/m.json: tint: each channel must be from 0 to 1, found [1e+39,0,0]"},
+        {R"({"format": 1, "tint": [1e999, 0, 0]})",
+         "materials/m.json: not valid JSON at line 1, column 24: number overflow parsing '1e999'"},
+    };
+    TempContent content;
+    for (const auto& c : cases) {
+        content.WriteText("materials/m.json", c.text);
+        std::string error;
+        EXPECT_FALSE(engine::Material::Load(content.Root() / "materials/m.json", "materials/m.json", error)) << c.text;
+        EXPECT_EQ(error, c.message);
+    }
+}
+
 // --- what is not drawn ----------------------------------------------------------------------
 
 TEST_F(SpriteTest, MissingPictureDrawsNothingAndIsLoggedOnce) {

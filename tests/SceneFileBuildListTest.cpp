@@ -78,6 +78,15 @@ TEST(SceneFileBuildListTest, ABadBuildListIsRefusedWithTheEntryAndField) {
         {"unknown key", R"([{"index": 0, "name": "A", "file": "scenes/a.json", "path": "x"}])",
          at + "scenes[0]: unknown key \"path\""},
         {"not a list", R"({"index": 0})", at + "field \"scenes\": expected a list of scenes"},
+        {"file outside the content folder", R"([{"index": 0, "name": "A", "file": "../outside.json"}])",
+         at + "scenes[0], field \"file\": \"../outside.json\" must stay inside the content folder (no empty, \".\" "
+              "or \"..\" part)"},
+        {"absolute file", R"([{"index": 0, "name": "A", "file": "/etc/passwd"}])",
+         at + "scenes[0], field \"file\": \"/etc/passwd\" must be a path inside the content folder, written with '/'"},
+        {"index that wraps in 32 bits", R"([{"index": 4294967296, "name": "A", "file": "scenes/a.json"}])",
+         at + "scenes[0], field \"index\": expected a whole number from 0, got 4294967296"},
+        {"index past an int64", R"([{"index": 18446744073709551615, "name": "A", "file": "scenes/a.json"}])",
+         at + "scenes[0], field \"index\": expected a whole number from 0, got 18446744073709551615"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

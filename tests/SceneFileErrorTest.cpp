@@ -55,6 +55,20 @@ std::vector<ErrorCase> Cases() {
     static const std::string noAsset = SwimmerScene(R"("Look": "sprites/none.svg")");
     static const std::string wrongAsset = SwimmerScene(R"("Look": "sprites/notes.txt")");
     static const std::string enabledNotBool = SwimmerScene(R"("enabled": "no")");
+    static const std::string hugeFloat = SwimmerScene(R"("MovementSpeed": 1e39)");
+    static const std::string hugeVector = SwimmerScene(R"("Size": [0, -1e39])");
+    static const std::string hugeChannel = SwimmerScene(R"("Tint": [1e39, 0, 0])");
+    static const std::string wrappingInt = SwimmerScene(R"("Lives": 4294967297)");
+    static const std::string hugeUnsigned = SwimmerScene(R"("Lives": 18446744073709551615)");
+    static const std::string assetOutside = SwimmerScene(R"("Look": "../../../../etc/passwd.svg")");
+    static const std::string assetThroughParent = SwimmerScene(R"("Look": "sprites/../../a.svg")");
+    static const std::string absoluteAsset = SwimmerScene(R"("Look": "/etc/a.svg")");
+    static const std::string overflowingDouble = SwimmerScene(R"("MovementSpeed": 1e999)");
+    static std::string tooDeep = [] {
+        std::string entity = R"({"name": "Leaf"})";
+        for (int level = 0; level < 60; ++level) entity = R"({"name": "N", "children": [)" + entity + "]}";
+        return R"({"format": 1, "entities": [)" + entity + "]}";
+    }();
     const std::string at = "{dir}/scenes/bad.json: ";
     const std::string onB = at + "entity \"A/B\", component TestSwimmer, field ";
     return {
@@ -101,6 +115,35 @@ std::vector<ErrorCase> Cases() {
          onB + "\"Look\": \"sprites/notes.txt\" is not a sprite file (expected \".svg\" or \".png\")",
          {{"sprites/notes.txt", "hello"}}},
         {"enabled that is not a bool", enabledNotBool.c_str(), onB + "\"enabled\": expected true or false, got \"no\""},
+        // Numbers and paths no file of ours holds, each of which once crashed a loader or the game.
+        {"float setting past a float", hugeFloat.c_str(), onB + "\"MovementSpeed\": 1e+39 is too large for a float"},
+        {"vector setting past a float", hugeVector.c_str(), onB + "\"Size\": -1e+39 is too large for a float"},
+        {"colour channel past a float", hugeChannel.c_str(), onB + "\"Tint\": 1e+39 is too large for a float"},
+        {"int setting that wraps in 32 bits", wrappingInt.c_str(),
+         onB + "\"Lives\": expected a whole number that fits an int, got 4294967297"},
+        {"int setting past an int64", hugeUnsigned.c_str(),
+         onB + "\"Lives\": expected a whole number that fits an int, got 18446744073709551615"},
+        {"asset path climbing out of the content folder", assetOutside.c_str(),
+         onB + "\"Look\": \"../../../../etc/passwd.svg\" must stay inside the content folder (no empty, \".\" or "
+               "\"..\" part)"},
+        {"asset path climbing out through a folder", assetThroughParent.c_str(),
+         onB + "\"Look\": \"sprites/../../a.svg\" must stay inside the content folder"},
+        {"absolute asset path", absoluteAsset.c_str(),
+         onB + "\"Look\": \"/etc/a.svg\" must be a path inside the content folder, written with '/'"},
+        {"number past a double's range", overflowingDouble.c_str(),
+         at + "not valid JSON at line 3, column 83: number overflow parsing '1e999'"},
+        {"position past a float", R"({"format": 1, "entities": [{"name": "A", "position": [1e39, 0, 0]}]})",
+         at + "entity \"A\", field \"position\": 1e+39 is too large for a float"},
+        {"rotation angle past a float", R"({"format": 1, "entities": [{"name": "A", "rotation": [0, 0, 9e40]}]})",
+         at + "entity \"A\", field \"rotation\": 9e+40 is too large for a float"},
+        {"rotation quaternion too large to normalize",
+         R"({"format": 1, "entities": [{"name": "A", "rotation": {"x": 3e38, "y": 3e38, "z": 0, "w": 0}}]})",
+         at + "entity \"A\", field \"rotation\": a rotation quaternion's parts are too large"},
+        {"scale past a float", R"({"format": 1, "entities": [{"name": "A", "scale": 1e39}]})",
+         at + "entity \"A\", field \"scale\": 1e+39 is too large for a float"},
+        {"format that wraps to 1 in 32 bits", R"({"format": 4294967297, "entities": []})",
+         at + "field \"format\": unknown format version 4294967297 (this build reads format 1)"},
+        {"nesting too deep to walk", tooDeep.c_str(), at + "not valid JSON: nested deeper than 100 levels"},
         {"missing template copy", R"({"format": 1, "entities": [{"name": "A", "children": [{"template": "Ghost"}]}]})",
          at + "entity \"A/#0\", field \"template\": no template \"Ghost\" (no file {dir}/templates/Ghost.json)"},
         {"template copy with components", R"({"format": 1, "entities": [{"template": "Loop", "components": []}]})",

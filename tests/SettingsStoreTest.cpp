@@ -290,6 +290,15 @@ TEST_F(SettingsStoreTest, FallsBackToMemoryWhenNoFileCanBeMade) {
     EXPECT_EQ(ReadBytes(blocker), "not a folder");
 }
 
+TEST_F(SettingsStoreTest, AnEmptyPathKeepsSettingsInMemoryAndSaysSo) {
+    engine::LogCapture capture;
+    auto store = SettingsStore::Open("");
+    EXPECT_FALSE(store->IsPersistent()) << "not SQLite's temporary database, which vanishes at exit";
+    EXPECT_EQ(capture.Lines(),
+              (std::vector<std::string>{"SETTINGS FILE UNAVAILABLE \"\" (no file named); keeping settings "
+                                        "in memory for this run, nothing will be saved"}));
+}
+
 struct BadFileCase {
     const char* name;
     std::function<void(const fs::path& file)> make;
@@ -376,13 +385,32 @@ void MakeDamagedPage(const fs::path& file) {
     WriteBytes(file, bytes);
 }
 
+// Two keys' bytes changed in place: every page is sound, but the table is no longer in key order,
+// so a write looking up its key missed the old row and added a second one, and the value set was
+// lost at the next start.
+void MakeKeysOutOfOrder(const fs::path& file) {
+    {
+        auto store = SettingsStore::Open(file);
+        store->SetInt("stage.a", 1);
+        store->SetInt("stage.b", 2);
+    }
+    std::string bytes = ReadBytes(file);
+    const std::size_t at = bytes.find("stage.a");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at + 6] = 'z';
+    WriteBytes(file, bytes);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsStoreBadFileTest,
                          ::testing::Values(BadFileCase{"GarbageBytes", MakeGarbage, "file is not a database"},
                                            BadFileCase{"ForeignSchema", MakeForeignDatabase,
                                                        "some other program's SQLite database"},
                                            BadFileCase{"WrongColumns", MakeWrongColumns, "columns (name, data)"},
                                            BadFileCase{"NewerVersion", MakeNewerVersion, "settings version 2"},
-                                           BadFileCase{"DamagedPage", MakeDamagedPage, "quick check"}),
+                                           BadFileCase{"DamagedPage", MakeDamagedPage, "integrity check"},
+                                           BadFileCase{"KeysOutOfOrder", MakeKeysOutOfOrder,
+                                                       "(it failed SQLite's integrity check: row not in PRIMARY KEY "
+                                                       "order for settings)"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsStoreTest, TwoCorruptOpensInARowKeepBothMovedFiles) {

@@ -74,13 +74,15 @@ TEST(SoundLibrary, UnknownClipLogsTheKnownNames) {
 TEST(SoundLibrary, BadRecipeStopsTheLoadNamingFileAndField) {
     const ScratchFolder folder("tiderun_library_bad");
     folder.Write("beep.json", kBeep);
-    const auto bad = folder.Write("thud.json", R"({"version": 1, "voices": [{"wave": "sine", "frequency": 60,
+    folder.Write("thud.json", R"({"version": 1, "voices": [{"wave": "sine", "frequency": 60,
                         "duration": 0.2, "envelope": {"release": -1}}]})");
     try {
         SoundLibrary::LoadFolder(folder.Path());
         ADD_FAILURE() << "the bad recipe was accepted";
     } catch (const engine::SoundRecipeError& error) {
-        EXPECT_THAT(error.what(), HasSubstr(bad.string() + ": voices[0].envelope.release"));
+        // The file as the folder and its name, not the machine's full path.
+        EXPECT_EQ(std::string(error.what()),
+                  "tiderun_library_bad/thud.json: voices[0].envelope.release: expected a number in [0, 10], got -1");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/audio/SoundRecipe.h"
 #include "engine/audio/SoundRecipeError.h"
+#include "engine/audio/Synthesizer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -46,6 +47,18 @@ TEST(SoundRecipe, FillsDefaultsForOptionalFields) {
     EXPECT_EQ(recipe.loudnessDb, -18.0);
     EXPECT_FALSE(recipe.loop);
     EXPECT_DOUBLE_EQ(recipe.DurationSeconds(), 0.25);
+}
+
+TEST(SoundRecipe, AVoiceShorterThanTheDefaultReleaseFadesOverItsWholeLength) {
+    // A 3.5 ms tick once kept the 10 ms default release and tripped the synthesizer's check.
+    for (const char* envelope : {"", R"(, "envelope": {"attack": 0})"}) {
+        const SoundRecipe recipe = ParseSoundRecipe(
+            std::string(R"({"version": 1, "voices": [{"wave": "square", "duration": 0.0035, "frequency": 1500)") +
+                envelope + "}]}",
+            "tick.json");
+        EXPECT_EQ(recipe.voices.at(0).envelope.release, 0.0035) << envelope;
+        EXPECT_EQ(engine::Synthesizer().Render(recipe).size(), 154u) << "3.5 ms at 44.1 kHz";
+    }
 }
 
 TEST(SoundRecipe, ReadsEveryVoiceField) {
@@ -166,7 +179,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadRecipe{"crossfade longer than the loop", RecipeWith("", R"("loop": {"length": 0.5, "crossfade": 0.7},)"),
                   "loop.crossfade: expected a number in [0, 0.5], got 0.7"},
         BadRecipe{"top level is an array", "[1, 2]", "gem.json: expected a JSON object at the top, got an array"},
-        BadRecipe{"broken JSON", R"({"version": 1,)", "gem.json: not valid JSON: "}),
+        BadRecipe{"broken JSON", R"({"version": 1,)",
+                  "gem.json: not valid JSON at line 1, column 15: syntax error while parsing object key - unexpected "
+                  "end of input; expected string literal"},
+        BadRecipe{"number past a double's range", RecipeWith(R"("gain": 1e999)"),
+                  "gem.json: not valid JSON at line 1, column 88: number overflow parsing '1e999'"},
+        BadRecipe{"version past an int64", R"({"version": 18446744073709551617, "voices": []})",
+                  "gem.json: version: expected 1, got 1.8446744073709552e+19"},
+        BadRecipe{"version that wraps to 1 in 32 bits", R"({"version": 4294967297, "voices": []})",
+                  "gem.json: version: expected 1, got 4294967297"}),
     [](const ::testing::TestParamInfo<BadRecipe>& info) {
         std::string name = info.param.what;
         for (char& c : name) {
@@ -183,9 +204,9 @@ TEST(SoundRecipe, FileErrorsNameThePath) {
     EXPECT_THROW(
         {
             try {
-                engine::LoadSoundRecipe(missing);
+                engine::LoadSoundRecipe(missing, "sounds/no_such_sound.json");
             } catch (const SoundRecipeError& error) {
-                EXPECT_EQ(std::string(error.what()), missing.string() + ": cannot open the file");
+                EXPECT_EQ(std::string(error.what()), "sounds/no_such_sound.json: no such file");
                 throw;
             }
         },
@@ -194,10 +215,11 @@ TEST(SoundRecipe, FileErrorsNameThePath) {
     const auto bad = folder / "bad_gain.json";
     std::ofstream(bad) << RecipeWith(R"("gain": 2)");
     try {
-        engine::LoadSoundRecipe(bad);
+        engine::LoadSoundRecipe(bad, "sounds/bad_gain.json");
         ADD_FAILURE() << "a gain of 2 was accepted";
     } catch (const SoundRecipeError& error) {
-        EXPECT_EQ(std::string(error.what()), bad.string() + ": voices[0].gain: expected a number in [0, 1], got 2");
+        EXPECT_EQ(std::string(error.what()),
+                  "sounds/bad_gain.json: voices[0].gain: expected a number in [0, 1], got 2");
     }
     std::filesystem::remove_all(folder);
 }

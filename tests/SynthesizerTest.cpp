@@ -134,6 +134,13 @@ TEST(Synthesizer, ArpeggioStepsBySemitonesAndHoldsTheLastNote) {
     EXPECT_NEAR(CrossingRate(samples, 0.75, 1.0) / 2, fifth, 10);
 }
 
+TEST(Synthesizer, ArpeggioWithATinyStepPlaysItsLastNoteThroughout) {
+    // The step count past the last note once overflowed the cast to an index.
+    const Samples samples = Synthesizer().Render(
+        SteadyVoice(R"("wave": "sine", "frequency": 400, "arpeggio": {"notes": [0, 12], "step": 1e-300})"));
+    EXPECT_NEAR(CrossingRate(samples, 0.0, 1.0) / 2, 800, 10);
+}
+
 TEST(Synthesizer, VibratoWobblesThePitchAroundItsCentre) {
     const Samples samples =
         Synthesizer().Render(SteadyVoice(R"("wave": "sine", "frequency": 1000, "vibrato": {"rate": 2, "depth": 2})"));

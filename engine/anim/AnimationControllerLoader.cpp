@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <initializer_list>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/JsonText.h"
+#include "engine/scene/ContentRoot.h"
 
 namespace engine {
 namespace {
@@ -18,6 +21,9 @@ using Property = AnimationTrack::Property;
 
 constexpr int kFormat = 1;
 constexpr std::string_view kAnyState = "any";
+// Generous ceilings that still catch a slipped digit.
+constexpr float kLongestClip = 3600.0f;
+constexpr float kFastestState = 100.0f;
 
 // Thrown inside the parser only; the loading boundary turns it into the result's message.
 struct BadField : std::runtime_error {
@@ -74,8 +80,10 @@ const json& Require(const json& object, std::string_view key, const std::string&
 }
 
 float Number(const json& value, const std::string& field) {
+    const std::optional<float> number = JsonFloat(value);
     if (!value.is_number()) Expected(field, "a number", value);
-    return value.get<float>();
+    if (!number) throw BadField(field, Shown(value) + " is too large for a float");
+    return *number;
 }
 
 bool Bool(const json& value, const std::string& field) {
@@ -94,7 +102,7 @@ glm::vec4 Numbers(const json& value, const std::string& field, std::size_t minCo
     glm::vec4 result(0.0f, 0.0f, 0.0f, 1.0f);
     for (std::size_t i = 0; i < value.size(); ++i) {
         if (!value[i].is_number()) Expected(field, what, value);
-        result[static_cast<glm::length_t>(i)] = value[i].get<float>();
+        result[static_cast<glm::length_t>(i)] = Number(value[i], Item(field, i));
     }
     return result;
 }
@@ -155,7 +163,7 @@ void ReadKeyValue(AnimationTrack& track, const json& value, const std::string& f
             return;
         case Property::Scale:
             if (value.is_number())
-                track.values.emplace_back(glm::vec3(value.get<float>()), 0.0f);
+                track.values.emplace_back(glm::vec3(Number(value, field)), 0.0f);
             else
                 track.values.push_back(Numbers(value, field, 3, 3, "[x, y, z] or one number"));
             return;
@@ -173,6 +181,8 @@ void ReadKeyValue(AnimationTrack& track, const json& value, const std::string& f
         case Property::Sprite:
             if (!value.is_string() || value.get_ref<const std::string&>().empty())
                 Expected(field, "a sprite path", value);
+            if (const std::string problem = ContentPathProblem(value.get_ref<const std::string&>()); !problem.empty())
+                throw BadField(field, problem);
             track.sprites.push_back(value.get<std::string>());
             return;
     }
@@ -213,7 +223,7 @@ public:
 private:
     static void ReadFormat(const json& format) {
         if (!format.is_number_integer()) Expected("format", "the number 1", format);
-        if (format.get<int>() != kFormat)
+        if (JsonWholeNumber(format) != kFormat)
             throw BadField("format", "unsupported version " + Shown(format) + " (this game reads 1)");
     }
 
@@ -260,7 +270,9 @@ private:
         AnimationClip clip;
         clip.name = name;
         clip.duration = Number(Require(node, "duration", field), Member(field, "duration"));
-        if (!(clip.duration > 0.0f)) throw BadField(Member(field, "duration"), "must be above 0 seconds");
+        if (!(clip.duration > 0.0f) || clip.duration > kLongestClip)
+            throw BadField(Member(field, "duration"),
+                           "must be above 0 and at most " + Seconds(kLongestClip) + " seconds");
         if (const json* loop = Find(node, "loop")) clip.loop = Bool(*loop, Member(field, "loop"));
         if (const json* tracks = Find(node, "tracks")) {
             const std::string tracksField = Member(field, "tracks");
@@ -338,7 +350,8 @@ private:
         state.clip = ClipNamed(Require(node, "clip", field), Member(field, "clip"));
         if (const json* speed = Find(node, "speed")) {
             state.speed = Number(*speed, Member(field, "speed"));
-            if (state.speed < 0.0f) throw BadField(Member(field, "speed"), "must be 0 or more");
+            if (state.speed < 0.0f || state.speed > kFastestState)
+                throw BadField(Member(field, "speed"), "must be from 0 to " + Seconds(kFastestState));
         }
         if (const json* next = Find(node, "next")) {
             state.next = StateNamed(*next, Member(field, "next"));
@@ -450,15 +463,9 @@ AnimationControllerLoadResult Rejected(std::string_view fileName, const std::str
     return {nullptr, std::string(fileName) + ": " + problem};
 }
 
-}  // namespace
-
-AnimationControllerLoadResult ParseAnimationController(std::string_view text, std::string_view fileName) {
-    json root;
-    try {
-        root = json::parse(text);
-    } catch (const json::parse_error& failure) {
-        return Rejected(fileName, std::string("not valid JSON: ") + failure.what());
-    }
+AnimationControllerLoadResult ReadDocument(const JsonParse& parsed, std::string_view fileName) {
+    if (!parsed.Ok()) return Rejected(fileName, parsed.error);
+    const json& root = parsed.document;
     auto data = std::make_shared<Data>();
     data->file = std::string(fileName);
     try {
@@ -469,13 +476,15 @@ AnimationControllerLoadResult ParseAnimationController(std::string_view text, st
     return {std::move(data), {}};
 }
 
+}  // namespace
+
+AnimationControllerLoadResult ParseAnimationController(std::string_view text, std::string_view fileName) {
+    return ReadDocument(ParseJsonText(text), fileName);
+}
+
 AnimationControllerLoadResult LoadAnimationControllerFile(const std::filesystem::path& path,
                                                           std::string_view fileName) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Rejected(fileName, "cannot be opened (looked for " + path.string() + ")");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseAnimationController(text.str(), fileName);
+    return ReadDocument(ParseJsonFile(path), fileName);
 }
 
 }  // namespace engine

@@ -10,8 +10,9 @@ namespace engine {
 AudioSystem::AudioSystem(Engine& engine, const std::filesystem::path& soundFolder, bool silent)
     : engine_(engine), library_(SoundLibrary::LoadFolder(soundFolder)) {
     if (!silent) {
-        backend_ = MixerAudioBackend::Create();
-        if (!backend_) LogWarning("No sound device could be opened; the game plays silently");
+        std::string why;
+        backend_ = MixerAudioBackend::Create(&why);
+        if (!backend_) LogWarning("No sound device could be opened (" + why + "); the game plays silently");
     }
     if (!backend_) {
         auto quiet = std::make_unique<SilentAudioBackend>();

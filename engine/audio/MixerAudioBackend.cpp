@@ -25,21 +25,28 @@ std::string ClipLabel(const SoundClip& clip) { return "\"" + clip.Name() + "\"";
 
 }  // namespace
 
-std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Create() {
+std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Create(std::string* why) {
+    const auto refuse = [why](const std::string& reason) {
+        if (why)
+            *why = reason;
+        else
+            LogWarning("MixerAudioBackend: " + reason + "; falling back to silence is up to the caller");
+        return nullptr;
+    };
     if (mixerAlive) {
-        LogWarning("MixerAudioBackend: one already exists; share it instead of creating another");
+        if (why) {
+            *why = "another MixerAudioBackend holds the device";
+        } else {
+            LogWarning("MixerAudioBackend: one already exists; share it instead of creating another");
+        }
         return nullptr;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        LogWarning(std::string("MixerAudioBackend: SDL audio did not start (") + SDL_GetError() +
-                   "); falling back to silence is up to the caller");
-        return nullptr;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return refuse(std::string("SDL audio did not start (") + SDL_GetError() + ")");
     if (Mix_OpenAudio(SoundClip::kSampleRate, AUDIO_S16SYS, 2, kDeviceBufferFrames) != 0) {
-        LogWarning(std::string("MixerAudioBackend: SDL_mixer could not open an audio device (") + Mix_GetError() +
-                   "); falling back to silence is up to the caller");
+        const std::string reason = std::string("SDL_mixer could not open an audio device (") + Mix_GetError() + ")";
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        return refuse(reason);
     }
     return std::unique_ptr<MixerAudioBackend>(new MixerAudioBackend());
 }

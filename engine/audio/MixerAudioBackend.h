@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct Mix_Chunk;
@@ -18,10 +19,11 @@ namespace engine {
 /// Only one may exist at a time, since SDL_mixer drives a single device.
 class MixerAudioBackend final : public AudioBackend {
 public:
-    /// Opens the audio device at SoundClip::kSampleRate. Returns null, after logging why, when
-    /// SDL audio or SDL_mixer cannot start (no device) or another MixerAudioBackend is alive,
-    /// so the caller can fall back to SilentAudioBackend.
-    static std::unique_ptr<MixerAudioBackend> Create();
+    /// Opens the audio device at SoundClip::kSampleRate (starting SDL's audio if need be).
+    /// Returns null when SDL audio or SDL_mixer cannot start (no device) or another
+    /// MixerAudioBackend is alive, so the caller can fall back to SilentAudioBackend; the reason
+    /// goes to `why` when given, else to the log.
+    static std::unique_ptr<MixerAudioBackend> Create(std::string* why = nullptr);
 
     ~MixerAudioBackend() override;
     MixerAudioBackend(const MixerAudioBackend&) = delete;

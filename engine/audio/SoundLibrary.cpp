@@ -12,9 +12,15 @@ SoundLibrary SoundLibrary::LoadFolder(const std::filesystem::path& folder, Synth
         throw SoundRecipeError(folder.string() + ": cannot list the sound folder: " + error.message());
     }
     std::map<std::string, SoundRecipe, std::less<>> recipes;
+    // "content/sounds/" and "content/sounds" both name the folder "sounds".
+    std::filesystem::path folderName = folder.lexically_normal();
+    if (folderName.filename().empty()) folderName = folderName.parent_path();
+    folderName = folderName.filename();
     for (const auto& entry : entries) {
         if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-        recipes.emplace(entry.path().stem().string(), LoadSoundRecipe(entry.path()));
+        // Named as the folder and the file ("sounds/gem.json"), not the machine's full path.
+        const std::string source = (folderName / entry.path().filename()).generic_string();
+        recipes.emplace(entry.path().stem().string(), LoadSoundRecipe(entry.path(), source));
     }
     return SoundLibrary(std::move(recipes), synthesizer);
 }

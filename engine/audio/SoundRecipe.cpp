@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <initializer_list>
 #include <limits>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/JsonText.h"
 
 namespace engine {
 namespace {
@@ -113,6 +113,7 @@ public:
         if (!value.is_number()) {
             Fail(field, "expected a number " + range.Describe() + ", got " + TypeName(value));
         }
+        // The parser refuses numbers past a double's range, so every number here is finite.
         const double number = value.get<double>();
         if (!range.Contains(number)) {
             Fail(field, "expected a number " + range.Describe() + ", got " + FormatNumber(number));
@@ -227,7 +228,8 @@ SoundRecipe::Envelope ReadEnvelope(const ObjectReader& reader, double voiceDurat
     envelope.attack = reader.Number("attack", kNonNegativeSeconds, defaults.attack);
     envelope.decay = reader.Number("decay", kNonNegativeSeconds, defaults.decay);
     envelope.sustain = reader.Number("sustain", kUnitLevel, defaults.sustain);
-    envelope.release = reader.Number("release", kNonNegativeSeconds, defaults.release);
+    // The default release is cut to fit a voice shorter than it; one written in the file must fit.
+    envelope.release = reader.Number("release", kNonNegativeSeconds, std::min(defaults.release, voiceDuration));
     if (envelope.release > voiceDuration) {
         reader.Fail("release", "must not exceed the voice's duration (" + FormatNumber(voiceDuration) + "), got " +
                                    FormatNumber(envelope.release));
@@ -276,6 +278,8 @@ SoundRecipe::Voice ReadVoice(const ObjectReader& reader) {
     if (reader.Has("arpeggio")) voice.arpeggio = ReadArpeggio(reader.Object("arpeggio"));
     if (reader.Has("envelope")) {
         voice.envelope = ReadEnvelope(reader.Object("envelope"), voice.durationSeconds);
+    } else {
+        voice.envelope.release = std::min(voice.envelope.release, voice.durationSeconds);
     }
     voice.gain = reader.Number("gain", kUnitLevel, 1.0);
     if (reader.Has("vibrato")) voice.vibrato = ReadVibrato(reader.Object("vibrato"));
@@ -294,7 +298,7 @@ SoundRecipe::Loop ReadLoop(const ObjectReader& reader) {
 
 void ReadVersion(const ObjectReader& root) {
     const Json& version = root.Require("version");
-    if (!version.is_number_integer() || version.get<long long>() != kSoundRecipeVersion) {
+    if (JsonWholeNumber(version) != kSoundRecipeVersion) {
         const std::string got = version.is_number() ? version.dump() : TypeName(version);
         root.Fail("version", "expected " + std::to_string(kSoundRecipeVersion) + ", got " + got);
     }
@@ -324,6 +328,15 @@ SoundRecipe ReadRecipe(const ObjectReader& root) {
     return recipe;
 }
 
+SoundRecipe ReadDocument(const JsonParse& parsed, std::string_view source) {
+    if (!parsed.Ok()) throw SoundRecipeError(std::string(source) + ": " + parsed.error);
+    const Json& document = parsed.document;
+    if (!document.is_object()) {
+        throw SoundRecipeError(std::string(source) + ": expected a JSON object at the top, got " + TypeName(document));
+    }
+    return ReadRecipe(ObjectReader(document, "", source));
+}
+
 }  // namespace
 
 double SoundRecipe::DurationSeconds() const {
@@ -334,25 +347,11 @@ double SoundRecipe::DurationSeconds() const {
 }
 
 SoundRecipe ParseSoundRecipe(std::string_view jsonText, std::string_view source) {
-    Json document;
-    try {
-        document = Json::parse(jsonText);
-    } catch (const Json::parse_error& error) {
-        throw SoundRecipeError(std::string(source) + ": not valid JSON: " + error.what());
-    }
-    const ObjectReader root(document, "", source);
-    if (!document.is_object()) {
-        throw SoundRecipeError(std::string(source) + ": expected a JSON object at the top, got " + TypeName(document));
-    }
-    return ReadRecipe(root);
+    return ReadDocument(ParseJsonText(jsonText), source);
 }
 
-SoundRecipe LoadSoundRecipe(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw SoundRecipeError(path.string() + ": cannot open the file");
-    std::ostringstream text;
-    text << file.rdbuf();
-    return ParseSoundRecipe(text.str(), path.string());
+SoundRecipe LoadSoundRecipe(const std::filesystem::path& path, std::string_view source) {
+    return ReadDocument(ParseJsonFile(path), source);
 }
 
 }  // namespace engine

@@ -98,8 +98,9 @@ inline constexpr int kSoundRecipeVersion = 1;
 /// required fields and out-of-range values.
 SoundRecipe ParseSoundRecipe(std::string_view jsonText, std::string_view source);
 
-/// Reads and parses the recipe file at `path`. Throws SoundRecipeError naming the file when it
-/// cannot be read or does not hold a valid recipe.
-SoundRecipe LoadSoundRecipe(const std::filesystem::path& path);
+/// Reads and parses the recipe file at `path`; `source` names it in messages (the path inside
+/// the content folder, "sounds/gem.json"). Throws SoundRecipeError when the file cannot be read
+/// or does not hold a valid recipe.
+SoundRecipe LoadSoundRecipe(const std::filesystem::path& path, std::string_view source);
 
 }  // namespace engine

@@ -106,8 +106,10 @@ double PitchAt(const Recipe::Voice& voice, double t) {
     double hz = Interpolate(voice.frequency.startHz, voice.frequency.endHz, progress, voice.frequency.curve);
     if (voice.arpeggio) {
         const auto& notes = voice.arpeggio->semitones;
-        const auto step = static_cast<std::size_t>(t / voice.arpeggio->stepSeconds);
-        hz *= SemitonesToRatio(notes[std::min(step, notes.size() - 1)]);
+        // Clamped before the cast: with a tiny step the quotient is far past what an integer holds.
+        const double last = static_cast<double>(notes.size() - 1);
+        const auto step = static_cast<std::size_t>(std::min(t / voice.arpeggio->stepSeconds, last));
+        hz *= SemitonesToRatio(notes[step]);
     }
     if (voice.vibrato) {
         hz *= SemitonesToRatio(voice.vibrato->depthSemitones * std::sin(kTwoPi * voice.vibrato->rateHz * t));

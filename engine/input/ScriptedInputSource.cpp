@@ -2,13 +2,13 @@
 
 #include <array>
 #include <cassert>
-#include <fstream>
-#include <sstream>
+#include <limits>
 #include <string>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/JsonText.h"
 #include "engine/Log.h"
 
 namespace engine {
@@ -39,6 +39,11 @@ bool IsFingerEvent(InputEvent::Type type) {
            type == InputEvent::Type::FingerUp;
 }
 
+// A day of frames at 60 a second is far past any recording; the bound keeps frame + 1 safe.
+constexpr std::int64_t kLastScriptFrame = 24 * 60 * 60 * 60;
+// Recorded finger ids are small; the bound keeps the next free id from overflowing.
+constexpr std::int64_t kLastScriptFinger = std::numeric_limits<std::int32_t>::max();
+
 bool IsKeyEvent(InputEvent::Type type) { return type == InputEvent::Type::KeyDown || type == InputEvent::Type::KeyUp; }
 
 // Thrown inside the parser only; Parse turns it into the one log line.
@@ -56,8 +61,9 @@ const Json& Require(const Json& object, const char* key, const std::string& fiel
 float ReadNumber(const Json& object, const char* key, const std::string& where) {
     const std::string field = where + "." + key;
     const Json& value = Require(object, key, field);
-    if (!value.is_number()) throw ScriptError{field, "must be a number"};
-    return value.get<float>();
+    const std::optional<float> number = JsonFloat(value);
+    if (!number) throw ScriptError{field, "must be a number that fits a float"};
+    return *number;
 }
 
 InputEvent::Type ReadType(const Json& object, const std::string& where) {
@@ -83,9 +89,10 @@ Key ReadKey(const Json& object, const std::string& where) {
 std::uint64_t ReadFrame(const Json& object, const std::string& where) {
     const std::string field = where + ".frame";
     const Json& value = Require(object, "frame", field);
-    if (!value.is_number_integer() || value.get<std::int64_t>() < 1)
-        throw ScriptError{field, "must be a whole number of at least 1"};
-    return value.get<std::uint64_t>();
+    const std::optional<std::int64_t> frame = JsonWholeNumber(value);
+    if (!frame || *frame < 1 || *frame > kLastScriptFrame)
+        throw ScriptError{field, "must be a whole number from 1 to " + std::to_string(kLastScriptFrame)};
+    return static_cast<std::uint64_t>(*frame);
 }
 
 std::pair<std::uint64_t, InputEvent> ReadEvent(const Json& object, const std::string& where) {
@@ -100,8 +107,10 @@ std::pair<std::uint64_t, InputEvent> ReadEvent(const Json& object, const std::st
     if (IsFingerEvent(event.type)) {
         const std::string field = where + ".finger";
         const Json& finger = Require(object, "finger", field);
-        if (!finger.is_number_integer()) throw ScriptError{field, "must be a whole number"};
-        event.fingerId = finger.get<std::int64_t>();
+        const std::optional<std::int64_t> id = JsonWholeNumber(finger);
+        if (!id || *id < 0 || *id > kLastScriptFinger)
+            throw ScriptError{field, "must be a whole number from 0 to " + std::to_string(kLastScriptFinger)};
+        event.fingerId = *id;
     }
     event.position = Vec2(ReadNumber(object, "x", where), ReadNumber(object, "y", where));
     return {frame, event};
@@ -110,7 +119,7 @@ std::pair<std::uint64_t, InputEvent> ReadEvent(const Json& object, const std::st
 ScriptedInputSource ReadScript(const Json& root) {
     if (!root.is_object()) throw ScriptError{"(top level)", "must be an object"};
     const Json& format = Require(root, "format", "format");
-    if (format != 1) throw ScriptError{"format", "must be 1"};
+    if (JsonWholeNumber(format) != 1) throw ScriptError{"format", "must be 1"};
     const Json& events = Require(root, "events", "events");
     if (!events.is_array()) throw ScriptError{"events", "must be a list"};
     ScriptedInputSource script;
@@ -124,22 +133,20 @@ ScriptedInputSource ReadScript(const Json& root) {
 }  // namespace
 
 std::optional<ScriptedInputSource> ScriptedInputSource::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        LogWarning(file.string() + ": cannot open the input script");
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    return ReadDocument(ParseJsonFile(file), file.string());
 }
 
 std::optional<ScriptedInputSource> ScriptedInputSource::Parse(std::string_view json, std::string_view sourceName) {
-    const Json root = Json::parse(json, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded()) {
-        LogWarning(std::string(sourceName) + ": not valid JSON");
+    return ReadDocument(ParseJsonText(json), sourceName);
+}
+
+std::optional<ScriptedInputSource> ScriptedInputSource::ReadDocument(const JsonParse& parsed,
+                                                                     std::string_view sourceName) {
+    if (!parsed.Ok()) {
+        LogWarning(std::string(sourceName) + ": " + parsed.error);
         return std::nullopt;
     }
+    const Json& root = parsed.document;
     try {
         return ReadScript(root);
     } catch (const ScriptError& error) {
@@ -151,7 +158,8 @@ std::optional<ScriptedInputSource> ScriptedInputSource::Parse(std::string_view j
 void ScriptedInputSource::Add(std::uint64_t frame, const InputEvent& event) {
     assert(frame >= 1 && "frames count from 1");
     events_[frame].push_back(event);
-    if (IsFingerEvent(event.type) && event.fingerId >= nextFinger_) nextFinger_ = event.fingerId + 1;
+    const bool roomAbove = event.fingerId < std::numeric_limits<std::int64_t>::max();
+    if (IsFingerEvent(event.type) && event.fingerId >= nextFinger_ && roomAbove) nextFinger_ = event.fingerId + 1;
 }
 
 std::int64_t ScriptedInputSource::ChooseFinger(std::int64_t fingerId) {

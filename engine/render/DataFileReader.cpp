@@ -1,8 +1,11 @@
 #include "engine/render/DataFileReader.h"
 
 #include <algorithm>
-#include <fstream>
+#include <limits>
 #include <sstream>
+
+#include "engine/JsonText.h"
+#include "engine/scene/ContentRoot.h"
 
 namespace engine {
 namespace {
@@ -15,16 +18,18 @@ std::string Describe(float value) {
 
 std::string Bounds(float min, float max) { return "from " + Describe(min) + " to " + Describe(max); }
 
+// Every number this reader takes has finite bounds, so a number too large for a float fails
+// its bounds check like any other out-of-range value.
+float FloatOrInfinity(const nlohmann::json& value) {
+    return JsonFloat(value).value_or(std::numeric_limits<float>::infinity());
+}
+
 }  // namespace
 
 nlohmann::json DataFileReader::ParseFile(const std::filesystem::path& file, const std::string& label) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw DataFileError(label + ": cannot open " + file.string());
-    try {
-        return nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        throw DataFileError(label + ": not valid JSON: " + e.what());
-    }
+    JsonParse parsed = ParseJsonFile(file);
+    if (!parsed.Ok()) throw DataFileError(label + ": " + parsed.error);
+    return std::move(parsed.document);
 }
 
 DataFileReader::DataFileReader(const nlohmann::json& object, std::string label, std::string prefix)
@@ -49,7 +54,7 @@ void DataFileReader::OnlyFields(std::initializer_list<std::string_view> known) c
 void DataFileReader::RequireFormat(int version) const {
     if (!Has("format")) Fail("format", "missing (expected " + std::to_string(version) + ")");
     const auto& value = Field("format");
-    if (!value.is_number_integer() || value.get<int>() != version)
+    if (JsonWholeNumber(value) != version)
         Fail("format", "expected " + std::to_string(version) + ", found " + value.dump());
 }
 
@@ -68,6 +73,16 @@ std::string DataFileReader::String(std::string_view name, std::string fallback) 
     return Has(name) ? String(name) : fallback;
 }
 
+std::string DataFileReader::ContentPath(std::string_view name) const {
+    std::string path = String(name);
+    if (const std::string problem = ContentPathProblem(path); !problem.empty()) Fail(name, problem);
+    return path;
+}
+
+std::string DataFileReader::ContentPath(std::string_view name, std::string fallback) const {
+    return Has(name) ? ContentPath(name) : fallback;
+}
+
 bool DataFileReader::Bool(std::string_view name, bool fallback) const {
     if (!Has(name)) return fallback;
     const auto& value = Field(name);
@@ -79,7 +94,7 @@ float DataFileReader::Number(std::string_view name, float fallback, float min, f
     if (!Has(name)) return fallback;
     const auto& value = Field(name);
     if (!value.is_number()) Fail(name, "expected a number " + Bounds(min, max));
-    const float number = value.get<float>();
+    const float number = FloatOrInfinity(value);
     if (number < min || number > max) Fail(name, "expected a number " + Bounds(min, max) + ", found " + value.dump());
     return number;
 }
@@ -88,7 +103,8 @@ int DataFileReader::Integer(std::string_view name, int fallback, int min, int ma
     if (!Has(name)) return fallback;
     const auto& value = Field(name);
     if (!value.is_number_integer()) Fail(name, "expected a whole number " + Bounds(float(min), float(max)));
-    const auto number = value.get<long long>();
+    // A number past what an int64 holds is out of bounds as surely as one that fits and is too big.
+    const std::int64_t number = JsonWholeNumber(value).value_or(std::numeric_limits<std::int64_t>::max());
     if (number < min || number > max)
         Fail(name, "expected a whole number " + Bounds(float(min), float(max)) + ", found " + value.dump());
     return static_cast<int>(number);
@@ -99,7 +115,7 @@ Vec2 DataFileReader::Pair(std::string_view name, Vec2 fallback, float min, float
     const auto& value = Field(name);
     const std::string expected = "expected two numbers " + Bounds(min, max);
     if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) Fail(name, expected);
-    const Vec2 pair(value[0].get<float>(), value[1].get<float>());
+    const Vec2 pair(FloatOrInfinity(value[0]), FloatOrInfinity(value[1]));
     if (pair.x < min || pair.x > max || pair.y < min || pair.y > max) Fail(name, expected + ", found " + value.dump());
     return pair;
 }
@@ -116,7 +132,7 @@ Color DataFileReader::ColorOf(const nlohmann::json& value, const std::string& wh
     if (!shaped) throw DataFileError(where + ": expected [r, g, b] or [r, g, b, a], each from 0 to 1");
     float channel[4] = {1, 1, 1, 1};
     for (std::size_t i = 0; i < value.size(); ++i) {
-        channel[i] = value[i].get<float>();
+        channel[i] = FloatOrInfinity(value[i]);
         if (channel[i] < 0.0f || channel[i] > 1.0f)
             throw DataFileError(where + ": each channel must be from 0 to 1, found " + value.dump());
     }

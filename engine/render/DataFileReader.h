@@ -33,6 +33,9 @@ public:
     bool Has(std::string_view name) const;
     std::string String(std::string_view name) const;
     std::string String(std::string_view name, std::string fallback) const;
+    /// A string that names a file inside the content folder (see IsContentPath).
+    std::string ContentPath(std::string_view name) const;
+    std::string ContentPath(std::string_view name, std::string fallback) const;
     bool Bool(std::string_view name, bool fallback) const;
     float Number(std::string_view name, float fallback, float min, float max) const;
     int Integer(std::string_view name, int fallback, int min, int max) const;

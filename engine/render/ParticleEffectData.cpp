@@ -53,7 +53,7 @@ ParticleEffectData ParticleEffectData::FromJson(const nlohmann::json& json, cons
                        "direction", "spread", "gravity", "size", "color", "space"});
     reader.RequireFormat(1);
     ParticleEffectData data;
-    data.sprite = reader.String("sprite");
+    data.sprite = reader.ContentPath("sprite");
     data.duration = reader.Number("duration", data.duration, 0.001f, kLongest);
     data.looping = reader.Bool("looping", data.looping);
     data.rate = reader.Number("rate", data.rate, 0.0f, float(kMostParticles));

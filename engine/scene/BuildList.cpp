@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "engine/JsonText.h"
+#include "engine/scene/ContentRoot.h"
 #include "engine/scene/JsonFile.h"
 
 namespace engine {
@@ -42,9 +44,10 @@ private:
 
         BuildEntry entry;
         const auto& index = field("index");
-        if (!index.is_number_integer() || index.get<long long>() < 0 || index.get<long long>() > 1'000'000)
+        const std::optional<std::int64_t> number = JsonWholeNumber(index);
+        if (!number || *number < 0 || *number > 1'000'000)
             fail("index", "expected a whole number from 0, got " + DescribeJson(index));
-        entry.index = index.get<int>();
+        entry.index = static_cast<int>(*number);
         const auto& name = field("name");
         if (!name.is_string() || name.get_ref<const std::string&>().empty())
             fail("name", "expected a scene name, got " + DescribeJson(name));
@@ -53,6 +56,7 @@ private:
         if (!file.is_string() || file.get_ref<const std::string&>().empty())
             fail("file", "expected a path inside the content folder, got " + DescribeJson(file));
         entry.file = file.get<std::string>();
+        if (const std::string problem = ContentPathProblem(entry.file); !problem.empty()) fail("file", problem);
 
         if (auto [it, fresh] = indices_.emplace(entry.index, entry.name); !fresh)
             fail("index", std::to_string(entry.index) + " is already used by \"" + it->second + "\"");

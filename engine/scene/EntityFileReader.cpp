@@ -22,16 +22,18 @@ Quat ReadRotation(const Json& value) {
     constexpr std::string_view kWhat = "[x, y, z] in degrees or a quaternion {\"x\", \"y\", \"z\", \"w\"}";
     if (value.is_array()) {
         if (value.size() != 3) ThrowExpected(kWhat, value);
-        for (const auto& angle : value)
-            if (!angle.is_number()) ThrowExpected(kWhat, value);
-        return EulerDegrees(value[0].get<float>(), value[1].get<float>(), value[2].get<float>());
+        return EulerDegrees(ReadFloatNumber(value[0], kWhat), ReadFloatNumber(value[1], kWhat),
+                            ReadFloatNumber(value[2], kWhat));
     }
     if (!value.is_object() || value.size() != 4) ThrowExpected(kWhat, value);
     for (const char* axis : {"x", "y", "z", "w"})
-        if (!value.contains(axis) || !value[axis].is_number()) ThrowExpected(kWhat, value);
-    const Quat rotation(value["w"].get<float>(), value["x"].get<float>(), value["y"].get<float>(),
-                        value["z"].get<float>());
-    if (glm::length(rotation) < 1e-6f) throw SettingError("a rotation quaternion cannot be zero");
+        if (!value.contains(axis)) ThrowExpected(kWhat, value);
+    const Quat rotation(ReadFloatNumber(value["w"], kWhat), ReadFloatNumber(value["x"], kWhat),
+                        ReadFloatNumber(value["y"], kWhat), ReadFloatNumber(value["z"], kWhat));
+    // The length of a quaternion with huge parts overflows; so does normalizing it.
+    const float length = glm::length(rotation);
+    if (!std::isfinite(length)) throw SettingError("a rotation quaternion's parts are too large");
+    if (length < 1e-6f) throw SettingError("a rotation quaternion cannot be zero");
     return glm::normalize(rotation);
 }
 

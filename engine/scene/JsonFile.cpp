@@ -1,42 +1,13 @@
 #include "engine/scene/JsonFile.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "engine/JsonText.h"
 #include "engine/SceneSource.h"
 #include "engine/scene/ContentRoot.h"
 
 namespace engine {
 namespace {
-
-struct TextPosition {
-    std::size_t line = 1;
-    std::size_t column = 1;
-};
-
-// The parser counts bytes; people count lines.
-TextPosition PositionOf(const std::string& text, std::size_t byte) {
-    TextPosition at;
-    const std::size_t end = std::min(byte > 0 ? byte - 1 : 0, text.size());
-    for (std::size_t i = 0; i < end; ++i) {
-        if (text[i] == '\n') {
-            ++at.line;
-            at.column = 1;
-        } else {
-            ++at.column;
-        }
-    }
-    return at;
-}
-
-// The library's message carries its own id and position first; keep only the reason.
-std::string ParseReason(const std::string& what) {
-    const std::size_t errorAt = what.find("parse error");
-    if (errorAt == std::string::npos) return what;
-    const std::size_t colon = what.find(": ", errorAt);
-    return colon == std::string::npos ? what : what.substr(colon + 2);
-}
 
 std::string JoinQuoted(std::initializer_list<std::string_view> names) {
     std::string joined;
@@ -51,22 +22,12 @@ std::string JoinQuoted(std::initializer_list<std::string_view> names) {
 
 nlohmann::json ReadJsonFile(const std::filesystem::path& root, std::string_view relative) {
     const std::string display = ContentDisplayPath(root, relative);
+    if (const std::string problem = ContentPathProblem(relative); !problem.empty())
+        throw SceneLoadError(display + ": " + problem);
     const std::filesystem::path file = root / std::filesystem::path(relative);
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(file, ignored)) throw SceneLoadError(display + ": no such file");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw SceneLoadError(display + ": cannot open the file");
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    const std::string text = buffer.str();
-    nlohmann::json document;
-    try {
-        document = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& failure) {
-        const TextPosition at = PositionOf(text, failure.byte);
-        throw SceneLoadError(display + ": not valid JSON at line " + std::to_string(at.line) + ", column " +
-                             std::to_string(at.column) + ": " + ParseReason(failure.what()));
-    }
+    JsonParse parsed = ParseJsonFile(file);
+    if (!parsed.Ok()) throw SceneLoadError(display + ": " + parsed.error);
+    nlohmann::json document = std::move(parsed.document);
     if (!document.is_object())
         throw SceneLoadError(display + ": expected a JSON object at the top, got " + DescribeJson(document));
     return document;
@@ -77,8 +38,9 @@ void CheckFormatVersion(const nlohmann::json& document, std::string_view display
     const auto it = document.find("format");
     if (it == document.end())
         throw SceneLoadError(where + "missing (this build reads format " + std::to_string(supported) + ")");
-    if (!it->is_number_integer()) throw SceneLoadError(where + "expected a whole number, got " + DescribeJson(*it));
-    if (it->get<long long>() != supported)
+    const std::optional<std::int64_t> format = JsonWholeNumber(*it);
+    if (!format) throw SceneLoadError(where + "expected a whole number, got " + DescribeJson(*it));
+    if (*format != supported)
         throw SceneLoadError(where + "unknown format version " + it->dump() + " (this build reads format " +
                              std::to_string(supported) + ")");
 }

@@ -6,22 +6,28 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/JsonText.h"
+#include "engine/scene/ContentRoot.h"
 #include "engine/scene/JsonFile.h"
 
 namespace engine {
-namespace {
 
-float ReadNumber(const nlohmann::json& value, std::string_view what) {
+float ReadFloatNumber(const nlohmann::json& value, std::string_view what) {
     if (!value.is_number()) ThrowExpected(what, value);
-    return value.get<float>();
+    const std::optional<float> number = JsonFloat(value);
+    // An infinite position or angle would stop the physics engine cold.
+    if (!number) throw SettingError(DescribeJson(value) + " is too large for a float");
+    return *number;
 }
+
+namespace {
 
 // A list of exactly `count` numbers ([x, y] or [x, y, z]).
 template <std::size_t count>
 std::array<float, count> ReadNumbers(const nlohmann::json& value, std::string_view what) {
     if (!value.is_array() || value.size() != count) ThrowExpected(what, value);
     std::array<float, count> numbers{};
-    for (std::size_t i = 0; i < count; ++i) numbers[i] = ReadNumber(value[i], what);
+    for (std::size_t i = 0; i < count; ++i) numbers[i] = ReadFloatNumber(value[i], what);
     return numbers;
 }
 
@@ -79,8 +85,7 @@ std::size_t FindEnumName(const nlohmann::json& value, std::span<const std::strin
 void CheckAssetPath(const std::string& path, std::string_view kind, std::span<const std::string_view> extensions,
                     const std::filesystem::path& contentRoot) {
     const std::filesystem::path relative(path);
-    if (relative.is_absolute() || path.find('\\') != std::string::npos)
-        throw SettingError("\"" + path + "\" must be a path inside the content folder, written with '/'");
+    if (const std::string problem = ContentPathProblem(path); !problem.empty()) throw SettingError(problem);
     const std::string extension = Lowercase(relative.extension().string());
     const bool fits = std::find(extensions.begin(), extensions.end(), extension) != extensions.end();
     if (!fits)
@@ -98,21 +103,14 @@ bool SettingCodec<bool>::Read(const nlohmann::json& value, SettingReader&) {
 
 int SettingCodec<int>::Read(const nlohmann::json& value, SettingReader&) {
     if (!value.is_number_integer()) ThrowExpected("a whole number", value);
-    if (value.is_number_unsigned()) {
-        if (value.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
-            ThrowExpected("a whole number that fits an int", value);
-        return static_cast<int>(value.get<std::uint64_t>());
-    }
-    const auto number = value.get<std::int64_t>();
-    if (number < std::numeric_limits<int>::min() || number > std::numeric_limits<int>::max())
+    const std::optional<std::int64_t> number = JsonWholeNumber(value);
+    if (!number || *number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max())
         ThrowExpected("a whole number that fits an int", value);
-    return static_cast<int>(number);
+    return static_cast<int>(*number);
 }
 
 float SettingCodec<float>::Read(const nlohmann::json& value, SettingReader&) {
-    const float number = ReadNumber(value, "a number");
-    if (!std::isfinite(number)) ThrowExpected("a number that fits a float", value);
-    return number;
+    return ReadFloatNumber(value, "a number");
 }
 
 std::string SettingCodec<std::string>::Read(const nlohmann::json& value, SettingReader&) {
@@ -136,7 +134,7 @@ Color SettingCodec<Color>::Read(const nlohmann::json& value, SettingReader&) {
     if (!value.is_array() || (value.size() != 3 && value.size() != 4)) ThrowExpected(kWhat, value);
     std::array<float, 4> rgba{1.0f, 1.0f, 1.0f, 1.0f};
     for (std::size_t i = 0; i < value.size(); ++i) {
-        rgba[i] = ReadNumber(value[i], kWhat);
+        rgba[i] = ReadFloatNumber(value[i], kWhat);
         if (rgba[i] < 0.0f || rgba[i] > 1.0f)
             throw SettingError("colour channel " + value[i].dump() + " is outside 0 to 1");
     }

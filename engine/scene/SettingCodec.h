@@ -48,6 +48,9 @@ struct PlainSettingCodec {
 
 /// Throws SettingError("expected <what>, got <value>").
 [[noreturn]] void ThrowExpected(std::string_view what, const nlohmann::json& got);
+/// Reads a number that a float holds (finite); throws SettingError("expected <what>, ...") for
+/// anything else.
+float ReadFloatNumber(const nlohmann::json& value, std::string_view what);
 /// Throws SettingError unless `name` is one of `names`; returns its position.
 std::size_t FindEnumName(const nlohmann::json& value, std::span<const std::string_view> names);
 /// Checks an asset path: relative, one of `extensions`, an existing file under the content root.

@@ -3,28 +3,12 @@
 #include <algorithm>
 
 #include "engine/SceneSource.h"
+#include "engine/scene/ContentRoot.h"
 #include "engine/scene/EntityFileReader.h"
 #include "engine/scene/JsonFile.h"
 #include "engine/scene/SettingError.h"
 
 namespace engine {
-namespace {
-
-// A name stays inside the templates folder; "Enemies/Shark" may use a subfolder.
-bool CanNameAFile(std::string_view name) {
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos) return false;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        const std::size_t slash = std::min(name.find('/', start), name.size());
-        const std::string_view part = name.substr(start, slash - start);
-        if (part.empty() || part == "." || part == "..") return false;
-        start = slash + 1;
-    }
-    return true;
-}
-
-}  // namespace
-
 TemplateLibrary::TemplateLibrary(std::filesystem::path contentRoot, const ComponentRegistry& registry,
                                  std::string folder)
     : contentRoot_(std::move(contentRoot)), registry_(registry), folder_(std::move(folder)) {}
@@ -52,7 +36,8 @@ std::shared_ptr<const JsonTemplate> TemplateLibrary::Find(std::string_view name,
         return templates_.find(name)->second;
     }
     if (auto it = templates_.find(name); it != templates_.end()) return it->second;
-    if (!CanNameAFile(name)) return nullptr;
+    // A name stays inside the templates folder; "Enemies/Shark" may use a subfolder.
+    if (!IsContentPath(name)) return nullptr;
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(contentRoot_ / FileOf(name), ignored)) return nullptr;
     return ReadTemplate(std::string(name));

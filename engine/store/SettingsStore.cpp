@@ -141,14 +141,17 @@ std::optional<OpenProblem> CheckHeader(const fs::path& file) {
 
 std::optional<OpenProblem> CheckIntegrity(sqlite3* db) {
     std::string verdict;
-    const int rc = QuerySingle(db, "PRAGMA quick_check(1)", verdict);
+    // The full check, not the quick one: only it sees keys out of order, and in such a table a
+    // write misses the old row of its key and adds a second one, so the value set is lost.
+    // The table holds a few dozen rows, so the full check costs nothing worth noticing.
+    const int rc = QuerySingle(db, "PRAGMA integrity_check(1)", verdict);
     if (rc != SQLITE_OK) return ProblemFrom(db, rc);
-    if (verdict != "ok") return OpenProblem{"it failed SQLite's quick check: " + OneLine(verdict), true};
+    if (verdict != "ok") return OpenProblem{"it failed SQLite's integrity check: " + OneLine(verdict), true};
     return std::nullopt;
 }
 
 std::optional<OpenProblem> CreateSchema(sqlite3* db) {
-    // No CHECK constraints: quick_check enforces them, so one odd row would condemn the whole
+    // No CHECK constraints: integrity_check enforces them, so one odd row would condemn the whole
     // file. Rows are validated where they are loaded instead.
     // One transaction, so a kill mid-way leaves an empty file, never a half-made one that
     // would look foreign on the next start.
@@ -347,7 +350,8 @@ std::error_code MoveAside(const fs::path& file, const fs::path& target) {
 }
 
 void LogInMemoryFallback(const fs::path& file, std::string_view reason) {
-    LogError("SETTINGS FILE UNAVAILABLE " + file.string() + " (" + std::string(reason) +
+    const std::string name = file.empty() ? "\"\"" : file.string();
+    LogError("SETTINGS FILE UNAVAILABLE " + name + " (" + std::string(reason) +
              "); keeping settings in memory for this run, nothing will be saved");
 }
 
@@ -355,6 +359,11 @@ void LogInMemoryFallback(const fs::path& file, std::string_view reason) {
 
 std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file) {
     auto inMemory = [&] { return std::unique_ptr<SettingsStore>(new SettingsStore(file, nullptr, nullptr)); };
+    // SQLite reads an empty name as "a temporary database", which would vanish at exit unseen.
+    if (file.empty()) {
+        LogInMemoryFallback(file, "no file named");
+        return inMemory();
+    }
     std::error_code error;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
     if (error) {

@@ -21,10 +21,10 @@ namespace engine {
 class SettingsStore {
 public:
     /// Opens `file`, creating its parent folders and the file itself as needed. Never returns
-    /// null. A file that is not a database, fails SQLite's quick check or holds some other
+    /// null. A file that is not a database, fails SQLite's integrity check or holds some other
     /// schema is moved aside under a new name beside it (logged) and a fresh store starts at
-    /// `file`. If no file can be used at all, logs why and returns a store that lives in memory
-    /// only (IsPersistent() is false).
+    /// `file`. If no file can be used at all (an empty path names none), logs why and returns a
+    /// store that lives in memory only (IsPersistent() is false).
     static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& file);
 
     /// Closes the file; every write has already reached it.

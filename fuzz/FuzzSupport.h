@@ -1,0 +1,100 @@
+#pragma once
+
+// What every fuzz target shares: a quiet log, the game's content folder, a scratch folder of
+// its own, and the bytes as text.
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "engine/Log.h"
+#include "game/GamePaths.h"
+
+namespace fuzz_support {
+
+/// A finding of the target's own (not a sanitizer's): stops the run like a crash would.
+[[noreturn]] inline void Finding(std::string_view what) {
+    std::fprintf(stderr, "FINDING: %.*s\n", static_cast<int>(what.size()), what.data());
+    std::abort();
+}
+
+/// Bad data is logged by design; thousands of lines a second would only slow the run down.
+inline void QuietLog() {
+    engine::SetLogSink([](engine::LogLevel, std::string_view) {});
+}
+
+/// The game's own content folder, for templates, sprites and sounds that the data names: found
+/// as the game finds it (the build links it beside the programs).
+inline std::filesystem::path ContentRoot() {
+    static const std::filesystem::path root = [] {
+        std::string error;
+        const auto found = game::FindContentRoot(error);
+        if (!found) Finding("no content folder: " + error);
+        return *found;
+    }();
+    return root;
+}
+
+/// A folder of this process's own under the system's temporary folder.
+inline const std::filesystem::path& ScratchFolder() {
+    static const std::filesystem::path folder = [] {
+        auto path = std::filesystem::temp_directory_path() / ("tiderun-fuzz-" + std::to_string(getpid()));
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(ScratchFolder(), ignored);
+        });
+        return path;
+    }();
+    return folder;
+}
+
+/// A content folder of this process's own that links to every entry of the game's content
+/// folder, except the folders in `ownFolders`: those are real folders holding links to the
+/// game's files, so that a target can add a file of its own beside them. Returns its path.
+inline std::filesystem::path MirrorContent(std::initializer_list<std::string_view> ownFolders) {
+    namespace fs = std::filesystem;
+    const fs::path mirror = ScratchFolder() / "content";
+    fs::remove_all(mirror);
+    fs::create_directories(mirror);
+    for (const auto& entry : fs::directory_iterator(ContentRoot())) {
+        const std::string name = entry.path().filename().string();
+        bool own = false;
+        for (std::string_view folder : ownFolders) own = own || folder == name;
+        if (!own) {
+            fs::create_directory_symlink(entry.path(), mirror / name);
+            continue;
+        }
+        fs::create_directories(mirror / name);
+        for (const auto& inside : fs::directory_iterator(entry.path())) {
+            if (inside.is_directory())
+                fs::create_directory_symlink(inside.path(), mirror / name / inside.path().filename());
+            else
+                fs::create_symlink(inside.path(), mirror / name / inside.path().filename());
+        }
+    }
+    return mirror;
+}
+
+/// Writes `bytes` to `file`, replacing what was there.
+inline void WriteFile(const std::filesystem::path& file, const std::uint8_t* bytes, std::size_t size) {
+    std::filesystem::create_directories(file.parent_path());
+    // A link into the game's content folder is replaced, never written through.
+    std::filesystem::remove(file);
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));
+}
+
+inline std::string_view AsText(const std::uint8_t* bytes, std::size_t size) {
+    return {reinterpret_cast<const char*>(bytes), size};
+}
+
+}  // namespace fuzz_support
