@@ -21,6 +21,7 @@
 #include "engine/store/SettingsStore.h"
 #include "level/SavedProgressKeys.h"
 #include "support/EndlessRun.h"
+#include "support/MenuPlayer.h"
 #include "swimmer/HurtFlash.h"
 #include "world/Barracuda_Script.h"
 #include "world/CaveScript.h"
@@ -348,6 +349,33 @@ TEST_F(EndlessSceneTest, WaveMarkersReachingTheSwimmerQuickenTheSpawnerAndPlayTh
     game->Frames(3);
     EXPECT_FLOAT_EQ(spawner.secToSpawn, calm);
     EXPECT_FALSE(waveSound.IsPlaying());
+}
+
+// The wave's loop stops while the pause panel holds the game still and goes on after it; a clip
+// that plays once is not held.
+TEST_F(EndlessSceneTest, TheWaveLoopWaitsUnderThePausePanelAndGoesOnAfter) {
+    OpenEndless();
+    MakeSwimmerUntouchable();
+    engine::SilentAudioBackend& audio = *game->Audio().Silent();
+    game->Find("WaveStart").SetPosition({game->Find("Player").Position().x + 0.3f, 0.0f, 0.0f});
+    game->Find("Player/CollisionParrent").SetActive(true);
+    game->Frames(3);
+    game->Find("Player/CollisionParrent").SetActive(false);
+    const auto played = std::find_if(audio.Events().begin(), audio.Events().end(), [](const auto& event) {
+        return event.kind == engine::SilentAudioBackend::EventKind::Play && event.clip == "wave";
+    });
+    ASSERT_NE(played, audio.Events().end());
+    const engine::ChannelHandle wave = played->channel;
+    ASSERT_TRUE(audio.IsSounding(wave));
+
+    testing_support::MenuPlayer player(*game);
+    player.Tap("HUD/Menu/PauseButton");
+    ASSERT_EQ(engine::Time::Scale(), 0.0f);
+    EXPECT_FALSE(audio.IsSounding(wave)) << "held under the pause panel";
+    EXPECT_TRUE(Get<engine::SoundPlayer>("WaveSound").IsPlaying()) << "still the wave's sound, only waiting";
+    player.Tap("HUD/Menu/PausePanel/Card/Resume");
+    EXPECT_GT(engine::Time::Scale(), 0.0f);
+    EXPECT_TRUE(audio.IsSounding(wave)) << "going on after the pause";
 }
 
 // Drawn through the offscreen renderer: every picture, material and effect of the scene loads.

@@ -93,7 +93,22 @@ void MixerAudioBackend::Play(ChannelHandle channel, std::shared_ptr<const SoundC
     }
     if (Start(mixerChannel, channel.id, chunk, state->looping, state->volume)) {
         state->mixerChannel = mixerChannel;
+        if (state->looping && loopsHeld_) Mix_Pause(mixerChannel);
     }
+}
+
+// A paused mixer channel still counts as playing to SDL_mixer, so it is neither reused for
+// another sound nor reported stopped.
+void MixerAudioBackend::HoldLoops(bool held) {
+    if (held == loopsHeld_) return;
+    loopsHeld_ = held;
+    channels_.ForEach([&](ChannelHandle handle, Channel& state) {
+        if (!state.looping || !OwnsMixerChannel(handle, state)) return;
+        if (held)
+            Mix_Pause(state.mixerChannel);
+        else
+            Mix_Resume(state.mixerChannel);
+    });
 }
 
 void MixerAudioBackend::PlayOneShot(ChannelHandle channel, std::shared_ptr<const SoundClip> clip, float volumeScale) {
