@@ -170,22 +170,23 @@ TEST_F(LevelMenuTest, FromTheMenuThroughTheFirstLevelToItsFinishAndOn) {
     for (int i = 0; i < kMostFrames && !Manager().GetFinishState(); ++i) game.Frames(1);
     ASSERT_TRUE(Manager().GetFinishState());
     MenuPlayer fingers(game);
-    const std::string nextLevel = std::string(kMenu) + "FinishPanel/Card/Next";
-    ASSERT_TRUE(game.Find(nextLevel).ActiveInHierarchy());
+    const std::string card = std::string(kMenu) + "FinishPanel/Card/";
     EXPECT_TRUE(game.Find(std::string(kMenu) + "FinishPanel/Locker").ActiveSelf()) << "taps held off at first";
     ASSERT_TRUE(
         fingers.RunUntil([&] { return !game.Find(std::string(kMenu) + "FinishPanel/Locker").ActiveSelf(); }, 60));
-    engine::LogCapture log;
-    fingers.Tap(nextLevel);
+    // Next is offered only when the next level exists; otherwise the stage select takes its place.
     if (game.Engine().Scenes().FindEntry("UnderWaterKingdomLevel2")) {
+        EXPECT_FALSE(game.Find(card + "Stages").ActiveSelf());
+        fingers.Tap(card + "Next");
         EXPECT_EQ(fingers.Scene(), "UnderWaterKingdomLevel2");
         return;
     }
-    EXPECT_THAT(log.Lines(), Contains("Scene \"UnderWaterKingdomLevel2\" is not in the build list; nothing loaded"));
-    EXPECT_EQ(fingers.Scene(), kLevel) << "the level stays, its finish panel up";
-    fingers.Tap(std::string(kMenu) + "FinishPanel/Card/Home");
-    EXPECT_EQ(fingers.Scene(), "Menu");
+    EXPECT_FALSE(game.Find(card + "Next").ActiveSelf()) << "no way on to a level that is not there";
+    fingers.Tap(card + "Stages");
+    EXPECT_EQ(fingers.Scene(), "MenuWithStage");
+    game.Frames(1);
     EXPECT_EQ(engine::Time::Scale(), 1.0f);
+    EXPECT_EQ(game.Find("Menu").GetComponent<game::MainMenuScript>()->GetMeCurrent(), 0) << "on the stage just played";
 }
 
 // The second stage from the stage select, through its opening cut scene, and back: the stage
