@@ -439,6 +439,7 @@ def main():
     write("scenes/underwater_kingdom.json", main_menu_scene(False, False, True))
     write("scenes/loading.json", loading_scene())
     write("templates/InGameMenu.json", in_level_menu_template())
+    panel_sprite(600, 520)  # the game-over card of scenes/endless.json
     for name, svg in PANEL_SPRITES.items():
         (CONTENT / name).write_text(svg)
         print("wrote", (CONTENT / name).relative_to(CONTENT.parent))
