@@ -369,6 +369,7 @@ TEST(ScriptedInput, BadScriptsAreRejectedNamingTheFileAndTheField) {
         {R"({"format": 1, "events": [{"frame": 1, "type": "mouse_up", "x": "1", "y": 1}]})",
          "bad.json: events[0].x: must be a number that fits a float"},
         {R"({"format": 1, "events": [{"frame": 1, "type": "mouse_up", "x": 1}]})", "bad.json: events[0].y: missing"},
+        {R"({"format": 1, "events": [{"frame": 1, "type": "mouse_up"}]})", "bad.json: events[0].x: missing"},
         {R"({"format": 1, "events": [{"frame": 1, "type": "key_down", "key": "q"}]})",
          "bad.json: events[0].key: must be one of space, f, r, escape, f11"},
     };

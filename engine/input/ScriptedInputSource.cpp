@@ -112,7 +112,11 @@ std::pair<std::uint64_t, InputEvent> ReadEvent(const Json& object, const std::st
             throw ScriptError{field, "must be a whole number from 0 to " + std::to_string(kLastScriptFinger)};
         event.fingerId = *id;
     }
-    event.position = Vec2(ReadNumber(object, "x", where), ReadNumber(object, "y", where));
+    // Read one after the other: as two arguments of one call either could be read first, and
+    // an event missing both would name "y" before "x".
+    const float x = ReadNumber(object, "x", where);
+    const float y = ReadNumber(object, "y", where);
+    event.position = Vec2(x, y);
     return {frame, event};
 }
 

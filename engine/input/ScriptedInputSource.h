@@ -20,6 +20,8 @@ struct JsonParse;
 ///     {"format": 1, "events": [{"frame": 10, "type": "finger_down", "finger": 1, "x": 300, "y": 600}, ...]}
 /// with types finger_down / finger_move / finger_up (finger, x, y), mouse_down / mouse_up /
 /// mouse_move (x, y) and key_down / key_up (key: "space", "f", "r", "escape", "f11").
+/// x and y are pixels of the window, from its top left corner, as SDL reports touches and the
+/// mouse (the headless window is 450 x 750 unless the game is told otherwise).
 class ScriptedInputSource : public InputSource {
 public:
     /// Reads a script file. Bad data logs one line naming the file and the field, and gives nothing.
