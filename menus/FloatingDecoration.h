@@ -33,11 +33,10 @@ public:
 
     static constexpr auto Settings() {
         using engine::Field;
-        return engine::Fields(Field("Sway", &FloatingDecoration::Sway),
-                              Field("SwayPeriod", &FloatingDecoration::SwayPeriod),
-                              Field("RiseSpeed", &FloatingDecoration::RiseSpeed),
-                              Field("RiseDistance", &FloatingDecoration::RiseDistance),
-                              Field("Phase", &FloatingDecoration::Phase));
+        return engine::Fields(
+            Field("Sway", &FloatingDecoration::Sway), Field("SwayPeriod", &FloatingDecoration::SwayPeriod),
+            Field("RiseSpeed", &FloatingDecoration::RiseSpeed),
+            Field("RiseDistance", &FloatingDecoration::RiseDistance), Field("Phase", &FloatingDecoration::Phase));
     }
 
     void OnStart() override;

@@ -37,12 +37,11 @@ public:
 
     static constexpr auto Settings() {
         using engine::Field;
-        return engine::Fields(Field("SceneName", &SceneAvailability::SceneName),
-                              Field("BuildIndex", &SceneAvailability::BuildIndex),
-                              Field("NextLevel", &SceneAvailability::NextLevel),
-                              Field("Target", &SceneAvailability::Target),
-                              Field("ShownWhenAvailable", &SceneAvailability::ShownWhenAvailable),
-                              Field("ShownWhenMissing", &SceneAvailability::ShownWhenMissing));
+        return engine::Fields(
+            Field("SceneName", &SceneAvailability::SceneName), Field("BuildIndex", &SceneAvailability::BuildIndex),
+            Field("NextLevel", &SceneAvailability::NextLevel), Field("Target", &SceneAvailability::Target),
+            Field("ShownWhenAvailable", &SceneAvailability::ShownWhenAvailable),
+            Field("ShownWhenMissing", &SceneAvailability::ShownWhenMissing));
     }
 
     void OnCreate() override;

@@ -262,7 +262,6 @@ TEST_F(LevelMenuTest, EndlessFromTheMenuAndBackHome) {
     EXPECT_EQ(engine::Time::Scale(), 1.0f) << "the menu starts the clock again";
 }
 
-
 // Each panel comes in as one piece: its title and its buttons are exactly as faint as its card in
 // every frame of the fade, from nearly nothing to fully there.
 TEST_F(LevelMenuTest, EveryPanelFadesInWholeItsTitleAndButtonsWithItsCard) {

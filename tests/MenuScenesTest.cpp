@@ -224,8 +224,8 @@ TEST_F(MenuScenesTest, LevelButtonsStoreTheOpeningCutSceneOrOpenTheirBuildIndexA
             for (int step = 0; step < stage; ++step) player.Tap("Menu/StoryPanel/Content/Right");
             game.Frames(30);  // the card has come in
             const std::string button = card + "Level" + std::to_string(level);
-            const bool built = level == 1 ? scenes.FindEntry(levelScene) != nullptr
-                                          : scenes.FindEntry(stage * 5 + level) != nullptr;
+            const bool built =
+                level == 1 ? scenes.FindEntry(levelScene) != nullptr : scenes.FindEntry(stage * 5 + level) != nullptr;
             EXPECT_EQ(game.Find(button + "/Locked").ActiveSelf(), !built);
             EXPECT_EQ(game.Find(button + "/Gems").ActiveSelf(), built);
             EXPECT_EQ(game.Find(button + "/Slots").ActiveSelf(), built);
