@@ -18,8 +18,10 @@ GameManager* HideWhenLevelOver::FindManager(const engine::Engine& engine) {
     return manager && manager->IsLive() ? manager : nullptr;
 }
 
+void HideWhenLevelOver::OnStart() { manager_ = FindManager(GetEngine()); }
+
 void HideWhenLevelOver::OnLateFrame() {
-    if (IsOver(FindManager(GetEngine()))) GetEntity().SetActive(false);
+    if (IsOver(manager_.Get())) GetEntity().SetActive(false);
 }
 
 }  // namespace game
