@@ -35,8 +35,10 @@
 #include "runner/PowerUpScript.h"
 #include "runner/RunnerLook.h"
 #include "screenshots/ScreenshotController.h"
+#include "swimmer/HurtFlash.h"
 #include "swimmer/PlayerEnterEffect.h"
 #include "swimmer/PlayerScript.h"
+#include "swimmer/SinkWhenDead.h"
 #include "world/AssetsMovement.h"
 #include "world/BackgroundMovement.h"
 #include "world/Barracuda_Script.h"
@@ -61,6 +63,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<HundredPlusOne>();
     registry.Register<PlayerScript>();
     registry.Register<PlayerEnterEffect>();
+    registry.Register<SinkWhenDead>();
+    registry.Register<HurtFlash>();
     registry.Register<PlayerRunningScript>();
     registry.Register<NotAboveBoxCheck>();
     registry.Register<EnemyScriptCarnie>();

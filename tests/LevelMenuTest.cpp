@@ -242,6 +242,9 @@ TEST_F(LevelMenuTest, TheGameOverPanelOffersAnotherTryAndTheWayHome) {
     const std::string panel = std::string(kMenu) + "GameOverPanel";
     for (int i = 0; i < kMostFrames && !game.Find(panel).ActiveSelf(); ++i) game.Frames(1);
     ASSERT_TRUE(game.Find(panel).ActiveSelf());
+    // The reckless player lets go of the screen (it may have died diving) and taps the panel.
+    reckless.LetGo();
+    game.Frames(1);
     MenuPlayer fingers(game);
     game.Frames(40);  // the panel comes in
     fingers.Tap(panel + "/Card/Replay");

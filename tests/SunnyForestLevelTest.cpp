@@ -178,6 +178,9 @@ TEST_F(SunnyForestLevelTest, APlayerWhoNeverJumpsDiesOnASolidRockAndTheGameComes
     for (; restFrames < 400 && engine::Time::Scale() > 0.0f; ++restFrames) game.Frames(1);
     EXPECT_EQ(engine::Time::Scale(), 0.0f);
     EXPECT_NEAR(restFrames / 60.0, 2.4, 0.2) << "about 2.4 s of real time from 1.1 to rest";
+    // Still driven forward while the game slows, the dead runner stays pressed against the
+    // rock's front: it does not climb it and touch it anew (a second death sound and burst).
+    EXPECT_EQ(Lines("CAVE HIT"), 1);
     EXPECT_TRUE(game.Find("HUD/Menu/GameOverPanel").ActiveSelf());
     EXPECT_FALSE(game.Find("HUD/Menu/FinishPanel").ActiveSelf());
     EXPECT_FALSE(game.Store().HasKey(kGemKey));
