@@ -16,6 +16,7 @@
 #include "engine/anim/AnimationController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FadingGroup.h"
+#include "engine/ui/TextLabel.h"
 #include "level/SavedProgressKeys.h"
 #include "menus/CutSceneManager.h"
 #include "menus/StageScript.h"
@@ -383,6 +384,50 @@ TEST_F(CutSceneSceneTest, EveryPageIsDrawnWithAllItsPicturesAndText) {
     EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
     std::sort(looks.begin(), looks.end());
     EXPECT_EQ(std::unique(looks.begin(), looks.end()), looks.end()) << "every page shows its own picture";
+}
+
+// A cut scene asked for by no one, or by a name the scene does not know, is no dead end: after a
+// moment the player is back at the first scene. A cut scene that shows is left alone.
+TEST_F(CutSceneSceneTest, NothingToShowLeadsBackToTheFirstSceneAfterAMoment) {
+    const struct {
+        const char* stored;
+        const char* backAfterASecond;
+    } cases[] = {{nullptr, "Menu"}, {"Stage9Outro", "Menu"}, {"stage1intro", "Menu"}, {"Stage3Outro", "CutScene"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(nothing stored)");
+        if (c.stored) {
+            Show(c.stored);
+        } else {
+            ASSERT_FALSE(game->Store().HasKey(game::SavedProgressKeys::kStageScene)) << "a fresh game";
+            ASSERT_TRUE(game->Open("CutScene"));
+            game->Frames(1);
+        }
+        game->Frames(30);
+        EXPECT_EQ(game->Engine().Scenes().ActiveSceneName(), "CutScene") << "not at once";
+        game->Frames(60);
+        EXPECT_EQ(game->Engine().Scenes().ActiveSceneName(), c.backAfterASecond);
+    }
+}
+
+// The last page of the story says "The End" on its button; every other page says "Next".
+TEST_F(CutSceneSceneTest, TheLastPageOfTheStorySaysTheEnd) {
+    for (const char* name : CutSceneManager::kCutSceneNames) {
+        SCOPED_TRACE(name);
+        Show(name);
+        Entity& next = *Panel(name).FindChild("Next");
+        for (int page = 1; page <= 3; ++page) {
+            game->Frames(30);
+            const bool theEnd = page == 3 && std::string(name) == "Stage5Outro";
+            EXPECT_TRUE(next.FindChild("Label")->ActiveSelf() != theEnd) << "page " << page;
+            const Entity* end = next.FindChild("EndLabel");
+            EXPECT_EQ(end && end->ActiveSelf(), theEnd) << "page " << page;
+            if (end) {
+                EXPECT_EQ(end->GetComponent<engine::TextLabel>()->Text, "The End");
+            }
+            Tap(name);
+            game->Frames(1);
+        }
+    }
 }
 
 }  // namespace
