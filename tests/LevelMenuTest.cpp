@@ -215,7 +215,6 @@ TEST_F(LevelMenuTest, FromTheMenuThroughTheFirstLevelToItsFinishAndOn) {
 // The second stage from the stage select, through its opening cut scene, and back: the stage
 // select comes back on the stage just played.
 TEST_F(LevelMenuTest, TheStageSelectComesBackOnTheSecondStageAfterPlayingIt) {
-    if (!game.Engine().Scenes().FindEntry("SunnyForestLevel1")) GTEST_SKIP() << "the second stage is not made yet";
     Start("Menu");
     player.Tap("Menu/Story");
     player.Tap("Menu/StoryPanel/Content/Right");

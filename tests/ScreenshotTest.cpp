@@ -16,14 +16,12 @@
 #include "engine/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
-#include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/JsonSceneSource.h"
 #include "engine/ui/FadingGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
-#include "game/GameLibrary.h"
 #include "screenshots/ScreenshotController.h"
 #include "screenshots/ScreenshotFolder.h"
+#include "support/GameSceneText.h"
 #include "support/HeadlessGame.h"
 #include "support/LevelFixture.h"
 #include "support/TempContent.h"
@@ -167,28 +165,19 @@ TEST_F(ScreenshotToastTest, WhileTheGameIsFrozenTheToastStandsStillButPicturesAr
 }
 
 TEST(ScreenshotSettingsTest, ASceneFileNamesTheKeyAndAnUnknownKeyIsRefusedByName) {
-    testing_support::TempContent content;
-    engine::ComponentRegistry registry{engine::WithBuiltInComponents{}};
-    game::RegisterGameComponents(registry);
-    const engine::JsonSceneSource source(content.Root(), registry);
+    testing_support::GameSceneText scenes;
     const auto scene = [](const char* key) {
-        return std::string(R"({"format": 1, "entities": [{"name": "Shots", "components": [)") +
-               R"({"type": "ScreenshotController", "keyToCapture": ")" + key + R"(", "_showToast": true}]}]})";
+        return testing_support::GameSceneText::OneEntity(
+            std::string(R"({"type": "ScreenshotController", "keyToCapture": ")") + key + R"(", "_showToast": true})");
     };
-    content.Write("scenes/space.json", scene("space"));
     engine::Engine engine;
-    engine::Scene& built = engine.Scenes().CreateScene("Space");
-    auto data = source.Read({0, "Space", "scenes/space.json"}, {});
-    engine.BeginBuild();
-    data->Build(built);
-    engine.EndBuild();
-    const auto* controller = built.FindEntity("Shots")->GetComponent<ScreenshotController>();
+    const auto* controller =
+        scenes.Build(engine, "space.json", scene("space")).FindEntity("Thing")->GetComponent<ScreenshotController>();
     EXPECT_EQ(controller->keyToCapture, engine::Key::Space);
     EXPECT_TRUE(controller->_showToast);
 
-    content.Write("scenes/q.json", scene("q"));
     try {
-        source.Read({1, "Q", "scenes/q.json"}, {});
+        scenes.Read("q.json", scene("q"));
         ADD_FAILURE() << "an unknown key was accepted";
     } catch (const engine::SceneLoadError& error) {
         EXPECT_THAT(std::string(error.what()), ::testing::HasSubstr("keyToCapture"));

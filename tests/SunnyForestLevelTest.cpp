@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -59,9 +58,6 @@ struct SunnyForestLevelTest : ::testing::Test {
         manager = game.Find("GameManager").GetComponent<game::GameManager>();
         ASSERT_NE(manager, nullptr);
     }
-    int Lines(const std::string& text) const {
-        return static_cast<int>(std::count(log.Lines().begin(), log.Lines().end(), text));
-    }
 };
 
 TEST_F(SunnyForestLevelTest, TheLevelSitsAtItsIndexKeepsItsGemsUnderItsNameAndStartsOnLand) {
@@ -75,7 +71,7 @@ TEST_F(SunnyForestLevelTest, TheLevelSitsAtItsIndexKeepsItsGemsUnderItsNameAndSt
     EXPECT_FALSE(game.Find("Main Camera").GetComponent<game::FollowObjectScipt>()->FollowY)
         << "on land the camera keeps its height; the gates turn vertical following on and off";
     EXPECT_FLOAT_EQ(engine::Time::Scale(), game::PlayerRunningScript::kLandTimeScale);
-    EXPECT_EQ(Lines("No catcher in this scene."), 0);
+    EXPECT_EQ(log.Count("No catcher in this scene."), 0);
     // Every gem of the level has an icon in the heads-up display and on the finish panel.
     EXPECT_EQ(game.Engine().FindAllWithTag("Gem").size(), manager->GEMS.size());
     EXPECT_EQ(manager->GEMS.size(), manager->showColectedGems.size());
@@ -148,7 +144,7 @@ TEST_F(SunnyForestLevelTest, ASkilledPlayerRunsSwimsAndRunsToTheFinishWithItsGem
     EXPECT_EQ(engine::Time::Scale(), 0.0f);
     EXPECT_TRUE(game.Find("HUD/Menu/FinishPanel").ActiveSelf());
     EXPECT_FALSE(game.Find("HUD/Menu/GameOverPanel").ActiveSelf());
-    EXPECT_EQ(Lines("CAVE HIT"), 0);
+    EXPECT_EQ(log.Count("CAVE HIT"), 0);
 
     const int gems = manager->GemCount();
     EXPECT_EQ(gems, 3) << "the detours are there to be taken";
@@ -171,7 +167,7 @@ TEST_F(SunnyForestLevelTest, APlayerWhoNeverJumpsDiesOnASolidRockAndTheGameComes
     }
     ASSERT_TRUE(manager->getLifeState());
     EXPECT_EQ(heartsBeforeDeath, 2) << "one heart to the bush, then all to the rock";
-    EXPECT_EQ(Lines("CAVE HIT"), 1);
+    EXPECT_EQ(log.Count("CAVE HIT"), 1);
     EXPECT_EQ(manager->HeartCount(), 0);
     EXPECT_LT(game.Find("Runner").Position().x, 50.0f);
     int restFrames = 0;
@@ -180,7 +176,7 @@ TEST_F(SunnyForestLevelTest, APlayerWhoNeverJumpsDiesOnASolidRockAndTheGameComes
     EXPECT_NEAR(restFrames / 60.0, 2.4, 0.2) << "about 2.4 s of real time from 1.1 to rest";
     // Still driven forward while the game slows, the dead runner stays pressed against the
     // rock's front: it does not climb it and touch it anew (a second death sound and burst).
-    EXPECT_EQ(Lines("CAVE HIT"), 1);
+    EXPECT_EQ(log.Count("CAVE HIT"), 1);
     EXPECT_TRUE(game.Find("HUD/Menu/GameOverPanel").ActiveSelf());
     EXPECT_FALSE(game.Find("HUD/Menu/FinishPanel").ActiveSelf());
     EXPECT_FALSE(game.Store().HasKey(kGemKey));
