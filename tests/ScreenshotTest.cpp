@@ -188,10 +188,8 @@ TEST(ScreenshotSettingsTest, ASceneFileNamesTheKeyAndAnUnknownKeyIsRefusedByName
 // --- the folder ---------------------------------------------------------------------------------
 
 struct ScreenshotFolderTest : ::testing::Test {
-    fs::path root = fs::temp_directory_path() / ("tiderun-shots-" + std::to_string(::getpid()) + "-" +
-                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    ScreenshotFolderTest() { fs::remove_all(root); }
-    ~ScreenshotFolderTest() override { fs::remove_all(root); }
+    testing_support::ScratchFolder scratch{"shots"};
+    const fs::path& root = scratch.Path();
 };
 
 TEST_F(ScreenshotFolderTest, EveryClaimGetsANewFolderAlsoAcrossRunsWithTheSameName) {
@@ -224,7 +222,6 @@ TEST_F(ScreenshotFolderTest, SafeFileNamesKeepPlainNamesAndNeutraliseEveryWayOut
 }
 
 TEST_F(ScreenshotFolderTest, AFolderThatCannotBeMadeIsReportedAndGivesNothing) {
-    fs::create_directories(root);
     std::ofstream(root / "screenshots") << "a file where the folder should be";
     engine::LogCapture log;
     ScreenshotFolder run(root / "screenshots", "run");
@@ -277,26 +274,20 @@ TEST_F(ScreenshotSceneTest, ThreePressesSaveThreePicturesOfTheScreen) {
 }
 
 TEST(ScreenshotEverySceneTest, EverySceneOfTheBuildListHasTheScreenshotKeyWithItsToast) {
-    const fs::path folder = fs::temp_directory_path() / ("tiderun-shots-every-" + std::to_string(::getpid()));
     engine::LogCapture quiet;
-    {
-        testing_support::HeadlessGame game({folder / "settings.sqlite"});
-        for (const auto& entry : game.Game().BuildList()) {
-            ASSERT_TRUE(game.Open(entry.name)) << entry.name;
-            game.Frames(1);
-            std::vector<ScreenshotController*> found;
-            for (Entity* root : game.Engine().Scenes().ActiveScene()->RootEntities())
-                if (auto* controller = root->GetComponentInChildren<ScreenshotController>())
-                    found.push_back(controller);
-            ASSERT_EQ(found.size(), 1u) << entry.name
-                                        << " needs one screenshot key ({\"template\": \"ScreenshotToast\"})";
-            EXPECT_EQ(found[0]->keyToCapture, engine::Key::F) << entry.name;
-            EXPECT_TRUE(found[0]->_showToast) << entry.name;
-            ASSERT_TRUE(found[0]->_bgImage) << entry.name;
-            EXPECT_FALSE(found[0]->_bgImage->GetEntity().ActiveSelf()) << entry.name << ": the toast waits for a press";
-        }
+    testing_support::HeadlessGame game;
+    for (const auto& entry : game.Game().BuildList()) {
+        ASSERT_TRUE(game.Open(entry.name)) << entry.name;
+        game.Frames(1);
+        std::vector<ScreenshotController*> found;
+        for (Entity* root : game.Engine().Scenes().ActiveScene()->RootEntities())
+            if (auto* controller = root->GetComponentInChildren<ScreenshotController>()) found.push_back(controller);
+        ASSERT_EQ(found.size(), 1u) << entry.name << " needs one screenshot key ({\"template\": \"ScreenshotToast\"})";
+        EXPECT_EQ(found[0]->keyToCapture, engine::Key::F) << entry.name;
+        EXPECT_TRUE(found[0]->_showToast) << entry.name;
+        ASSERT_TRUE(found[0]->_bgImage) << entry.name;
+        EXPECT_FALSE(found[0]->_bgImage->GetEntity().ActiveSelf()) << entry.name << ": the toast waits for a press";
     }
-    fs::remove_all(folder);
 }
 
 TEST_F(ScreenshotSceneTest, EveryScenesToastShowsAndANewVisitLosesNoEarlierPicture) {

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
 #include "engine/Entity.h"
@@ -33,22 +30,9 @@ constexpr int kMostFrames = 90 * 60;
 
 // The level played headless from the real build list, with a fresh settings store.
 struct SunnyForestLevelTest : ::testing::Test {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tiderun-forest-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::path storeFile = folder / "settings.sqlite";
     engine::LogCapture log;
-    HeadlessGame game{Options(storeFile)};
+    HeadlessGame game{testing_support::HeadlessGameOptions().Seeded(3)};
     game::GameManager* manager = nullptr;
-
-    static testing_support::HeadlessGameOptions Options(const std::filesystem::path& file) {
-        std::filesystem::remove_all(file.parent_path());
-        testing_support::HeadlessGameOptions options;
-        options.storeFile = file;
-        options.seed = 3;
-        return options;
-    }
-    ~SunnyForestLevelTest() override { std::filesystem::remove_all(folder); }
 
     void Open(engine::InputSource& player) {
         game.Input().SetSource(&player);
@@ -149,7 +133,7 @@ TEST_F(SunnyForestLevelTest, ASkilledPlayerRunsSwimsAndRunsToTheFinishWithItsGem
     const int gems = manager->GemCount();
     EXPECT_EQ(gems, 3) << "the detours are there to be taken";
     EXPECT_EQ(game.Store().GetInt(kGemKey, -1), gems);
-    auto reopened = engine::SettingsStore::Open(storeFile);
+    auto reopened = engine::SettingsStore::Open(game.StoreFile());
     EXPECT_EQ(reopened->GetInt(kGemKey, -1), gems) << "the best count reached the file";
     EXPECT_GE(manager->GetTrinketNum(), 40);
 }

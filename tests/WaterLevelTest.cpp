@@ -1,10 +1,7 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
-#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -36,22 +33,9 @@ constexpr int kMostFrames = 70 * 60;
 
 // The level played headless from the real build list, with a fresh settings store.
 struct WaterLevelTest : ::testing::Test {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tiderun-level-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::path storeFile = folder / "settings.sqlite";
     engine::LogCapture log;  // the swimmer names every trigger it touches
-    HeadlessGame game{Options(storeFile)};
+    HeadlessGame game{testing_support::HeadlessGameOptions().Seeded(1)};
     game::GameManager* manager = nullptr;
-
-    static testing_support::HeadlessGameOptions Options(const std::filesystem::path& file) {
-        std::filesystem::remove_all(file.parent_path());
-        testing_support::HeadlessGameOptions options;
-        options.storeFile = file;
-        options.seed = 1;
-        return options;
-    }
-    ~WaterLevelTest() override { std::filesystem::remove_all(folder); }
 
     void Open(engine::InputSource& player) {
         game.Input().SetSource(&player);
@@ -172,7 +156,7 @@ TEST_F(WaterLevelTest, ASkilledPlayerReachesTheFinishWithItsGemsSavedAndTheGameF
         EXPECT_EQ(game.Find("HUD/Gems/Gem" + std::to_string(i) + "/Full").ActiveInHierarchy(), lit);
     }
     EXPECT_EQ(game.Store().GetInt(kGemKey, -1), gems);
-    auto reopened = engine::SettingsStore::Open(storeFile);
+    auto reopened = engine::SettingsStore::Open(game.StoreFile());
     EXPECT_EQ(reopened->GetInt(kGemKey, -1), gems) << "the best count reached the file";
 
     const auto& trinketText = *game.Find("HUD/Trinkets/Count").GetComponent<engine::TextLabel>();
