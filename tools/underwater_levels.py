@@ -27,6 +27,28 @@ GEM_CLEAR = 1.05
 TILE = 12.96          # one background picture's width
 
 
+def tinted(sprite, tint, label):
+    """The picture `sprite` (under sprites/) with every colour multiplied by `tint`, written
+    beside it as <name>_<label>.svg: a level's light is baked into its own copies of the shared
+    pictures, because a tint given to the renderer costs a pass over every pixel of the picture
+    on the software renderer, and the background layers cover the whole view."""
+    import re
+    if not tint or all(abs(c - 1.0) < 1e-6 for c in tint[:3]):
+        return sprite
+    folder, name = os.path.split(sprite)
+    out = os.path.join(folder, f"{os.path.splitext(name)[0]}_{label}.svg")
+
+    def scaled(match):
+        rgb = [int(match.group(1)[i:i + 2], 16) for i in (0, 2, 4)]
+        return "#" + "".join(f"{min(255, round(v * t)):02x}" for v, t in zip(rgb, tint[:3]))
+
+    source = open(os.path.join(CONTENT, "sprites", sprite)).read()
+    source = re.sub(r"#([0-9a-fA-F]{6})\b", scaled, source)
+    with open(os.path.join(CONTENT, "sprites", out), "w") as f:
+        f.write(source)
+    return out
+
+
 def first(name):
     return copy.deepcopy(next(e for e in FIRST["entities"] if e.get("name") == name))
 
@@ -143,10 +165,12 @@ class Level:
     def wave(self, start, end):
         self.waves.append((start, end))
 
-    def deco(self, sprite, x, y, size, z=4.0, color=None, flip=False):
-        c = {"type": "SpriteRenderer", "Sprite": "sprites/" + sprite, "Size": [r3(size[0]), r3(size[1])]}
+    def deco(self, sprite, x, y, size, z=4.0, color=None, flip=False, shade="a"):
+        """A picture of the scenery; `color` is baked into a copy of it (`shade` tells the
+        copies of one picture in one level apart)."""
         if color:
-            c["Color"] = color
+            sprite = tinted(sprite, color, f"level{self.number}{shade}")
+        c = {"type": "SpriteRenderer", "Sprite": "sprites/" + sprite, "Size": [r3(size[0]), r3(size[1])]}
         if flip:
             c["FlipX"] = True
         self.decor.append({"name": f"Decor{len(self.decor) + 1:02d}", "static": True,
@@ -197,8 +221,8 @@ class Level:
         camera = first("Main Camera")
         camera["components"][0]["Background"] = light["background"]
         far = next(c for c in camera["children"] if c["name"] == "FarWater")
-        far["components"][0]["Sprite"] = "sprites/backgrounds/" + light.get("far", "water_far.svg")
-        far["components"][0]["Color"] = light["far_tint"]
+        far["components"][0]["Sprite"] = "sprites/" + tinted("backgrounds/" + light.get("far", "water_far.svg"),
+                                                             light["far_tint"], f"level{self.number}")
         spawner = next(c for c in camera["children"] if c["name"] == "Spawner")
         spawner["components"][0]["secToSpawn"] = self.calm
 
@@ -219,10 +243,10 @@ class Level:
                                                ("Near", light.get("near", "water_near.svg"), 10, -TILE / 2,
                                                 light["near_tint"])):
             x, k = start, 0
+            picture = "sprites/" + tinted("backgrounds/" + sprite, tint, f"level{self.number}")
             while x < self.length + 2 * TILE:
                 scenery.append({"name": f"{prefix}{k:02d}", "static": True, "position": [r3(x), 0.8, z],
-                                "components": [{"type": "SpriteRenderer", "Sprite": "sprites/backgrounds/" + sprite,
-                                                "Size": [TILE, 21.6], "Color": tint}]})
+                                "components": [{"type": "SpriteRenderer", "Sprite": picture, "Size": [TILE, 21.6]}]})
                 x += TILE
                 k += 1
         entities.append({"name": "Scenery", "static": True, "children": scenery + self.decor})
@@ -331,8 +355,8 @@ def level2():
     L.line(249, 5.5, 256, 1.0, 4)
     for k in range(22):
         x = 3 + 12 * k
-        L.deco("decor/kelp_tall.svg", x, -4.6, (1.8, 10.8), z=12, color=[0.55, 0.75, 0.75, 0.9], flip=k % 2 == 0)
-        L.deco("decor/kelp_tall.svg", x + 6.5, -5.6, (1.4, 8.4), z=14, color=[0.4, 0.6, 0.65, 0.8])
+        L.deco("decor/kelp_tall.svg", x, -4.6, (1.8, 10.8), z=12, color=[0.55, 0.75, 0.75], flip=k % 2 == 0)
+        L.deco("decor/kelp_tall.svg", x + 6.5, -5.6, (1.4, 8.4), z=14, color=[0.4, 0.6, 0.65], shade="b")
     seabed(L, 2, 258, 5.5, [KELP, KELP, KELP_SHORT, FAN, CORAL, STONE], 2)
     return L
 
@@ -379,7 +403,7 @@ def level3():
     L.floor("A", 159, -7.2)
     L.arc(158, 2.2, 2.0, 3.5, 5)
     L.wave(168, 200)
-    L.deco("decor/ship.svg", 184, -7.1, (12.8, 6.4), z=11, color=[0.55, 0.75, 0.7], flip=True)
+    L.deco("decor/ship.svg", 184, -7.1, (12.8, 6.4), z=11, color=[0.55, 0.75, 0.7], flip=True, shade="b")
     L.boulder(176, 2.8)
     L.boulder(191, -3.0)
     L.arc(176, -0.4, -2.4, 4, 4)
@@ -406,9 +430,9 @@ def level3():
     L.arc(268, -1.0, 1.6, 3, 3)
     L.row(274, 278, 0.5, 2)
     for k in range(12):
-        L.deco("decor/kelp_tall.svg", 8 + 24 * k, -5.2, (1.5, 9.0), z=14, color=[0.35, 0.5, 0.45, 0.85])
-    L.deco("decor/ship.svg", 36, -7.8, (9.6, 4.8), z=13, color=[0.45, 0.6, 0.58])
-    L.deco("decor/ship.svg", 250, -7.8, (9.6, 4.8), z=13, color=[0.45, 0.6, 0.58], flip=True)
+        L.deco("decor/kelp_tall.svg", 8 + 24 * k, -5.2, (1.5, 9.0), z=14, color=[0.35, 0.5, 0.45])
+    L.deco("decor/ship.svg", 36, -7.8, (9.6, 4.8), z=13, color=[0.45, 0.6, 0.58], shade="c")
+    L.deco("decor/ship.svg", 250, -7.8, (9.6, 4.8), z=13, color=[0.45, 0.6, 0.58], flip=True, shade="c")
     seabed(L, 2, 280, 6.0, [KELP_SHORT, KELP, STONE, STONE, FAN, CORAL], 3, tint=[0.85, 0.95, 0.85])
     return L
 
@@ -433,7 +457,7 @@ def level4():
     L.row(53, 60, 0.3, 3)
     L.wave(68, 104)
     L.deco("decor/coral_arch.svg", 78, -5.4, (9.6, 7.2), z=9, color=[0.9, 0.8, 0.9])
-    L.deco("decor/coral_arch.svg", 100, -6.4, (7.2, 5.4), z=12, color=[0.6, 0.55, 0.7], flip=True)
+    L.deco("decor/coral_arch.svg", 100, -6.4, (7.2, 5.4), z=12, color=[0.6, 0.55, 0.7], flip=True, shade="b")
     L.boulder(84, 3.0)
     L.boulder(96, -3.4)
     L.arc(84, 0.0, -2.6, 4, 4)
@@ -474,7 +498,7 @@ def level4():
     L.arc(284, -1.6, 1.8, 3.5, 4)
     L.row(291, 297, 0.3, 3)
     for k in range(14):
-        L.deco("decor/coral_arch.svg", 10 + 21.5 * k, -6.6, (6.4, 4.8), z=15, color=[0.45, 0.4, 0.58])
+        L.deco("decor/coral_arch.svg", 10 + 21.5 * k, -6.6, (6.4, 4.8), z=15, color=[0.45, 0.4, 0.58], shade="c")
     seabed(L, 2, 298, 5.0, [CORAL, FAN, CORAL, FAN, KELP_SHORT, STONE], 4)
     return L
 
