@@ -1,9 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -289,9 +286,7 @@ TEST_F(MenuScenesTest, EveryButtonClicks) {
     Start("Menu");
     player.Tap("Menu/Credits");
     player.Tap("Menu/Home");
-    int clicks = 0;
-    for (const auto& event : game.Audio().Silent()->Events()) clicks += event.clip == "click" ? 1 : 0;
-    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(game.TimesPlayed("click"), 2);
 }
 
 }  // namespace

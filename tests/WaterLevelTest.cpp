@@ -2,12 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <ostream>
 #include <set>
 #include <string>
@@ -55,24 +52,10 @@ constexpr int kMostFrames = 80 * 60;
 
 // A level played headless from the real build list, with a fresh settings store.
 struct WaterLevelTest : ::testing::TestWithParam<StageLevel> {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() /
-        ("tiderun-level-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam().number) + "-" +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::path storeFile = folder / "settings.sqlite";
     engine::LogCapture log;  // the swimmer names every trigger it touches
-    HeadlessGame game{Options(storeFile, GetParam().seed)};
+    HeadlessGame game{testing_support::HeadlessGameOptions().Seeded(GetParam().seed)};
     game::GameManager* manager = nullptr;
     const StageLevel level = GetParam();
-
-    static testing_support::HeadlessGameOptions Options(const std::filesystem::path& file, std::uint64_t seed) {
-        std::filesystem::remove_all(file.parent_path());
-        testing_support::HeadlessGameOptions options;
-        options.storeFile = file;
-        options.seed = seed;
-        return options;
-    }
-    ~WaterLevelTest() override { std::filesystem::remove_all(folder); }
 
     void Open(engine::InputSource& player) {
         game.Input().SetSource(&player);
@@ -209,7 +192,7 @@ TEST_P(WaterLevelTest, ASkilledPlayerReachesTheFinishWithAllItsGemsSavedAndTheFi
         EXPECT_TRUE(game.Find("HUD/Gems/Gem" + std::to_string(i) + "/Full").ActiveInHierarchy());
     }
     EXPECT_EQ(game.Store().GetInt(level.GemKey(), -1), 3);
-    auto reopened = engine::SettingsStore::Open(storeFile);
+    auto reopened = engine::SettingsStore::Open(game.StoreFile());
     EXPECT_EQ(reopened->GetInt(level.GemKey(), -1), 3) << "the best count reached the file";
     for (const StageLevel& other : kStageLevels) {
         if (other.number != level.number) {
