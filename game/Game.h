@@ -26,6 +26,8 @@ class UiSystem;
 
 namespace game {
 
+class ScreenshotFolder;
+
 /// How the game is set up. Empty paths are found at run time (game/GamePaths.h).
 struct Options {
     /// No window on screen and no sound device: SDL's offscreen video and silent sound.
@@ -63,8 +65,6 @@ struct Options {
 ///
 /// One frame loop drives it: Setup, then Frame as often as wanted, then Shutdown (or the
 /// destructor). main, the tests' HeadlessGame and the benchmarks all stand on it.
-class ScreenshotFolder;
-
 class Game {
 public:
     /// Makes and joins every service and reads the build list; opens no scene. Null, with a

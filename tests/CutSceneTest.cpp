@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -254,23 +253,8 @@ TEST_F(StageScriptTest, EnablingThePanelAgainAddsNoSecondListenerAndAHiddenPanel
 // --- the shipped "CutScene" scene -------------------------------------------------------------
 
 struct CutSceneSceneTest : ::testing::Test {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tiderun-cutscene-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     engine::LogCapture log;
-    std::unique_ptr<testing_support::HeadlessGame> game;
-
-    CutSceneSceneTest() { std::filesystem::remove_all(folder); }
-    ~CutSceneSceneTest() override {
-        game.reset();
-        std::filesystem::remove_all(folder);
-    }
-    void SetUp() override { game = std::make_unique<testing_support::HeadlessGame>(Options()); }
-    testing_support::HeadlessGameOptions Options() {
-        testing_support::HeadlessGameOptions options;
-        options.storeFile = folder / "settings.sqlite";
-        return options;
-    }
+    std::unique_ptr<testing_support::HeadlessGame> game = std::make_unique<testing_support::HeadlessGame>();
 
     // Stores `cutScene` under "StageScene" the way the menu or a level does, then opens the scene.
     void Show(const char* cutScene) {
@@ -331,9 +315,7 @@ TEST_F(CutSceneSceneTest, ThreeTapsReadTheStoryIntoTheFirstLevel) {
     }
     game->Frames(30);  // the last page fades out
     EXPECT_EQ(game->Engine().Scenes().ActiveSceneName(), "UnderWaterKingdomLevel1");
-    int clicks = 0;
-    for (const auto& event : game->Audio().Silent()->Events()) clicks += event.clip == "click" ? 1 : 0;
-    EXPECT_EQ(clicks, 3) << "every tap on Next clicks";
+    EXPECT_EQ(game->TimesPlayed("click"), 3) << "every tap on Next clicks";
 }
 
 TEST_F(CutSceneSceneTest, TheEndOfTheStoryGoesBackToTheFirstSceneEvenFromAFrozenLevel) {
@@ -363,9 +345,7 @@ TEST_F(CutSceneSceneTest, QuickTapsTurnOnePageAtATime) {
 
 TEST_F(CutSceneSceneTest, EveryPageIsDrawnWithAllItsPicturesAndText) {
     game.reset();
-    auto options = Options();
-    options.draw = true;
-    game = std::make_unique<testing_support::HeadlessGame>(options);
+    game = std::make_unique<testing_support::HeadlessGame>(testing_support::HeadlessGameOptions().Drawing());
     log.Clear();
     std::vector<std::uint64_t> looks;
     for (const char* name : CutSceneManager::kCutSceneNames) {

@@ -261,8 +261,7 @@ TEST_F(EndlessSceneTest, ASwimmerShovedBackByAWallIsCrushedAtTheEdgeOfTheViewAnd
         ASSERT_TRUE(GameOverShown()) << "a swimmer that never steers loses the run";
         EXPECT_GE(leftmostPixel, 0.0f) << "the whole swimmer stayed in view";
         EXPECT_TRUE(flashedBeforeDeath) << "a heart lost to a wall shows on the swimmer";
-        EXPECT_EQ(std::count(log.Lines().begin(), log.Lines().end(), "CrushEdge"), 1)
-            << "the run ended against the edge";
+        EXPECT_EQ(log.Count("CrushEdge"), 1) << "the run ended against the edge";
 
         const engine::Vec3 died = swimmer.Position();
         PlayGameSeconds(3.0);

@@ -1,10 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -65,12 +62,6 @@ float ShownAlpha(const engine::Entity& element) {
         for (const auto* group : e->GetComponents<engine::FadingGroup>())
             if (group->IsLive()) alpha *= std::clamp(group->Alpha, 0.0f, 1.0f);
     return alpha;
-}
-
-int GameOverSounds(testing_support::HeadlessGame& game) {
-    int played = 0;
-    for (const auto& event : game.Audio().Silent()->Events()) played += event.clip == "gameover" ? 1 : 0;
-    return played;
 }
 
 TEST_F(LevelMenuTest, ThePanelsOfTheMenuAreTheGameManagersAndTheCanvasIsScaledForPortrait) {
@@ -215,7 +206,6 @@ TEST_F(LevelMenuTest, FromTheMenuThroughTheFirstLevelToItsFinishAndOn) {
 // The second stage from the stage select, through its opening cut scene, and back: the stage
 // select comes back on the stage just played.
 TEST_F(LevelMenuTest, TheStageSelectComesBackOnTheSecondStageAfterPlayingIt) {
-    if (!game.Engine().Scenes().FindEntry("SunnyForestLevel1")) GTEST_SKIP() << "the second stage is not made yet";
     Start("Menu");
     player.Tap("Menu/Story");
     player.Tap("Menu/StoryPanel/Content/Right");
@@ -318,7 +308,7 @@ TEST_F(LevelMenuTest, NoPauseOverAFinishedOrLostLevelAndGameOverSoundsOnce) {
         SCOPED_TRACE(ending.panel);
         Start(kLevel);
         const std::string panel = std::string(kMenu) + ending.panel;
-        const int soundsBefore = GameOverSounds(game);
+        const int soundsBefore = game.TimesPlayed("gameover");
         EXPECT_TRUE(game.Find(std::string(kMenu) + "PauseButton").ActiveInHierarchy());
         ending.end(Manager());
         game.Frames(3);
@@ -331,7 +321,7 @@ TEST_F(LevelMenuTest, NoPauseOverAFinishedOrLostLevelAndGameOverSoundsOnce) {
         EXPECT_TRUE(game.Find(panel).ActiveSelf());
         EXPECT_EQ(engine::Time::Scale(), scale) << "Esc leaves the time scale alone";
         game.Frames(60);
-        EXPECT_EQ(GameOverSounds(game) - soundsBefore, ending.gameOverSounds);
+        EXPECT_EQ(game.TimesPlayed("gameover") - soundsBefore, ending.gameOverSounds);
     }
 }
 

@@ -1,9 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -265,33 +262,31 @@ TEST_F(MenuScenesTest, LevelButtonsStoreTheOpeningCutSceneOrOpenTheirBuildIndexA
 // The lock asks the build list and nothing else: the day a level is added there, its button
 // unlocks with no change to the menu.
 TEST_F(MenuScenesTest, AddingALevelToTheBuildListUnlocksItsButton) {
-    const std::string button = kCards + kStages[0] + "/Content/Level2";
+    const std::string button = kCards + kStages[0] + "/Content/Level5";
+    // The stage's last level taken out of the build list, as if it were not made yet.
+    const auto built = game.Engine().Scenes().BuildList();
+    auto list = built;
+    std::erase_if(list, [](const engine::BuildEntry& entry) { return entry.index == 5; });
+    ASSERT_EQ(list.size() + 1, built.size()) << "the first stage's fifth level sits at build index 5";
+    game.Engine().Scenes().SetBuildList(list);
     Start("MenuWithStage");
-    ASSERT_EQ(game.Engine().Scenes().FindEntry(2), nullptr) << "pick a level that is not made yet";
     EXPECT_TRUE(game.Find(button + "/Locked").ActiveSelf());
     EXPECT_FALSE(game.Find(button).GetComponent<engine::Button>()->Interactable);
 
-    auto list = game.Engine().Scenes().BuildList();
-    engine::BuildEntry level2 = *game.Engine().Scenes().FindEntry("UnderWaterKingdomLevel1");
-    level2.index = 2;
-    level2.name = "UnderWaterKingdomLevel2";
-    list.push_back(level2);
-    game.Engine().Scenes().SetBuildList(list);
+    game.Engine().Scenes().SetBuildList(built);
     Start("MenuWithStage");
     game.Frames(30);
     EXPECT_FALSE(game.Find(button + "/Locked").ActiveSelf());
     EXPECT_TRUE(game.Find(button + "/Gems").ActiveSelf());
     player.Tap(button);
-    EXPECT_EQ(player.Scene(), "UnderWaterKingdomLevel2");
+    EXPECT_EQ(player.Scene(), "UnderWaterKingdomLevel5");
 }
 
 TEST_F(MenuScenesTest, EveryButtonClicks) {
     Start("Menu");
     player.Tap("Menu/Credits");
     player.Tap("Menu/Home");
-    int clicks = 0;
-    for (const auto& event : game.Audio().Silent()->Events()) clicks += event.clip == "click" ? 1 : 0;
-    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(game.TimesPlayed("click"), 2);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ rock, the near half clear water), so the rock runs off the top (or bottom) of th
 level places it. Run it after changing an edge:  python3 tools/cave_art.py
 """
 import json
+import math
 import os
 import random
 import sys
@@ -33,9 +34,11 @@ def template(name):
 
 
 def edge_of(name):
-    """The jagged part of a template's wall shape: its points without the old straight sides."""
+    """The jagged part of a template's wall shape: its points between the two shoulders, which
+    start where the edge ends, 3.94 either side of the origin (so running this again keeps the
+    walls as they are)."""
     points = next(c for c in template(name)["entity"]["components"] if c["type"] == "EdgeCollider")["Points"]
-    return [p for p in points if abs(p[1]) < 3.5 or abs(p[0]) < 3.9]
+    return [p for p in points if abs(p[0]) <= 3.945]
 
 
 def cubic(p0, p1, p2, p3, steps):
@@ -140,7 +143,74 @@ WALLS = [("upper_a", "CeilingRockA", "CaveCeilingA", True), ("upper_b", "Ceiling
 ENDLESS_SCALE = 8.533334 / 8.0
 
 
+# Walls of the later water levels, whose edges are kept here: a ceiling with one long fang
+# that makes the swimmer go under it, and a floor of twin spires with a dip between them.
+NEW_EDGES = {
+    "CeilingRockC": [[-3.94, 0.32], [-3.5, 0.1], [-3.0, -0.2], [-2.4, -0.35], [-1.8, -0.6], [-1.3, -1.2],
+                     [-0.9, -2.4], [-0.55, -3.9], [-0.3, -4.6], [-0.05, -3.8], [0.3, -2.2], [0.7, -1.1],
+                     [1.2, -0.6], [1.7, -0.9], [2.05, -1.7], [2.35, -0.8], [2.8, -0.3], [3.4, 0.05], [3.94, 0.32]],
+    "FloorRockC": [[-3.94, -0.32], [-3.4, 0.1], [-2.9, 0.5], [-2.3, 1.0], [-1.9, 2.2], [-1.55, 3.6], [-1.3, 2.4],
+                   [-0.9, 1.3], [-0.3, 0.9], [0.3, 1.0], [0.8, 1.5], [1.2, 2.6], [1.5, 4.1], [1.8, 2.8], [2.3, 1.2],
+                   [2.9, 0.5], [3.4, 0.05], [3.94, -0.32]],
+}
+NEW_WALLS = [("upper_c", "CeilingRockC", True), ("lower_c", "FloorRockC", False)]
+
+# A boulder adrift in open water (held up by nothing a swimmer would ask about): a lumpy closed
+# outline, solid all round, so it is passed above or below.
+BOULDER_HALF = (1.7, 1.35)
+
+
+def boulder_outline():
+    rng = random.Random(29)
+    points = []
+    steps = 18
+    for i in range(steps):
+        a = 2 * 3.14159265 * i / steps
+
+        bump = 1.0 + rng.uniform(-0.07, 0.07)
+        points.append([round(BOULDER_HALF[0] * 0.86 * bump * math.cos(a), 3),
+                       round(BOULDER_HALF[1] * 0.86 * bump * math.sin(a), 3)])
+    return points + [points[0]]
+
+
+def boulder_svg(line):
+    w, h = 2 * BOULDER_HALF[0] * PX, 2 * BOULDER_HALF[1] * PX
+
+    def px(p):
+        return f"{round((p[0] + BOULDER_HALF[0]) * PX, 1)},{round((BOULDER_HALF[1] - p[1]) * PX, 1)}"
+
+    d = "M" + " L".join(px(p) for p in line) + " Z"
+    lit = "M" + " L".join(px([p[0] * 0.8, p[1] * 0.8 + 0.18]) for p in line if p[1] > -0.1) + " Z"
+    parts = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{w:g}" height="{h:g}" viewBox="0 0 {w:g} {h:g}">',
+             '  <!-- A boulder adrift, written by tools/cave_art.py from the outline it is hit by. -->',
+             f'  <path d="{d}" fill="#3f4d74"/>',
+             f'  <path d="{lit}" fill="#53648f"/>',
+             f'  <path d="M{px([-0.7, -0.35])} l14,6 l5,12 M{px([0.45, 0.1])} l-12,8 l-3,10" fill="none" stroke="#29355a" '
+             'stroke-width="3" stroke-linecap="round"/>',
+             f'  <ellipse cx="{px([-0.25, 0.62]).split(",")[0]}" cy="{px([-0.25, 0.62]).split(",")[1]}" rx="22" ry="7" '
+             'fill="#5aa35f"/>',
+             f'  <path d="{d}" fill="none" stroke="{OUTLINE}" stroke-width="5" stroke-linejoin="round"/>',
+             '</svg>']
+    with open(os.path.join(CONTENT, "sprites", "cave", "boulder.svg"), "w") as f:
+        f.write("\n".join(parts) + "\n")
+
+
+def new_template(name, sprite, size, points):
+    return {"format": 1, "entity": {"name": name, "tag": "Cave", "static": True, "components": [
+        {"type": "SpriteRenderer", "Sprite": sprite, "Size": size},
+        {"type": "EdgeCollider", "Points": points}]}}
+
+
 def main():
+    for seed, (picture, water, ceiling) in enumerate(NEW_WALLS):
+        up = 1 if ceiling else -1
+        line = outline(NEW_EDGES[water], up)
+        svg(picture, line, up, seed + 31)
+        write_json(water, new_template(water, f"sprites/cave/{picture}.svg", [2 * HALF_WIDTH, 2 * REACH], line))
+    line = boulder_outline()
+    boulder_svg(line)
+    write_json("Boulder", new_template("Boulder", "sprites/cave/boulder.svg",
+                                       [2 * BOULDER_HALF[0], 2 * BOULDER_HALF[1]], line))
     for seed, (picture, water, endless, ceiling) in enumerate(WALLS):
         up = 1 if ceiling else -1
         edge = edge_of(water)

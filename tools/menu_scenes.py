@@ -360,21 +360,28 @@ def gem_slots():
     return entity("CollectedGems", [rect((0.5, 0), pivot=(0.5, 0), size=(268, 76), offset=(0, 140))], gems)
 
 
-def in_level_menu_template():
+def in_level_menu_template(stage_end=False):
+    """The in-level menu of every level; with `stage_end`, that of a stage's last level, whose
+    finish panel leads on to the next stage (its InGameMenu's nextStageButton is the panel's
+    NextStage) where the others offer the next level."""
     # A finished or lost level shows its own panel: no pausing over it.
     pause = round_button("PauseButton", rect((1, 0), pivot=(1, 0), size=(96, 96), offset=(-16, 100)),
                          "sprites/ui/icon_pause.svg")
     pause["components"].append({"type": "HideWhenLevelOver"})
     # Next shows only while the level after this one exists; otherwise the stage select takes its
     # place, so the finish panel never offers a level that is not there.
+    way_on = [("Next", "sprites/ui/icon_next.svg", "Next", []),
+              ("Stages", "sprites/ui/icon_stages.svg", "Stages", ["LoadHomeWithStage"])]
+    next_level = [{"type": "SceneAvailability", "NextLevel": True, "Target": "./Next",
+                   "ShownWhenAvailable": ["./Next"], "ShownWhenMissing": ["./Stages"]}]
+    if stage_end:
+        way_on, next_level = ("NextStage", "sprites/ui/icon_next.svg", "Next stage", []), []
     finish = appearing_panel("FinishPanel", (620, 500), "Level complete!", button_row(
         270,
         ("Replay", "sprites/ui/icon_replay.svg", "Replay", ["ReplayThisLevel"]),
         ("Home", "sprites/ui/icon_home.svg", "Home", ["LoadHome"]),
-        [("Next", "sprites/ui/icon_next.svg", "Next", []),
-         ("Stages", "sprites/ui/icon_stages.svg", "Stages", ["LoadHomeWithStage"])],
-    ), [gem_slots()], card_extra=[{"type": "SceneAvailability", "NextLevel": True, "Target": "./Next",
-                                   "ShownWhenAvailable": ["./Next"], "ShownWhenMissing": ["./Stages"]}])
+        way_on,
+    ), [gem_slots()], card_extra=next_level)
     game_over = appearing_panel("GameOverPanel", (620, 420), "Game over", button_row(
         170,
         ("Replay", "sprites/ui/icon_replay.svg", "Try again", ["ReplayThisLevel"]),
@@ -439,6 +446,7 @@ def main():
     write("scenes/underwater_kingdom.json", main_menu_scene(False, False, True))
     write("scenes/loading.json", loading_scene())
     write("templates/InGameMenu.json", in_level_menu_template())
+    write("templates/InGameMenuStageEnd.json", in_level_menu_template(stage_end=True))
     panel_sprite(600, 520)  # the game-over card of scenes/endless.json
     for name, svg in PANEL_SPRITES.items():
         (CONTENT / name).write_text(svg)

@@ -23,6 +23,13 @@ int ToMixerVolume(float volume) { return static_cast<int>(std::lround(volume * M
 
 std::string ClipLabel(const SoundClip& clip) { return "\"" + clip.Name() + "\""; }
 
+// SDL_mixer marks a paused channel with SDL's tick count at the pause, and a mark of 0 reads as
+// not paused: a pause within the first millisecond after SDL started would be lost.
+void PauseMixerChannel(int mixerChannel) {
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
+    Mix_Pause(mixerChannel);
+}
+
 }  // namespace
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Create(std::string* why) {
@@ -93,7 +100,7 @@ void MixerAudioBackend::Play(ChannelHandle channel, std::shared_ptr<const SoundC
     }
     if (Start(mixerChannel, channel.id, chunk, state->looping, state->volume)) {
         state->mixerChannel = mixerChannel;
-        if (state->looping && loopsHeld_) Mix_Pause(mixerChannel);
+        if (state->looping && loopsHeld_) PauseMixerChannel(mixerChannel);
     }
 }
 
@@ -105,7 +112,7 @@ void MixerAudioBackend::HoldLoops(bool held) {
     channels_.ForEach([&](ChannelHandle handle, Channel& state) {
         if (!state.looping || !OwnsMixerChannel(handle, state)) return;
         if (held)
-            Mix_Pause(state.mixerChannel);
+            PauseMixerChannel(state.mixerChannel);
         else
             Mix_Resume(state.mixerChannel);
     });
