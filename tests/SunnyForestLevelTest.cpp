@@ -153,9 +153,7 @@ TEST_F(SunnyForestLevelTest, ASkilledPlayerRunsSwimsAndRunsToTheFinishWithItsGem
 TEST_F(SunnyForestLevelTest, CreaturesInThePondStayUnderTheSurfaceAndOutOfTheBanks) {
     for (const std::uint64_t seed : {1u, 2u, 4u, 5u, 6u, 7u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        testing_support::HeadlessGameOptions options = Options(folder / ("seed" + std::to_string(seed)) / "s.sqlite");
-        options.seed = seed;
-        HeadlessGame run(options);
+        HeadlessGame run(testing_support::HeadlessGameOptions().Seeded(seed));
         testing_support::RunnerBot player(run.Engine(), kPondBed + 0.6f, kPondSurface - 0.6f);
         run.Input().SetSource(&player);
         ASSERT_TRUE(run.Engine().Scenes().LoadScene(kBuildIndex));
