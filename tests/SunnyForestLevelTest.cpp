@@ -150,7 +150,9 @@ TEST_F(SunnyForestLevelTest, ASkilledPlayerRunsSwimsAndRunsToTheFinishWithItsGem
 // The pond's sharks and barracudas keep to the water wherever the random draws put them: no body
 // in view reaches above the surface or into the bed, the banks or the rocks, while a skilled
 // player swims through and still takes every gem.
-TEST_F(SunnyForestLevelTest, CreaturesInThePondStayUnderTheSurfaceAndOutOfTheBanks) {
+// One game at a time: each seed opens its own.
+TEST(SunnyForestPondTest, CreaturesInThePondStayUnderTheSurfaceAndOutOfTheBanks) {
+    engine::LogCapture quiet;
     for (const std::uint64_t seed : {1u, 2u, 4u, 5u, 6u, 7u}) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         HeadlessGame run(testing_support::HeadlessGameOptions().Seeded(seed));
