@@ -128,7 +128,7 @@ class Level:
         self.number = number
         self.name = f"DarkForestLevel{number}"
         self.end = end                      # the finish's x
-        self.light = light or {}            # per-level tints of the three background layers
+        self.light = light or {}            # per-level tints (rgb factors) of the three background layers
         self.spawn_every = spawn_every      # the swamp spawner's longest wait
         self.pools = []                     # (bank x, exit x) of each swamp
         self.hazards, self.platforms, self.boxes, self.carnies = [], [], [], []
@@ -204,7 +204,7 @@ class Level:
     def camera(self):
         camera = shared("Main Camera")
         component(camera, "Camera")["Background"] = NIGHT
-        component(child(camera, "Sky"), "SpriteRenderer")["Sprite"] = self.picture("far", self.light.get("sky", "sky_far.svg"))
+        component(child(camera, "Sky"), "SpriteRenderer")["Sprite"] = self.picture("far", "sky_far.svg")
         spawner = child(camera, "Spawner")
         script = component(spawner, "ObjectManagerScript")
         script.update({"BarracudaPrefab": "darkforest/Eel", "SharkPrefabBB": "darkforest/BogCroc",
@@ -464,7 +464,200 @@ def level1():
     return lv
 
 
-LEVELS = [level1]
+def swamp_coins(lv, bank, exit_x, dive_at=None, dive_to=-15.5):
+    """Coins through a swamp: along under the skin from the bank, a dive toward `dive_at` and
+    back up, and a row up to the way out."""
+    lv.row(bank + 4, bank + 12, -8.0, 5)
+    if dive_at is not None:
+        for k in range(13):
+            x = dive_at - 12 + 2 * k
+            if abs(x - dive_at) > 0.5:
+                lv.coin(x, -9.0 + (dive_to + 9.0) * math.sin(math.pi * (x - dive_at + 12) / 24))
+    lv.row(exit_x - 6, exit_x - 1, -7.8, 3)
+
+
+def level2():
+    """The bog path: lost carnies with their kegs come out of the trees, and the first black
+    swamp is crossed among gators, with a gem down between the stakes on its bed."""
+    lv = Level(2, 392, light={"far": [0.9, 0.95, 1.0]})
+    lv.row(8, 20, GT + 0.9, 7)
+    lv.eyes(16, -2.2)
+    lv.thorns(30); lv.arc(30)
+    lv.bogle(56, starts_at=40)
+    lv.row(40, 46, GT + 0.9, 4)
+    lv.rock(62); lv.arc(62, height=2.6)
+    lv.bogle(92, starts_at=72, bomber=True)
+    lv.row(74, 80, GT + 0.9, 4)
+    lv.mushrooms(86)
+    # the first gem over a thorn bed, off the top of a branch
+    lv.branch(104, -3.2); lv.branch(111, -0.6)
+    lv.thorns(103); lv.thorns(107); lv.thorns(111)
+    lv.row(103, 105, -2.3, 2)
+    lv.gem(112, 1.6)
+    lv.crate(128); lv.crate(132); lv.crate(132, 1); lv.row(130, 134, GT + 3.4, 3)
+    lv.eyes(140, -3.2)
+    lv.thorns(146); lv.arc(146)
+    # the swamp: in off the bank at 160, out through the gate at 232
+    bank, exit_x = 160, 232
+    lv.swamp(bank, exit_x)
+    lv.bed_rock(190, 2.4); lv.stakes(199); lv.bed_rock(208, 2.4)
+    swamp_coins(lv, bank, exit_x, dive_at=199, dive_to=-16.5)
+    lv.gem(199, -17.5)
+    lv.eyes(180, -3.0)
+    lv.row(240, 246, GT + 0.9, 4)
+    lv.bogle(276, starts_at=252, bomber=True)
+    lv.rock(262); lv.arc(262, height=2.6)
+    lv.thorns(284); lv.arc(284)
+    lv.canopy(300)
+    lv.thorns(300); lv.arc(300, height=2.0, half=2.6)
+    lv.mushrooms(310, 1.2)
+    # the last gem over a high stack
+    lv.crate(322); lv.crate(322, 1); lv.crate(326); lv.crate(326, 1); lv.crate(326, 2)
+    lv.gem(327, 0.2)
+    lv.rock(344); lv.arc(344, height=2.6)
+    lv.bogle(372, starts_at=352)
+    lv.row(354, 362, GT + 0.9, 5)
+    lv.row(376, 386, GT + 0.9, 5)
+    return lv
+
+
+def level3():
+    """The old boughs: the floor of the wood is brambles end to end in places, and the way is
+    along the branches above, under canopies of thorns; the gems sit at the tops of the boughs."""
+    lv = Level(3, 404, light={"mid": [0.85, 0.8, 1.0]})
+    lv.row(8, 20, GT + 0.9, 7)
+    lv.thorns(28); lv.arc(28)
+    lv.rock(40); lv.arc(40, height=2.6)
+    # the first bramble field, crossed on a run of low branches
+    for x in (54, 61, 68, 75):
+        lv.branch(x, -3.2); lv.row(x - 1, x + 1, -2.3, 2)
+    for x in range(52, 80, 4):
+        lv.thorns(x)
+    lv.eyes(64, 0.5)
+    lv.bogle(100, starts_at=84)
+    lv.row(84, 90, GT + 0.9, 4)
+    # up the boughs to the first gem: each higher than the last
+    lv.branch(112, -3.2); lv.branch(118, -0.4); lv.branch(124, 2.4)
+    lv.row(111, 113, -2.3, 2); lv.row(117, 119, 0.5, 2)
+    lv.gem(126, 3.8)
+    lv.thorns(118); lv.thorns(122); lv.thorns(126)
+    lv.canopy(146); lv.thorns(146); lv.arc(146, height=2.0, half=2.6)
+    lv.canopy(160); lv.rock(160); lv.arc(160, height=2.0, half=2.6)
+    lv.mushrooms(170)
+    lv.bogle(196, starts_at=176, bomber=True)
+    lv.crate(184); lv.arc(184, height=2.2, half=2.5, n=4)
+    # the long field: branches at two heights, the gem on the high one
+    for x in (206, 213, 220, 227, 234):
+        lv.branch(x, -3.2)
+    lv.branch(219, 0.4)
+    for x in range(204, 238, 4):
+        lv.thorns(x)
+    lv.row(205, 207, -2.3, 2); lv.row(226, 235, -2.3, 4)
+    lv.gem(220, 1.8)
+    lv.eyes(232, 1.0)
+    lv.rock(252); lv.arc(252, height=2.6)
+    lv.canopy(266); lv.thorns(266); lv.arc(266, height=2.0, half=2.6)
+    lv.bogle(296, starts_at=276)
+    lv.row(276, 284, GT + 0.9, 5)
+    lv.crate(304); lv.crate(304, 1); lv.row(302.6, 305.4, GT + 3.4, 3)
+    lv.thorns(316); lv.arc(316)
+    # the third gem: a stair of boughs over brambles, then down again
+    lv.branch(330, -3.2); lv.branch(336, -0.4); lv.branch(342, 2.4); lv.branch(350, -0.4)
+    for x in range(334, 356, 4):
+        lv.thorns(x)
+    lv.row(329, 331, -2.3, 2); lv.row(335, 337, 0.5, 2); lv.row(349, 351, 0.5, 2)
+    lv.gem(343, 5.4)
+    lv.rock(368); lv.arc(368, height=2.6)
+    lv.mushrooms(378)
+    lv.row(384, 396, GT + 0.9, 6)
+    return lv
+
+
+def level4():
+    """Two black pools: the wood runs between two swamps, the second with glow eels among its
+    gators; on the land between them the carnies come two at a time."""
+    lv = Level(4, 412, light={"far": [0.8, 0.9, 1.0], "near": [0.9, 0.9, 1.0]}, spawn_every=2.0)
+    lv.row(8, 20, GT + 0.9, 7)
+    lv.thorns(28); lv.arc(28)
+    lv.rock(42); lv.arc(42, height=2.6)
+    lv.crate(56); lv.crate(56, 1); lv.row(54.6, 57.4, GT + 3.4, 3)
+    lv.eyes(64, -2.6)
+    bank, exit_x = 70, 146
+    lv.swamp(bank, exit_x)
+    lv.stakes(104); lv.bed_rock(114, 2.4); lv.stakes(122)
+    swamp_coins(lv, bank, exit_x, dive_at=114, dive_to=-12.5)
+    lv.gem(114, -13.6)
+    lv.row(154, 158, GT + 0.9, 3)
+    lv.bogle(174, starts_at=156); lv.bogle(180, starts_at=156)
+    lv.thorns(164); lv.arc(164)
+    lv.canopy(190); lv.thorns(190); lv.arc(190, height=2.0, half=2.6)
+    lv.bogle(214, starts_at=196, bomber=True)
+    lv.rock(204); lv.arc(204, height=2.6)
+    # the land gem, high over a bramble bed
+    lv.branch(222, -3.2); lv.branch(229, -0.6)
+    lv.thorns(221); lv.thorns(225); lv.thorns(229)
+    lv.row(221, 223, -2.3, 2)
+    lv.gem(230, 1.2)
+    lv.mushrooms(240)
+    bank, exit_x = 250, 322
+    lv.swamp(bank, exit_x)
+    lv.bed_rock(276, 2.6); lv.stakes(286); lv.stakes(290); lv.bed_rock(300, 2.6)
+    swamp_coins(lv, bank, exit_x, dive_at=288, dive_to=-16.0)
+    lv.gem(288, -17.0)
+    lv.row(330, 336, GT + 0.9, 4)
+    lv.thorns(344); lv.arc(344)
+    lv.bogle(372, starts_at=352, bomber=True); lv.bogle(380, starts_at=354)
+    lv.rock(360); lv.arc(360, height=2.6)
+    lv.crate(388); lv.arc(388, height=2.2, half=2.5, n=4)
+    lv.row(394, 406, GT + 0.9, 6)
+    return lv
+
+
+def level5():
+    """The heart of the night: the wood's hardest stretch, everything it holds close together,
+    two swamps with crowded beds and a quicker rhythm of creatures; the fog lifts at its end."""
+    lv = Level(5, 420, light={"far": [0.75, 0.7, 0.9], "mid": [0.8, 0.75, 0.9], "near": [0.8, 0.75, 0.85]}, spawn_every=1.8)
+    lv.row(8, 20, GT + 0.9, 7)
+    lv.thorns(26); lv.arc(26)
+    lv.rock(36); lv.arc(36, height=2.6)
+    lv.canopy(48); lv.thorns(48); lv.arc(48, height=2.0, half=2.6)
+    lv.bogle(74, starts_at=56, bomber=True)
+    lv.thorns(60); lv.arc(60)
+    # the first gem at the top of a stair of boughs over brambles
+    lv.branch(82, -3.2); lv.branch(88, -0.4); lv.branch(94, 2.4)
+    for x in range(80, 100, 4):
+        lv.thorns(x)
+    lv.row(81, 83, -2.3, 2); lv.row(87, 89, 0.5, 2)
+    lv.gem(96, 3.8)
+    lv.rock(110); lv.arc(110, height=2.6)
+    bank, exit_x = 120, 194
+    lv.swamp(bank, exit_x)
+    lv.stakes(146); lv.bed_rock(154, 2.4); lv.stakes(162); lv.bed_rock(172, 2.2)
+    swamp_coins(lv, bank, exit_x)
+    lv.eyes(150, -3.0)
+    lv.row(202, 206, GT + 0.9, 3)
+    lv.bogle(226, starts_at=206); lv.bogle(230, starts_at=206, bomber=True)
+    lv.thorns(212); lv.arc(212)
+    lv.canopy(240); lv.rock(240); lv.arc(240, height=2.0, half=2.6)
+    lv.crate(252); lv.crate(256); lv.crate(256, 1)
+    lv.gem(257, 0.0)
+    lv.thorns(266); lv.arc(266)
+    lv.mushrooms(272)
+    bank, exit_x = 278, 350
+    lv.swamp(bank, exit_x)
+    lv.bed_rock(300, 2.6); lv.stakes(310); lv.stakes(314); lv.bed_rock(324, 2.6)
+    swamp_coins(lv, bank, exit_x, dive_at=312, dive_to=-16.0)
+    lv.gem(312, -17.0)
+    lv.row(358, 364, GT + 0.9, 4)
+    lv.canopy(374); lv.thorns(374); lv.arc(374, height=2.0, half=2.6)
+    lv.bogle(400, starts_at=382, bomber=True)
+    lv.rock(388); lv.arc(388, height=2.6)
+    lv.thorns(398); lv.arc(398)
+    lv.row(404, 414, GT + 0.9, 5)
+    return lv
+
+
+LEVELS = [level1, level2, level3, level4, level5]
 
 
 def main():
