@@ -262,7 +262,7 @@ void PhysicsWorld::OnPhysicsWorldStep(float step) {
     book_->BeginStep();
     world_->Step(step, kVelocityIterations, kPositionIterations);
     WriteBack();
-    overlaps_->Update(*world_, triggers_, *book_);
+    overlaps_->Update(*world_, colliders_, *book_);
     book_->QueueStays();
     book_->Deliver();
 }
@@ -329,7 +329,6 @@ void PhysicsWorld::AttachCollider(Collider& collider) {
         ownBodies_.push_back(&collider);
     }
     collider.attached_ = true;
-    if (collider.IsTrigger) triggers_.push_back(&collider);
 }
 
 void PhysicsWorld::BuildFixtures(Collider& collider, const Entity& bodyEntity) {
@@ -350,7 +349,6 @@ void PhysicsWorld::DetachCollider(Collider& collider) {
     collider.fixtures_.clear();
     if (collider.ownBody_) std::erase(ownBodies_, &collider);
     RigidBody* owner = collider.owner_;
-    std::erase(triggers_, &collider);
     collider.attached_ = false;
     collider.owner_ = nullptr;
     collider.body_ = collider.ownBody_ = nullptr;
@@ -366,7 +364,7 @@ void PhysicsWorld::ForgetCollider(Collider& collider) {
     collider.world_ = nullptr;
 }
 
-void PhysicsWorld::ForgetContacts(const Collider& collider) {
+void PhysicsWorld::ForgetContacts(Collider& collider) {
     book_->Forget(collider);
     overlaps_->Forget(collider);
 }

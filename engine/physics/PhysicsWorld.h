@@ -78,7 +78,7 @@ private:
     void Register(Collider& collider);
     void BuildFixtures(Collider& collider, const Entity& bodyEntity);
     void AdoptShapes(RigidBody& body);
-    void ForgetContacts(const Collider& collider);
+    void ForgetContacts(Collider& collider);
     void PushHandMoves();
     void WriteBack();
 
@@ -90,7 +90,6 @@ private:
     std::vector<Collider*> colliders_;  // every collider that found this world
     std::vector<RigidBody*> bodies_;    // every body component with a Box2D body
     std::vector<Collider*> ownBodies_;  // colliders attached through a static body of their own
-    std::vector<Collider*> triggers_;   // attached trigger colliders
 };
 
 }  // namespace engine
