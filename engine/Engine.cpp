@@ -274,6 +274,7 @@ void Engine::RemoveNow(const std::vector<Entity*>& roots) {
     for (Entity* root : roots) {
         if (Entity* parent = root->parent_) std::erase(parent->children_, root);
         root->parent_ = nullptr;
+        root->Moved();
     }
     sweepNeeded_ = true;
 }
