@@ -6,6 +6,7 @@
 #include <array>
 #include <cassert>
 #include <cmath>
+#include <span>
 #include <string>
 #include <unordered_set>
 
@@ -22,6 +23,14 @@
 
 namespace engine {
 namespace {
+
+// A fixture's box is the first member of its broad-phase proxy, which Box2D declares.
+const b2FixtureProxy& ProxyOf(const b2Fixture& fixture, int32 child) {
+    return reinterpret_cast<const b2FixtureProxy&>(fixture.GetAABB(child));
+}
+
+// The broad phase belongs to the world, which is ours; Box2D only hands it out read-only.
+b2BroadPhase& BroadPhaseOf(b2World& world) { return const_cast<b2BroadPhase&>(world.GetContactManager().m_broadPhase); }
 
 b2BodyType ToB2BodyType(BodyType type) {
     switch (type) {
@@ -41,12 +50,33 @@ void Mark(const Entity& entity, const b2Body& body, PlacementMark& mark) {
     mark.bodyAngle = body.GetAngle();
 }
 
+// Scenery moved by hand goes a little further each step. Box2D's broad phase gives every shape a
+// margin, and a shape that leaves its margin is taken out of the tree and put back in, then
+// searched for new pairs: SetTransform alone gives no margin for the way it goes, so a wall
+// scrolling at a steady pace would go through that at nearly every step. Told the step, the broad
+// phase stretches the margin along it (as it does for bodies that physics moves) and puts the
+// shape back a few times less often. A body that is not dynamic is never solved against another
+// like it, and the trigger pass tests exact shapes, so only when Box2D looks at pairs changes.
+void StretchMarginsAlongMove(b2World& world, const b2Body& body, const b2Transform& to) {
+    b2BroadPhase& broadPhase = BroadPhaseOf(world);
+    for (const b2Fixture* fixture = body.GetFixtureList(); fixture; fixture = fixture->GetNext())
+        for (int32 child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
+            const b2FixtureProxy& proxy = ProxyOf(*fixture, child);
+            b2AABB after;
+            fixture->GetShape()->ComputeAABB(&after, to, child);
+            broadPhase.MoveProxy(proxy.proxyId, after, after.GetCenter() - proxy.aabb.GetCenter());
+        }
+}
+
 // True when the entity had been moved and the body was put there.
-bool PushIfMoved(const Entity& entity, b2Body& body, PlacementMark& mark) {
+bool PushIfMoved(b2World& world, const Entity& entity, b2Body& body, PlacementMark& mark) {
     const Vec3 position = entity.Position();
     const Quat rotation = entity.Rotation();
     if (position.x == mark.position.x && position.y == mark.position.y && rotation == mark.rotation) return false;
-    body.SetTransform({position.x, position.y}, ZAngle(rotation));
+    const float angle = ZAngle(rotation);
+    if (body.GetType() != b2_dynamicBody && body.IsEnabled())
+        StretchMarginsAlongMove(world, body, b2Transform({position.x, position.y}, b2Rot(angle)));
+    body.SetTransform({position.x, position.y}, angle);
     if (body.GetType() != b2_staticBody) body.SetAwake(true);
     Mark(entity, body, mark);
     return true;
@@ -54,18 +84,26 @@ bool PushIfMoved(const Entity& entity, b2Body& body, PlacementMark& mark) {
 
 // Box2D makes no new contacts for a sleeping body with shapes that have no body of their own,
 // and moving such a shape by hand wakes nothing: a zone at rest would never hear a wall
-// scrolled into it. So every body under a shape's new place is woken.
-void WakeBodiesUnder(b2World& world, const b2Body& moved) {
-    struct Waker final : b2QueryCallback {
-        bool ReportFixture(b2Fixture* fixture) override {
-            b2Body* body = fixture->GetBody();
-            if (body->GetType() != b2_staticBody && !body->IsAwake()) body->SetAwake(true);
-            return true;
-        }
-    } waker;
-    for (const b2Fixture* fixture = moved.GetFixtureList(); fixture; fixture = fixture->GetNext())
-        for (int32 child = 0; child < fixture->GetShape()->GetChildCount(); ++child)
-            world.QueryAABB(&waker, fixture->GetAABB(child));
+// scrolled into it. So every body whose broad-phase box reaches a moved shape's new place is
+// woken. The sleepers are few and the moved pieces many (a wall of edges): each sleeper's boxes
+// are held against the moved pieces, which wakes what a search of the tree from every piece would.
+void WakeBodiesUnder(b2World& world, std::span<const b2Body* const> moved) {
+    const b2BroadPhase& broadPhase = BroadPhaseOf(world);
+    for (b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
+        if (body->GetType() == b2_staticBody || body->IsAwake() || !body->IsEnabled()) continue;
+        const auto reaches = [&] {
+            for (const b2Fixture* own = body->GetFixtureList(); own; own = own->GetNext())
+                for (int32 i = 0; i < own->GetShape()->GetChildCount(); ++i) {
+                    const b2AABB& box = broadPhase.GetFatAABB(ProxyOf(*own, i).proxyId);
+                    for (const b2Body* shape : moved)
+                        for (const b2Fixture* piece = shape->GetFixtureList(); piece; piece = piece->GetNext())
+                            for (int32 j = 0; j < piece->GetShape()->GetChildCount(); ++j)
+                                if (b2TestOverlap(box, piece->GetAABB(j))) return true;
+                }
+            return false;
+        };
+        if (reaches()) body->SetAwake(true);
+    }
 }
 
 TouchPoints TouchOf(b2Contact& contact) {
@@ -269,14 +307,16 @@ void PhysicsWorld::OnPhysicsWorldStep(float step) {
 
 void PhysicsWorld::PushHandMoves() {
     for (RigidBody* body : bodies_)
-        if (body->body_->IsEnabled()) PushIfMoved(body->GetEntity(), *body->body_, body->mark_);
+        if (body->body_->IsEnabled()) PushIfMoved(*world_, body->GetEntity(), *body->body_, body->mark_);
     // The search for sleepers under a moved shape is only worth its cost while some body sleeps.
     const bool anyAsleep = std::any_of(bodies_.begin(), bodies_.end(), [](const RigidBody* body) {
         return body->body_->IsEnabled() && body->body_->GetType() != b2_staticBody && !body->body_->IsAwake();
     });
+    movedOwnBodies_.clear();
     for (Collider* collider : ownBodies_)
-        if (PushIfMoved(collider->GetEntity(), *collider->ownBody_, collider->mark_) && anyAsleep)
-            WakeBodiesUnder(*world_, *collider->ownBody_);
+        if (PushIfMoved(*world_, collider->GetEntity(), *collider->ownBody_, collider->mark_) && anyAsleep)
+            movedOwnBodies_.push_back(collider->ownBody_);
+    if (!movedOwnBodies_.empty()) WakeBodiesUnder(*world_, movedOwnBodies_);
 }
 
 void PhysicsWorld::WriteBack() {

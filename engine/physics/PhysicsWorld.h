@@ -87,9 +87,10 @@ private:
     std::unique_ptr<Listener> listener_;
     std::unique_ptr<b2World> world_;  // last: destroyed first, while the listener still exists
     std::uint32_t nextColliderId_ = 1;
-    std::vector<Collider*> colliders_;  // every collider that found this world
-    std::vector<RigidBody*> bodies_;    // every body component with a Box2D body
-    std::vector<Collider*> ownBodies_;  // colliders attached through a static body of their own
+    std::vector<Collider*> colliders_;           // every collider that found this world
+    std::vector<RigidBody*> bodies_;             // every body component with a Box2D body
+    std::vector<Collider*> ownBodies_;           // colliders attached through a static body of their own
+    std::vector<const b2Body*> movedOwnBodies_;  // scratch: the own bodies moved by hand this step
 };
 
 }  // namespace engine
