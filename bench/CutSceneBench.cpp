@@ -1,8 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -14,38 +11,25 @@
 
 namespace {
 
-// A drawing game in a settings store of its own, removed afterwards, that shows the cut scene
-// `cutScene` whenever "CutScene" opens.
+// A drawing game with a fresh settings store that shows the cut scene `cutScene` whenever
+// "CutScene" opens.
 class CutSceneGame {
 public:
-    explicit CutSceneGame(const char* cutScene)
-        : folder_(std::filesystem::temp_directory_path() / ("tiderun-cutscene-bench-" + std::to_string(::getpid()))) {
-        testing_support::HeadlessGameOptions options;
-        options.storeFile = folder_ / "settings.sqlite";
-        options.draw = true;
-        game_ = std::make_unique<testing_support::HeadlessGame>(options);
-        game_->Store().SetString(game::SavedProgressKeys::kStageScene, cutScene);
+    explicit CutSceneGame(const char* cutScene) : game_(testing_support::HeadlessGameOptions().Drawing()) {
+        game_.Store().SetString(game::SavedProgressKeys::kStageScene, cutScene);
     }
-    ~CutSceneGame() {
-        game_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    CutSceneGame(const CutSceneGame&) = delete;
-    CutSceneGame& operator=(const CutSceneGame&) = delete;
 
     // The frame that opens the scene, the one that starts the first page's fade at nothing, and
     // the first one that draws it.
     bool OpenAndDrawFirstPage() {
-        if (!game_->Open("CutScene")) return false;
-        game_->Frames(2);
+        if (!game_.Open("CutScene")) return false;
+        game_.Frames(2);
         return true;
     }
-    testing_support::HeadlessGame& Game() { return *game_; }
+    testing_support::HeadlessGame& Game() { return game_; }
 
 private:
-    std::filesystem::path folder_;
-    std::unique_ptr<testing_support::HeadlessGame> game_;
+    testing_support::HeadlessGame game_;
 };
 
 // From the request to the first page on screen, with nothing drawn before: every picture of the

@@ -1,8 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -21,53 +18,33 @@ constexpr float kLateRunScale = 3.0f;
 // Game time played before measuring: the strips, caves and creatures are all under way.
 constexpr int kWarmUpFrames = 300;
 
-// One Endless run kept alive (the swimmer's shapes are off, so nothing ends it), in a settings
-// store of its own that is removed afterwards.
+// One Endless run kept alive (the swimmer's shapes are off, so nothing ends it), in a fresh
+// settings store.
 class KeptAliveRun {
 public:
-    explicit KeptAliveRun(bool draw) : folder_(MakeFolder()) {
-        testing_support::HeadlessGameOptions options;
-        options.storeFile = folder_ / "settings.sqlite";
-        options.draw = draw;
-        options.seed = 11;
-        game_ = std::make_unique<testing_support::HeadlessGame>(options);
-        ok_ = game_->Open("Endless");
+    explicit KeptAliveRun(bool draw) : game_(testing_support::HeadlessGameOptions().Drawing(draw).Seeded(11)) {
+        ok_ = game_.Open("Endless");
         if (!ok_) return;
-        game_->Find("Player/CollisionParrent").SetActive(false);
-        game_->Find("Player").GetComponent<game::PlayerScript>()->MovementSpeed = 0.0f;  // nothing to stop it now
+        game_.Find("Player/CollisionParrent").SetActive(false);
+        game_.Find("Player").GetComponent<game::PlayerScript>()->MovementSpeed = 0.0f;  // nothing to stop it now
         for (int i = 0; i < kWarmUpFrames; ++i) Frame();
     }
-    ~KeptAliveRun() {
-        game_.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    KeptAliveRun(const KeptAliveRun&) = delete;
-    KeptAliveRun& operator=(const KeptAliveRun&) = delete;
-
     bool Ok() const { return ok_; }
 
     void Frame() {
         engine::Time::SetScale(kLateRunScale);
-        game_->Frames(1);
+        game_.Frames(1);
     }
 
-    std::size_t Entities() { return game_->Engine().Scenes().ActiveScene()->EntityCount(); }
+    std::size_t Entities() { return game_.Engine().Scenes().ActiveScene()->EntityCount(); }
     std::size_t WorldQuads() {
-        engine::Renderer* renderer = game_->Renderer();
+        engine::Renderer* renderer = game_.Renderer();
         return renderer ? renderer->LastWorldBatch().Draws().size() : 0;
     }
 
 private:
-    static std::filesystem::path MakeFolder() {
-        static int next = 0;
-        return std::filesystem::temp_directory_path() /
-               ("tiderun-endless-bench-" + std::to_string(::getpid()) + "-" + std::to_string(next++));
-    }
-
     engine::LogCapture quiet_;  // the run's own diagnostics ("ENEMY HIT" and the like) stay out of the figures
-    std::filesystem::path folder_;
-    std::unique_ptr<testing_support::HeadlessGame> game_;
+    testing_support::HeadlessGame game_;
     bool ok_ = false;
 };
 

@@ -18,6 +18,7 @@
 #include "engine/Log.h"
 #include "engine/render/Renderer.h"
 #include "game/Game.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace bench {
 namespace {
@@ -47,17 +48,6 @@ double Median(std::vector<double> values) {
     const std::size_t middle = values.size() / 2;
     return values.size() % 2 ? values[middle] : 0.5 * (values[middle - 1] + values[middle]);
 }
-
-// A folder of its own for the run's settings stores and raster caches, removed at the end.
-struct Scratch {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tiderun-frame-report-" + std::to_string(::getpid()));
-    Scratch() { std::filesystem::create_directories(folder); }
-    ~Scratch() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-};
 
 struct SceneFigures {
     std::optional<double> softwareMs;
@@ -170,10 +160,11 @@ int RunFrameReport(const std::vector<std::string>& args) {
         if (level == engine::LogLevel::Error)
             std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     });
-    Scratch scratch;
+    // The run's settings stores and raster caches.
+    const testing_support::ScratchFolder scratch("frame-report");
 
     game::Options base;
-    base.storeFile = scratch.folder / "settings.sqlite";
+    base.storeFile = scratch / "settings.sqlite";
     base.seed = 5;
     std::vector<std::string> scenes;
     {
@@ -227,12 +218,12 @@ int RunFrameReport(const std::vector<std::string>& args) {
     std::printf("gpu: %s\n", display ? gpuName.c_str() : "not measured: no display (set DISPLAY, e.g. under Xvfb)");
 
     // The first scene of the build list, as the game starts: windowed where there is a display.
-    std::vector<std::string> start = {"--frames", "1", "--prefs", (scratch.folder / "cold.sqlite").string()};
+    std::vector<std::string> start = {"--frames", "1", "--prefs", (scratch / "cold.sqlite").string()};
     if (!display) start.insert(start.begin(), "--headless");
     std::vector<double> empty;
     std::vector<double> filled;
     for (int round = 0; round < settings.rounds; ++round) {
-        const auto cache = scratch.folder / ("cache-" + std::to_string(round));
+        const auto cache = scratch / ("cache-" + std::to_string(round));
         if (auto first = ColdStartSeconds(start, cache)) empty.push_back(*first * 1000.0);
         if (auto again = ColdStartSeconds(start, cache)) filled.push_back(*again * 1000.0);
     }

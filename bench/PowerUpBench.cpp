@@ -1,8 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,11 +27,7 @@ constexpr int kWarmUpFrames = 2 * 60;
 
 class PoweredForest {
 public:
-    explicit PoweredForest(bool powered)
-        : folder_(std::filesystem::temp_directory_path() /
-                  ("tiderun-powerup-bench-" + std::to_string(::getpid()) + (powered ? "-on" : "-off"))),
-          game_(Options(folder_)),
-          powered_(powered) {
+    explicit PoweredForest(bool powered) : game_(testing_support::HeadlessGameOptions().Seeded(9)), powered_(powered) {
         ok_ = game_.Open("SunnyForestLevel1");
         if (!ok_) return;
         manager_ = game_.Find("GameManager").GetComponent<game::GameManager>();
@@ -46,11 +39,6 @@ public:
         runner_->SetPosition({kStretchStart, kGroundTop + 0.8f, 0.0f});
         for (int i = 0; i < kWarmUpFrames; ++i) Frame();
     }
-    ~PoweredForest() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-
     bool Ok() const { return ok_ && !manager_->getLifeState(); }
     void Frame() {
         game_.Frames(1);
@@ -59,13 +47,6 @@ public:
     int BosOut() { return static_cast<int>(game_.Engine().FindAllWithTag("DogBoy").size()); }
 
 private:
-    static testing_support::HeadlessGameOptions Options(const std::filesystem::path& folder) {
-        testing_support::HeadlessGameOptions options;
-        options.storeFile = folder / "settings.sqlite";
-        options.seed = 9;
-        return options;
-    }
-
     // Keeps the stretch as it was: the runner back at its start at the end, the power-ups on
     // again when they end (when powered), the coins laid again once all are taken.
     void Tend() {
@@ -86,7 +67,6 @@ private:
     }
 
     engine::LogCapture quiet_;
-    std::filesystem::path folder_;
     HeadlessGame game_;
     bool powered_;
     game::GameManager* manager_ = nullptr;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/Engine.h"
 #include "engine/Entity.h"
 #include "engine/Math.h"
@@ -92,31 +93,12 @@ void BM_RenderFrameThroughOurLayer(benchmark::State& state) {
 BENCHMARK(BM_RenderFrameThroughOurLayer)->Unit(benchmark::kMillisecond);
 
 // The same quads (textures, rectangles, turns, tints) as our layer drew in its last frame, issued
-// straight to SDL into the same reference target, then letterboxed and presented the same way.
+// straight to SDL onto the surface our layer draws on, and presented the same way.
 void BM_RenderFrameBareSdlLoop(benchmark::State& state) {
     CrowdedScene bench;
     if (!bench.renderer) return state.SkipWithError("no renderer");
     const std::vector<engine::SpriteDraw> draws = bench.renderer->LastWorldBatch().Draws();
-    SDL_Renderer* sdl = bench.renderer->NativeRenderer();
-    SDL_Texture* frame = bench.renderer->FrameTexture();
-    for (auto _ : state) {
-        SDL_SetRenderTarget(sdl, frame);
-        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-        SDL_RenderClear(sdl);
-        for (const engine::SpriteDraw& d : draws) {
-            SDL_SetTextureColorMod(d.texture, d.color.r, d.color.g, d.color.b);
-            SDL_SetTextureAlphaMod(d.texture, d.color.a);
-            if (d.angle == 0.0 && d.flip == SDL_FLIP_NONE)
-                SDL_RenderCopyF(sdl, d.texture, nullptr, &d.destination);
-            else
-                SDL_RenderCopyExF(sdl, d.texture, nullptr, &d.destination, d.angle, nullptr, d.flip);
-        }
-        SDL_SetRenderTarget(sdl, nullptr);
-        SDL_RenderClear(sdl);
-        const SDL_FRect window{0, 0, 450, 750};
-        SDL_RenderCopyF(sdl, frame, nullptr, &window);
-        SDL_RenderPresent(sdl);
-    }
+    for (auto _ : state) bench_support::DrawQuadsBare(*bench.renderer, draws);
     state.counters["quads"] = static_cast<double>(draws.size());
 }
 BENCHMARK(BM_RenderFrameBareSdlLoop)->Unit(benchmark::kMillisecond);

@@ -1,10 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,26 +21,28 @@ namespace {
 using testing_support::HeadlessGame;
 using Clock = std::chrono::steady_clock;
 
-std::filesystem::path StoreFile() {
-    return std::filesystem::temp_directory_path() / ("tiderun-bench-scenes-" + std::to_string(::getpid())) /
-           "settings.sqlite";
-}
+// A drawing game whose settings store lives from one iteration to the next, as a player's does
+// from one launch to the next.
+struct DrawingGames {
+    testing_support::ScratchFolder folder{"scene-switch-bench"};
+    testing_support::HeadlessGameOptions options = StoreIn(folder);
 
-testing_support::HeadlessGameOptions DrawingGame() {
-    testing_support::HeadlessGameOptions options;
-    options.storeFile = StoreFile();
-    options.draw = true;
-    return options;
-}
+    static testing_support::HeadlessGameOptions StoreIn(const testing_support::ScratchFolder& folder) {
+        testing_support::HeadlessGameOptions options;
+        options.storeFile = folder / "settings.sqlite";
+        return options.Drawing();
+    }
+};
 
 // The game's services set up, the first scene of the build list read and built, and its first
 // frame drawn.
 void BM_LaunchToMainMenu(benchmark::State& state) {
     engine::ScriptedInputSource idle;
+    const DrawingGames games;
     double worst = 0.0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        auto game = std::make_unique<HeadlessGame>(DrawingGame());
+        auto game = std::make_unique<HeadlessGame>(games.options);
         game->Input().SetSource(&idle);
         game->Engine().Scenes().LoadScene(0);
         game->Frames(2);  // the scene opens at the end of the first, the second shows it
@@ -53,7 +52,6 @@ void BM_LaunchToMainMenu(benchmark::State& state) {
         game.reset();
     }
     state.counters["worst_ms"] = worst * 1000.0;
-    std::filesystem::remove_all(StoreFile().parent_path());
 }
 BENCHMARK(BM_LaunchToMainMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -63,9 +61,10 @@ BENCHMARK(BM_LaunchToMainMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->
 void SwitchTo(benchmark::State& state, const std::string& target) {
     engine::ScriptedInputSource idle;
     const std::string from = target == "Menu" ? "UnderWaterKingdomLevel1" : "Menu";
+    const DrawingGames games;
     double worst = 0.0;
     for (auto _ : state) {
-        HeadlessGame game(DrawingGame());
+        HeadlessGame game(games.options);
         game.Input().SetSource(&idle);
         game.Store().SetString("StageScene", "Stage1Intro");
         if (!game.Open(from)) state.SkipWithError("the scene to switch from did not open");
@@ -79,7 +78,6 @@ void SwitchTo(benchmark::State& state, const std::string& target) {
         if (game.Engine().Scenes().ActiveSceneName() != target) state.SkipWithError("the target did not open");
     }
     state.counters["worst_ms"] = worst * 1000.0;
-    std::filesystem::remove_all(StoreFile().parent_path());
 }
 
 // One benchmark per scene of the build list.

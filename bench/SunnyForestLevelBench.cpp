@@ -1,13 +1,11 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/Entity.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
@@ -72,10 +70,7 @@ private:
 
 class BusyForest {
 public:
-    explicit BusyForest(bool draw)
-        : folder_(std::filesystem::temp_directory_path() /
-                  ("tiderun-forest-bench-" + std::to_string(::getpid()) + (draw ? "-drawn" : ""))),
-          game_(Options(folder_, draw)) {
+    explicit BusyForest(bool draw) : game_(testing_support::HeadlessGameOptions().Drawing(draw).Seeded(9)) {
         game_.Input().SetSource(&player_);
         ok_ = game_.Open("SunnyForestLevel1");
         if (!ok_) return;
@@ -93,11 +88,6 @@ public:
             Tend();
         }
     }
-    ~BusyForest() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-
     bool Ok() const { return ok_ && !manager_->getLifeState(); }
     void Frame() { game_.Frames(1); }
 
@@ -117,23 +107,10 @@ public:
         }
     }
 
-    int Creatures() {
-        int count = 0;
-        for (const auto& e : game_.Engine().Scenes().ActiveScene()->Entities())
-            count += e->Name() == "Barracuda" || e->Name() == "Shark" || e->Name() == "SharkBB" ? 1 : 0;
-        return count;
-    }
+    int Creatures() { return bench_support::SeaCreatures(*game_.Engine().Scenes().ActiveScene()); }
     HeadlessGame& Game() { return game_; }
 
 private:
-    static testing_support::HeadlessGameOptions Options(const std::filesystem::path& folder, bool draw) {
-        testing_support::HeadlessGameOptions options;
-        options.storeFile = folder / "settings.sqlite";
-        options.draw = draw;
-        options.seed = 9;
-        return options;
-    }
-
     // A carnie as the level's template builds one, running from the start.
     engine::Entity& MakeCarnie(int index) {
         engine::Engine& engine = game_.Engine();
@@ -156,7 +133,6 @@ private:
     }
 
     engine::LogCapture quiet_;  // "ENEMY HIT" and the creatures' names stay out of the figures
-    std::filesystem::path folder_;
     HeadlessGame game_;
     Hopper player_;
     game::GameManager* manager_ = nullptr;
@@ -164,45 +140,6 @@ private:
     std::vector<engine::Entity*> carnies_;
     bool ok_ = false;
 };
-
-// The same quads the renderer drew in its last frame, issued straight to SDL into the surface
-// it drew them on (the window for the software renderer, else the reference frame then scaled
-// into the window), from the last one that covers the whole frame, as the renderer skips what
-// lies under it: the pixel work alone, without the engine around it. The HUD is left out, so the
-// engine's share below also carries the HUD's own pixel work.
-void DrawQuadsBare(engine::Renderer& renderer, const std::vector<engine::SpriteDraw>& draws) {
-    SDL_Renderer* sdl = renderer.NativeRenderer();
-    const bool direct = renderer.DrawsAtWindowSize();
-    SDL_SetRenderTarget(sdl, direct ? nullptr : renderer.FrameTexture());
-    int width = 0;
-    int height = 0;
-    SDL_GetRendererOutputSize(sdl, &width, &height);
-    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-    SDL_RenderClear(sdl);
-    std::size_t first = 0;
-    for (std::size_t i = 0; i < draws.size(); ++i) {
-        const SDL_FRect& d = draws[i].destination;
-        if (d.x <= 0.0f && d.y <= 0.0f && d.x + d.w >= static_cast<float>(width) &&
-            d.y + d.h >= static_cast<float>(height) && draws[i].color.a == 255)
-            first = i;
-    }
-    for (std::size_t i = first; i < draws.size(); ++i) {
-        const engine::SpriteDraw& d = draws[i];
-        SDL_SetTextureColorMod(d.texture, d.color.r, d.color.g, d.color.b);
-        SDL_SetTextureAlphaMod(d.texture, d.color.a);
-        if (d.angle == 0.0 && d.flip == SDL_FLIP_NONE)
-            SDL_RenderCopyF(sdl, d.texture, nullptr, &d.destination);
-        else
-            SDL_RenderCopyExF(sdl, d.texture, nullptr, &d.destination, d.angle, nullptr, d.flip);
-    }
-    if (!direct) {
-        SDL_SetRenderTarget(sdl, nullptr);
-        SDL_RenderClear(sdl);
-        const SDL_FRect window{0, 0, 450, 750};
-        SDL_RenderCopyF(sdl, renderer.FrameTexture(), nullptr, &window);
-    }
-    SDL_RenderPresent(sdl);
-}
 
 // One whole frame of the busy stretch, drawn offscreen at 450 × 750 with the HUD; beside it,
 // in the same run, the same frame's quads drawn bare. "engine_ms" is the difference: what the
@@ -221,7 +158,7 @@ void BM_SunnyForestFrameDrawn(benchmark::State& state) {
         state.PauseTiming();
         const std::vector<engine::SpriteDraw> draws = renderer.LastWorldBatch().Draws();
         const auto bareStart = std::chrono::steady_clock::now();
-        DrawQuadsBare(renderer, draws);
+        bench_support::DrawQuadsBare(renderer, draws);
         bareSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - bareStart).count();
         frameSeconds += std::chrono::duration<double>(framed - start).count();
         quads += static_cast<double>(draws.size());
@@ -248,8 +185,7 @@ void BM_SunnyForestSimulated(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["creatures"] = level.Creatures();
-    state.counters["x_real_time"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * HeadlessGame::kFrame, benchmark::Counter::kIsRate);
+    state.counters["x_real_time"] = bench_support::PlaySecondsPerSecond(state, HeadlessGame::kFrame);
 }
 BENCHMARK(BM_SunnyForestSimulated)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

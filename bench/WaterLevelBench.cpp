@@ -1,12 +1,10 @@
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "engine/Entity.h"
 #include "engine/Scene.h"
 #include "engine/input/Input.h"
@@ -50,17 +48,11 @@ private:
     bool holding_ = false;
 };
 
-bool IsCreature(const engine::Entity& e) {
-    return e.Name() == "Barracuda" || e.Name() == "Shark" || e.Name() == "SharkBB";
-}
-
 // The water level in its busiest state: the spawner at a fast rhythm, the swimmer played by
 // a steady hand through open water, with or without drawing.
 class BusyLevel {
 public:
-    explicit BusyLevel(bool draw)
-        : folder_(std::filesystem::temp_directory_path() / ("tiderun-level-bench-" + std::to_string(::getpid()))),
-          game_(Options(folder_, draw)) {
+    explicit BusyLevel(bool draw) : game_(testing_support::HeadlessGameOptions().Drawing(draw).Seeded(5)) {
         game_.Input().SetSource(&player_);
         ok_ = game_.Open("UnderWaterKingdomLevel1");
         if (!ok_) return;
@@ -74,11 +66,6 @@ public:
             Tend();
         }
     }
-    ~BusyLevel() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-
     bool Ok() const { return ok_ && !manager_->getLifeState(); }
 
     /// One frame of the game: what is measured.
@@ -90,26 +77,14 @@ public:
         const engine::Vec3 at = swimmer_->Position();
         if (at.x > kStretchEnd) swimmer_->SetPosition({kStretchStart, at.y, at.z});
         for (const auto& e : game_.Engine().Scenes().ActiveScene()->Entities())
-            if (IsCreature(*e) && e->Position().x < at.x - kBehind && !e->IsBeingRemoved()) e->Remove();
+            if (bench_support::IsSeaCreature(*e) && e->Position().x < at.x - kBehind && !e->IsBeingRemoved())
+                e->Remove();
     }
 
-    int Creatures() {
-        int count = 0;
-        for (const auto& e : game_.Engine().Scenes().ActiveScene()->Entities()) count += IsCreature(*e) ? 1 : 0;
-        return count;
-    }
+    int Creatures() { return bench_support::SeaCreatures(*game_.Engine().Scenes().ActiveScene()); }
     HeadlessGame& Game() { return game_; }
 
 private:
-    static testing_support::HeadlessGameOptions Options(const std::filesystem::path& folder, bool draw) {
-        testing_support::HeadlessGameOptions options;
-        options.storeFile = folder / "settings.sqlite";
-        options.draw = draw;
-        options.seed = 5;
-        return options;
-    }
-
-    std::filesystem::path folder_;
     HeadlessGame game_;
     MiddleKeeper player_;
     game::GameManager* manager_ = nullptr;
@@ -160,8 +135,7 @@ void BM_WaterLevelSimulated(benchmark::State& state) {
         state.ResumeTiming();
     }
     Report(state, creatureFrames);
-    state.counters["game_s_per_s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * HeadlessGame::kFrame, benchmark::Counter::kIsRate);
+    state.counters["game_s_per_s"] = bench_support::PlaySecondsPerSecond(state, HeadlessGame::kFrame);
 }
 BENCHMARK(BM_WaterLevelSimulated)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 

@@ -3,8 +3,6 @@
 // What every fuzz target shares: a quiet log, the game's content folder, a scratch folder of
 // its own, and the bytes as text.
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +14,7 @@
 
 #include "engine/Log.h"
 #include "game/GamePaths.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace fuzz_support {
 
@@ -42,19 +41,10 @@ inline std::filesystem::path ContentRoot() {
     return root;
 }
 
-/// A folder of this process's own under the system's temporary folder.
+/// A folder of this process's own under the system's temporary folder, removed at exit.
 inline const std::filesystem::path& ScratchFolder() {
-    static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("tiderun-fuzz-" + std::to_string(getpid()));
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(ScratchFolder(), ignored);
-        });
-        return path;
-    }();
-    return folder;
+    static const testing_support::ScratchFolder folder("fuzz");
+    return folder.Path();
 }
 
 /// A content folder of this process's own that links to every entry of the game's content

@@ -92,7 +92,7 @@ int RunGame(const CommandLine& commandLine) {
             last = now;
         }
         game->Frame(seconds);
-        // The first scene is read at the end of the first frame; without it there is no game.
+        // A first scene that failed to open leaves an empty game: stop with the reason.
         if (frame == 0 && game->Engine().Scenes().ActiveSceneName() != first->name)
             return Fail("the scene \"" + first->name + "\" could not be opened (the error above says why)");
         if (frame == 0 && renderer) engine::LogDebug("first frame shown");

@@ -5,8 +5,12 @@
 #include "level/GameManager.h"
 #include "level/GemScript.h"
 #include "level/HundredPlusOne.h"
+#include "menus/CutSceneFallback.h"
 #include "menus/CutSceneManager.h"
 #include "menus/EnableControll.h"
+#include "menus/FadeInOnEnable.h"
+#include "menus/FloatingDecoration.h"
+#include "menus/HideWhenLevelOver.h"
 #include "menus/InGameMenu.h"
 #include "menus/LastStage.h"
 #include "menus/LoadMenuLastScene.h"
@@ -14,6 +18,8 @@
 #include "menus/MainMenuScript.h"
 #include "menus/MenuGemLoader.h"
 #include "menus/MenuStart.h"
+#include "menus/SceneAvailability.h"
+#include "menus/ShowWhileActive.h"
 #include "menus/StageScript.h"
 #include "menus/StageSelectBackgroundChanger.h"
 #include "runner/DestroyerScript.h"
@@ -29,8 +35,10 @@
 #include "runner/PowerUpScript.h"
 #include "runner/RunnerLook.h"
 #include "screenshots/ScreenshotController.h"
+#include "swimmer/HurtFlash.h"
 #include "swimmer/PlayerEnterEffect.h"
 #include "swimmer/PlayerScript.h"
+#include "swimmer/SinkWhenDead.h"
 #include "world/AssetsMovement.h"
 #include "world/BackgroundMovement.h"
 #include "world/Barracuda_Script.h"
@@ -55,6 +63,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<HundredPlusOne>();
     registry.Register<PlayerScript>();
     registry.Register<PlayerEnterEffect>();
+    registry.Register<SinkWhenDead>();
+    registry.Register<HurtFlash>();
     registry.Register<PlayerRunningScript>();
     registry.Register<NotAboveBoxCheck>();
     registry.Register<EnemyScriptCarnie>();
@@ -92,6 +102,12 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<CutSceneManager>();
     registry.Register<StageScript>();
     registry.Register<ScreenshotController>();
+    registry.Register<SceneAvailability>();
+    registry.Register<HideWhenLevelOver>();
+    registry.Register<CutSceneFallback>();
+    registry.Register<ShowWhileActive>();
+    registry.Register<FadeInOnEnable>();
+    registry.Register<FloatingDecoration>();
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/Entity.h"
 #include "engine/Scene.h"
 #include "engine/input/Input.h"
+#include "menus/HideWhenLevelOver.h"
 #include "menus/InGameMenu.h"
 #include "menus/MainMenuScript.h"
 
@@ -31,8 +32,8 @@ bool DesktopKeys::Handle(engine::Engine& engine, const engine::Input& input) {
     if (InGameMenu* menu = FindLive<InGameMenu>(engine)) {
         if (replay)
             menu->ReplayThisLevel();
-        else
-            menu->PlayPause();
+        else if (menu->IsPaused() || !HideWhenLevelOver::IsOver(HideWhenLevelOver::FindManager(engine)))
+            menu->PlayPause();  // a finished or lost level keeps its own panel up
         return true;
     }
     if (!escape) return true;

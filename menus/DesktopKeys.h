@@ -8,7 +8,8 @@ class Input;
 namespace game {
 
 /// The keys a desktop player has beside the on-screen buttons. In a level (a scene with an
-/// InGameMenu): R replays, Esc pauses and resumes. In a menu: Esc steps back, closing the story
+/// InGameMenu): R replays, Esc pauses and resumes, but
+/// opens no pause over a finished or lost level. In a menu: Esc steps back, closing the story
 /// panel or the credits, and quits from the home screen. Elsewhere (a cut scene, the loading
 /// screen) they do nothing.
 class DesktopKeys {

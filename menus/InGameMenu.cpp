@@ -10,13 +10,15 @@ namespace game {
 
 void InGameMenu::OnStart() {
     SetUpCanvas();
+    // ReplayLevel, PauseButton and HomeButton are required; a scene that leaves one out is told so.
     if (BackToStageSelectButton)
-        Listen(BackToStageSelectButton, "BackToStageSelectButton", &InGameMenu::LoadHomeWithStage);
-    if (NextLevel) Listen(NextLevel, "NextLevel", &InGameMenu::LoadNextLevel);
-    Listen(ReplayLevel, "ReplayLevel", &InGameMenu::ReplayThisLevel);
-    Listen(PauseButton, "PauseButton", &InGameMenu::PlayPause);
-    Listen(HomeButton, "HomeButton", &InGameMenu::LoadHome);
-    if (nextStageButton) Listen(nextStageButton, "nextStageButton", &InGameMenu::LoadNewStage);
+        engine::ListenToButton(BackToStageSelectButton, *this, "BackToStageSelectButton",
+                               &InGameMenu::LoadHomeWithStage);
+    if (NextLevel) engine::ListenToButton(NextLevel, *this, "NextLevel", &InGameMenu::LoadNextLevel);
+    engine::ListenToButton(ReplayLevel, *this, "ReplayLevel", &InGameMenu::ReplayThisLevel);
+    engine::ListenToButton(PauseButton, *this, "PauseButton", &InGameMenu::PlayPause);
+    engine::ListenToButton(HomeButton, *this, "HomeButton", &InGameMenu::LoadHome);
+    if (nextStageButton) engine::ListenToButton(nextStageButton, *this, "nextStageButton", &InGameMenu::LoadNewStage);
 }
 
 void InGameMenu::SetUpCanvas() {
@@ -28,17 +30,6 @@ void InGameMenu::SetUpCanvas() {
     _canvas->ScaleMode = engine::CanvasScaleMode::ScaleWithScreenSize;
     _canvas->ReferenceResolution = kReferenceResolution;
     _canvas->MatchWidthOrHeight = kMatchWidthOrHeight;
-}
-
-// ReplayLevel, PauseButton and HomeButton are required; a scene that leaves one out is told so.
-void InGameMenu::Listen(const engine::Ref<engine::Button>& button, std::string_view field,
-                        void (InGameMenu::*handler)()) {
-    if (!button) {
-        engine::LogWarning(GetEntity().Path() + ": InGameMenu." + std::string(field) +
-                           " is not set; that button does nothing");
-        return;
-    }
-    button->AddListener([this, handler] { (this->*handler)(); });
 }
 
 void InGameMenu::PlayPause() {

@@ -80,7 +80,6 @@ public:
 private:
     void LoadNextLevel();
     void SetUpCanvas();
-    void Listen(const engine::Ref<engine::Button>& button, std::string_view field, void (InGameMenu::*handler)());
 
     engine::CanvasScaler* _canvas = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "menus/LoadSceneScript.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -76,6 +77,12 @@ engine::Routine LoadSceneScript::LoadAsync(int levelNum) {
 
 void LoadSceneScript::StartOperation(int levelNum) {
     auto& scenes = GetEngine().Scenes();
+    // No target was recorded (the loading scene opened on its own): there is nothing to load,
+    // and LoadMenuLastScene takes the player back to the first scene.
+    if (levelNum < 0) {
+        engine::LogInfo("LoadSceneScript: no scene to load was asked for");
+        return;
+    }
     scenes.SetBackgroundLoadingPriority(loadThreadPriority);
     operation = levelNum >= 1 ? scenes.LoadSceneAsync(kStageSelectScene, loadSceneMode)
                               : scenes.LoadSceneAsync(levelNum, loadSceneMode);
@@ -108,12 +115,15 @@ void LoadSceneScript::ShowLoadingVisuals() {
 void LoadSceneScript::ShowCompletionVisuals() {
     if (loadingIcon) loadingIcon->GetEntity().SetActive(false);
     if (loadingDoneIcon) loadingDoneIcon->GetEntity().SetActive(true);
+    if (progressBar) progressBar->FillAmount = 1.0f;
     if (loadingNumber) loadingNumber->SetText("100");
     if (loadingText) loadingText->SetText("DONE");
 }
 
-// Whole percent, at least two digits: 7 shows as "07".
+// Whole percent, at least two digits: 7 shows as "07". The bar shows the same figure: a bar
+// left empty under a climbing number reads as a load that is stuck.
 void LoadSceneScript::ShowPercentage(float progress) {
+    if (progressBar) progressBar->FillAmount = std::clamp(progress, 0.0f, 1.0f);
     if (!loadingNumber) return;
     char text[16];
     std::snprintf(text, sizeof text, "%02ld", std::lround(progress * 100.0f));

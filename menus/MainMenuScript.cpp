@@ -79,26 +79,17 @@ void MainMenuScript::OnStart() {
     if (PlayCreditsOnStart) PlayCreditsMode();
     if (BackToLastStage) LastStagePlayed();
     engine::Time::SetScale(1.0f);
+    // Every button is required; a scene that leaves one out is told so, and the rest still work.
     for (std::size_t i = 0; i < MainMenuButtons::kLevels.size(); ++i)
-        Listen(this->*MainMenuButtons::kLevels[i].button, MainMenuButtons::kNames[i], MainMenuButtons::kLevels[i].load);
-    Listen(PlayStory, "PlayStory", &MainMenuScript::PlayStoryMode);
-    Listen(PlayEndless, "PlayEndless", &MainMenuScript::PlayEndlessMode);
-    Listen(Credits, "Credits", &MainMenuScript::PlayCreditsMode);
-    Listen(Home, "Home", &MainMenuScript::PlayHome);
-    Listen(StoryHome, "StoryHome", &MainMenuScript::PlayStoryMode);
-    Listen(LeftButton, "LeftButton", &MainMenuScript::LeftButtonMethod);
-    Listen(RightButton, "RightButton", &MainMenuScript::RightButtonMethod);
-}
-
-// Every button is required; a scene that leaves one out is told so, and the rest still work.
-void MainMenuScript::Listen(const engine::Ref<engine::Button>& button, std::string_view field,
-                            void (MainMenuScript::*handler)()) {
-    if (!button) {
-        engine::LogWarning(GetEntity().Path() + ": MainMenuScript." + std::string(field) +
-                           " is not set; that button does nothing");
-        return;
-    }
-    button->AddListener([this, handler] { (this->*handler)(); });
+        engine::ListenToButton(this->*MainMenuButtons::kLevels[i].button, *this, MainMenuButtons::kNames[i],
+                               MainMenuButtons::kLevels[i].load);
+    engine::ListenToButton(PlayStory, *this, "PlayStory", &MainMenuScript::PlayStoryMode);
+    engine::ListenToButton(PlayEndless, *this, "PlayEndless", &MainMenuScript::PlayEndlessMode);
+    engine::ListenToButton(Credits, *this, "Credits", &MainMenuScript::PlayCreditsMode);
+    engine::ListenToButton(Home, *this, "Home", &MainMenuScript::PlayHome);
+    engine::ListenToButton(StoryHome, *this, "StoryHome", &MainMenuScript::PlayStoryMode);
+    engine::ListenToButton(LeftButton, *this, "LeftButton", &MainMenuScript::LeftButtonMethod);
+    engine::ListenToButton(RightButton, *this, "RightButton", &MainMenuScript::RightButtonMethod);
 }
 
 void MainMenuScript::PlayStoryMode() {

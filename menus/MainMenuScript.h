@@ -123,7 +123,6 @@ private:
     void SwitchBackground();
     // Level 1 of a stage opens its cut scene first; levels 2 to 5 open by build index.
     void LoadLevel(int stage, int level);
-    void Listen(const engine::Ref<engine::Button>& button, std::string_view field, void (MainMenuScript::*handler)());
 
     void UnderWaterKingdomLevel1Load() { LoadLevel(0, 1); }
     void UnderWaterKingdomLevel2Load() { LoadLevel(0, 2); }

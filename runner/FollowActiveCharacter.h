@@ -15,9 +15,6 @@ class FollowActiveCharacter : public engine::Component {
 public:
     static constexpr std::string_view kTypeName = "FollowActiveCharacter";
 
-    /// The form followed in the last late step, or null.
-    engine::Entity* Followed() const { return followed_.Get(); }
-
     void OnLateFrame() override;
 
 private:

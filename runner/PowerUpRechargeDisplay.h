@@ -54,8 +54,6 @@ public:
     double RechargeLeft() const;
     /// The button cannot be pressed and a recharge runs: the countdown shows.
     bool ShowsRecharge() const { return showsRecharge_; }
-    /// The button cannot be pressed and no recharge runs: the lock shows.
-    bool ShowsBlocked() const { return showsBlocked_; }
 
     /// Listens for the button's clicks.
     void OnCreate() override;

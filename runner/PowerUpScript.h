@@ -62,8 +62,6 @@ public:
     /// The runner went into the water: neither button can be pressed.
     void disablePowerUps();
 
-    /// Units per second of game time at which the magnet pulls.
-    float PullSpeed() const { return Speed; }
     bool IsMagnetOn() const { return _magnetPowerActive; }
     bool IsDestroyerOn() const { return _destroyPowerActive; }
 

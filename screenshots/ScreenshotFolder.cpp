@@ -1,8 +1,8 @@
 #include "screenshots/ScreenshotFolder.h"
 
-#include <ctime>
 #include <system_error>
 
+#include "engine/LocalTime.h"
 #include "engine/Log.h"
 
 namespace game {
@@ -54,13 +54,6 @@ std::string ScreenshotFolder::SafeFileName(std::string_view name) {
     return safe;
 }
 
-std::string ScreenshotFolder::StartTimeName() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H-%M-%S", &local);
-    return text;
-}
+std::string ScreenshotFolder::StartTimeName() { return engine::LocalTimeText("%Y-%m-%d %H-%M-%S"); }
 
 }  // namespace game

@@ -73,7 +73,9 @@ TEST_F(ShippedAnimationTest, APanelOpensAndClosesOnItsActiveBoolAlsoWhileTheGame
     Seconds(kAnimationFrame);
     EXPECT_TRUE(Named("Content").ActiveSelf());
     EXPECT_EQ(content.alpha, 0.0f) << "fades in from nothing";
-    Seconds(0.25f);
+    Seconds(0.125f);
+    EXPECT_EQ(content.alpha, 0.0f) << "waits while the card it replaces goes";
+    Seconds(0.3f);
     EXPECT_EQ(content.alpha, 1.0f);
     EXPECT_EQ(Named("Content").LocalScale(), Vec3(1));
     panel.SetBool("active", false);

@@ -234,6 +234,31 @@ TEST_F(MixerBackend, OpensOnTheDummyDriverAndPlaysWithoutComplaint) {
     EXPECT_TRUE(log.Lines().empty()) << ::testing::PrintToString(log.Lines());
 }
 
+// A held loop is paused on its mixer channel, so it still counts as playing and keeps its
+// channel; the clips that play once go on.
+TEST_F(MixerBackend, HeldLoopsPauseTheirMixerChannelsAndGoOnWhenLetGo) {
+    auto audio = engine::MixerAudioBackend::Create();
+    ASSERT_NE(audio, nullptr);
+    const ChannelHandle hum = audio->OpenChannel();
+    const ChannelHandle roar = audio->OpenChannel();
+    audio->SetLooping(hum, true);
+    audio->Play(hum, ClipOf("hum", 1.0));
+    audio->Play(roar, ClipOf("roar", 2.0));
+    audio->HoldLoops(true);
+    EXPECT_TRUE(audio->LoopsHeld());
+    EXPECT_EQ(Mix_Paused(-1), 1) << "the loop alone";
+    EXPECT_TRUE(audio->IsPlaying(hum));
+    EXPECT_TRUE(audio->IsPlaying(roar));
+    const ChannelHandle waves = audio->OpenChannel();
+    audio->SetLooping(waves, true);
+    audio->Play(waves, ClipOf("waves", 1.0));
+    EXPECT_EQ(Mix_Paused(-1), 2) << "a loop started while held waits too";
+    audio->HoldLoops(false);
+    EXPECT_EQ(Mix_Paused(-1), 0);
+    EXPECT_TRUE(audio->IsPlaying(hum));
+    EXPECT_TRUE(audio->IsPlaying(waves));
+}
+
 TEST_F(MixerBackend, OnlyOneCanBeOpenAtATime) {
     auto first = engine::MixerAudioBackend::Create();
     ASSERT_NE(first, nullptr);

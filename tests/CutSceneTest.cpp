@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "engine/anim/AnimationController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FadingGroup.h"
+#include "engine/ui/TextLabel.h"
 #include "level/SavedProgressKeys.h"
 #include "menus/CutSceneManager.h"
 #include "menus/StageScript.h"
@@ -253,23 +253,8 @@ TEST_F(StageScriptTest, EnablingThePanelAgainAddsNoSecondListenerAndAHiddenPanel
 // --- the shipped "CutScene" scene -------------------------------------------------------------
 
 struct CutSceneSceneTest : ::testing::Test {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tiderun-cutscene-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     engine::LogCapture log;
-    std::unique_ptr<testing_support::HeadlessGame> game;
-
-    CutSceneSceneTest() { std::filesystem::remove_all(folder); }
-    ~CutSceneSceneTest() override {
-        game.reset();
-        std::filesystem::remove_all(folder);
-    }
-    void SetUp() override { game = std::make_unique<testing_support::HeadlessGame>(Options()); }
-    testing_support::HeadlessGameOptions Options() {
-        testing_support::HeadlessGameOptions options;
-        options.storeFile = folder / "settings.sqlite";
-        return options;
-    }
+    std::unique_ptr<testing_support::HeadlessGame> game = std::make_unique<testing_support::HeadlessGame>();
 
     // Stores `cutScene` under "StageScene" the way the menu or a level does, then opens the scene.
     void Show(const char* cutScene) {
@@ -330,9 +315,7 @@ TEST_F(CutSceneSceneTest, ThreeTapsReadTheStoryIntoTheFirstLevel) {
     }
     game->Frames(30);  // the last page fades out
     EXPECT_EQ(game->Engine().Scenes().ActiveSceneName(), "UnderWaterKingdomLevel1");
-    int clicks = 0;
-    for (const auto& event : game->Audio().Silent()->Events()) clicks += event.clip == "click" ? 1 : 0;
-    EXPECT_EQ(clicks, 3) << "every tap on Next clicks";
+    EXPECT_EQ(game->TimesPlayed("click"), 3) << "every tap on Next clicks";
 }
 
 TEST_F(CutSceneSceneTest, TheEndOfTheStoryGoesBackToTheFirstSceneEvenFromAFrozenLevel) {
@@ -362,9 +345,7 @@ TEST_F(CutSceneSceneTest, QuickTapsTurnOnePageAtATime) {
 
 TEST_F(CutSceneSceneTest, EveryPageIsDrawnWithAllItsPicturesAndText) {
     game.reset();
-    auto options = Options();
-    options.draw = true;
-    game = std::make_unique<testing_support::HeadlessGame>(options);
+    game = std::make_unique<testing_support::HeadlessGame>(testing_support::HeadlessGameOptions().Drawing());
     log.Clear();
     std::vector<std::uint64_t> looks;
     for (const char* name : CutSceneManager::kCutSceneNames) {
@@ -383,6 +364,50 @@ TEST_F(CutSceneSceneTest, EveryPageIsDrawnWithAllItsPicturesAndText) {
     EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
     std::sort(looks.begin(), looks.end());
     EXPECT_EQ(std::unique(looks.begin(), looks.end()), looks.end()) << "every page shows its own picture";
+}
+
+// A cut scene asked for by no one, or by a name the scene does not know, is no dead end: after a
+// moment the player is back at the first scene. A cut scene that shows is left alone.
+TEST_F(CutSceneSceneTest, NothingToShowLeadsBackToTheFirstSceneAfterAMoment) {
+    const struct {
+        const char* stored;
+        const char* backAfterASecond;
+    } cases[] = {{nullptr, "Menu"}, {"Stage9Outro", "Menu"}, {"stage1intro", "Menu"}, {"Stage3Outro", "CutScene"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "(nothing stored)");
+        if (c.stored) {
+            Show(c.stored);
+        } else {
+            ASSERT_FALSE(game->Store().HasKey(game::SavedProgressKeys::kStageScene)) << "a fresh game";
+            ASSERT_TRUE(game->Open("CutScene"));
+            game->Frames(1);
+        }
+        game->Frames(30);
+        EXPECT_EQ(game->Engine().Scenes().ActiveSceneName(), "CutScene") << "not at once";
+        game->Frames(60);
+        EXPECT_EQ(game->Engine().Scenes().ActiveSceneName(), c.backAfterASecond);
+    }
+}
+
+// The last page of the story says "The End" on its button; every other page says "Next".
+TEST_F(CutSceneSceneTest, TheLastPageOfTheStorySaysTheEnd) {
+    for (const char* name : CutSceneManager::kCutSceneNames) {
+        SCOPED_TRACE(name);
+        Show(name);
+        Entity& next = *Panel(name).FindChild("Next");
+        for (int page = 1; page <= 3; ++page) {
+            game->Frames(30);
+            const bool theEnd = page == 3 && std::string(name) == "Stage5Outro";
+            EXPECT_TRUE(next.FindChild("Label")->ActiveSelf() != theEnd) << "page " << page;
+            const Entity* end = next.FindChild("EndLabel");
+            EXPECT_EQ(end && end->ActiveSelf(), theEnd) << "page " << page;
+            if (end) {
+                EXPECT_EQ(end->GetComponent<engine::TextLabel>()->Text, "The End");
+            }
+            Tap(name);
+            game->Frames(1);
+        }
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/Time.h"
 #include "engine/physics/Collider.h"
 #include "runner/DogBoyJumpPlatform.h"
+#include "support/GameSceneText.h"
 #include "support/PowerUpFixture.h"
 #include "swimmer/PlayerEnterEffect.h"
 
@@ -313,11 +314,22 @@ TEST_F(DogBoyTest, BoBroughtOutWhileTheCharacterSwimsGoesHomeAtOnce) {
     EXPECT_TRUE(catcher->getDmg());
 }
 
-TEST(DogBoyJumpPlatform, AnswersItsJumpForce) {
-    game::DogBoyJumpPlatform platform;
-    EXPECT_FLOAT_EQ(platform.GetJumpForce(), 40.0f);
-    platform.JumpForce = 12.5f;
-    EXPECT_FLOAT_EQ(platform.GetJumpForce(), 12.5f);
+// A data component for scene content: what a scene file gives it is what it answers, and a
+// scene that leaves the force out gets 40.
+TEST(DogBoyJumpPlatform, AnswersTheJumpForceItsSceneFileGives) {
+    testing_support::GameSceneText scenes;
+    engine::Engine engine;
+    const auto force = [&](const char* file, const std::string& component) {
+        return scenes.Build(engine, file, testing_support::GameSceneText::OneEntity(component))
+            .FindEntity("Thing")
+            ->GetComponent<game::DogBoyJumpPlatform>()
+            ->GetJumpForce();
+    };
+    EXPECT_FLOAT_EQ(force("set.json", R"({"type": "DogBoyJumpPlatform", "JumpForce": 12.5})"), 12.5f);
+    EXPECT_FLOAT_EQ(force("default.json", R"({"type": "DogBoyJumpPlatform"})"), 40.0f);
+    EXPECT_THROW(scenes.Read("text.json", testing_support::GameSceneText::OneEntity(
+                                              R"({"type": "DogBoyJumpPlatform", "JumpForce": "high"})")),
+                 engine::SceneLoadError);
 }
 
 }  // namespace

@@ -13,12 +13,16 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/audio/SoundPlayer.h"
+#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/SettingsStore.h"
 #include "level/SavedProgressKeys.h"
 #include "support/EndlessRun.h"
+#include "support/MenuPlayer.h"
+#include "swimmer/HurtFlash.h"
 #include "world/Barracuda_Script.h"
 #include "world/CaveScript.h"
 #include "world/ObjectManagerScript.h"
@@ -46,6 +50,20 @@ std::vector<std::string> UnexpectedLines(const engine::LogCapture& log) {
 }
 
 bool LooksLikeAScore(const std::string& text) { return std::regex_match(text, std::regex("[0-9]{2,}")); }
+
+// Presses the button in the first frame it is asked, if told to, and never lets go.
+struct HoldFromTheStart : engine::InputSource {
+    explicit HoldFromTheStart(bool hold) : pending(hold) {}
+    std::vector<engine::InputEvent> Poll(std::uint64_t) override {
+        if (!pending) return {};
+        pending = false;
+        engine::InputEvent press;
+        press.type = engine::InputEvent::Type::MouseDown;
+        press.position = {360.0f, 600.0f};
+        return {press};
+    }
+    bool pending;
+};
 
 struct EndlessSceneTest : EndlessRunFixture {
     // Runs frames until the game-over panel shows (the swimmer notices its death in a frame step
@@ -188,8 +206,8 @@ TEST_F(EndlessSceneTest, TheScrollingWaterStripIsPutBackBeforeItRunsOut) {
         rightmost = std::max(rightmost, after);
     }
     EXPECT_GE(putBack, 2);
-    // Its two tiles cover the view while it stays between -12 and 0.
-    EXPECT_GT(leftmost, -12.1f);
+    // Its two tiles, each one view wide, cover the view while it stays between -12.96 and 0.
+    EXPECT_GT(leftmost, -13.06f);
     EXPECT_LE(rightmost, 0.0f);
     EXPECT_FLOAT_EQ(strip.Position().z, 32.0f) << "tiles go back to the far depth";
 }
@@ -201,8 +219,9 @@ TEST_F(EndlessSceneTest, TheSwimmerComesBackToItsLaneAfterBeingShovedBack) {
     const float rest = LaneRestX();
     EXPECT_NEAR(swimmer.Position().x, rest, 0.02f) << "it starts against the stop";
     EXPECT_LT(rest, -2.0f) << "in the left third of the view";
-    swimmer.SetPosition({-6.0f, swimmer.Position().y, swimmer.Position().z});  // as a wall would shove it
-    float rightmost = -6.0f;
+    // As far back as a wall can shove it without crushing it against the edge of the view.
+    swimmer.SetPosition({-5.3f, swimmer.Position().y, swimmer.Position().z});
+    float rightmost = -5.3f;
     const double until = engine::Time::Now() + 3.5;  // before the first cave comes near
     while (engine::Time::Now() < until) {
         game->Frames(1);
@@ -210,6 +229,53 @@ TEST_F(EndlessSceneTest, TheSwimmerComesBackToItsLaneAfterBeingShovedBack) {
     }
     EXPECT_NEAR(swimmer.Position().x, rest, 0.02f);
     EXPECT_LT(rightmost, rest + 0.02f) << "the stop holds it";
+}
+
+// Left alone the swimmer rises to the top of its band, and holding the button takes it to the
+// bottom: there the walls come at it face on. A wall shoves it back, which costs a heart that
+// shows on the swimmer, but never past the left edge of the view: pushed that far it is crushed
+// there, in sight, and lies still under the game-over panel instead of drifting on.
+TEST_F(EndlessSceneTest, ASwimmerShovedBackByAWallIsCrushedAtTheEdgeOfTheViewAndLiesStill) {
+    for (const bool holding : {false, true}) {
+        SCOPED_TRACE(holding ? "holding the button" : "never touching the screen");
+        HoldFromTheStart player(holding);
+        game.reset();  // one game at a time: a game owns the clock while it lives
+        game = std::make_unique<testing_support::HeadlessGame>(options);
+        game->Input().SetSource(&player);
+        OpenEndless();
+        engine::Entity& swimmer = game->Find("Player");
+        const auto& camera = Get<engine::Camera>("Main Camera");
+        const auto& flash = Get<game::HurtFlash>("Player");
+        // Half the swimmer's length when it lies level: all of it is in sight while its centre is
+        // this far inside the edge.
+        constexpr float kHalfLength = 0.8f;
+        float leftmostPixel = 720.0f;
+        bool flashedBeforeDeath = false;
+        const double until = engine::Time::Now() + 40.0;
+        while (!GameOverShown() && engine::Time::Now() < until) {
+            game->Frames(1);
+            const engine::Vec3 at = swimmer.Position();
+            leftmostPixel = std::min(leftmostPixel, camera.WorldToReference({at.x - kHalfLength, at.y}).x);
+            flashedBeforeDeath = flashedBeforeDeath || (flash.Showing() && !Manager().getLifeState());
+        }
+        ASSERT_TRUE(GameOverShown()) << "a swimmer that never steers loses the run";
+        EXPECT_GE(leftmostPixel, 0.0f) << "the whole swimmer stayed in view";
+        EXPECT_TRUE(flashedBeforeDeath) << "a heart lost to a wall shows on the swimmer";
+        EXPECT_EQ(log.Count("CrushEdge"), 1) << "the run ended against the edge";
+
+        const engine::Vec3 died = swimmer.Position();
+        PlayGameSeconds(3.0);
+        const engine::Vec3 later = swimmer.Position();
+        EXPECT_NEAR(later.x, died.x, 0.01f) << "no drift across the screen";
+        EXPECT_LE(later.y, died.y);
+        EXPECT_GT(later.y, died.y - 2.5f) << "it sinks slowly";
+        EXPECT_GE(later.y, game::PlayerScript::kBandLower - 0.02f) << "and no lower than its band";
+        const engine::Vec2 shown = camera.WorldToReference({later.x - kHalfLength, later.y});
+        EXPECT_GE(shown.x, 0.0f);
+        EXPECT_LT(shown.y, 1200.0f);
+        game->Input().SetSource(nullptr);
+        log.Clear();
+    }
 }
 
 TEST_F(EndlessSceneTest, HeartsEmptyFromTheRightAndTheThirdLossEndsTheRun) {
@@ -282,6 +348,33 @@ TEST_F(EndlessSceneTest, WaveMarkersReachingTheSwimmerQuickenTheSpawnerAndPlayTh
     game->Frames(3);
     EXPECT_FLOAT_EQ(spawner.secToSpawn, calm);
     EXPECT_FALSE(waveSound.IsPlaying());
+}
+
+// The wave's loop stops while the pause panel holds the game still and goes on after it; a clip
+// that plays once is not held.
+TEST_F(EndlessSceneTest, TheWaveLoopWaitsUnderThePausePanelAndGoesOnAfter) {
+    OpenEndless();
+    MakeSwimmerUntouchable();
+    engine::SilentAudioBackend& audio = *game->Audio().Silent();
+    game->Find("WaveStart").SetPosition({game->Find("Player").Position().x + 0.3f, 0.0f, 0.0f});
+    game->Find("Player/CollisionParrent").SetActive(true);
+    game->Frames(3);
+    game->Find("Player/CollisionParrent").SetActive(false);
+    const auto played = std::find_if(audio.Events().begin(), audio.Events().end(), [](const auto& event) {
+        return event.kind == engine::SilentAudioBackend::EventKind::Play && event.clip == "wave";
+    });
+    ASSERT_NE(played, audio.Events().end());
+    const engine::ChannelHandle wave = played->channel;
+    ASSERT_TRUE(audio.IsSounding(wave));
+
+    testing_support::MenuPlayer player(*game);
+    player.Tap("HUD/Menu/PauseButton");
+    ASSERT_EQ(engine::Time::Scale(), 0.0f);
+    EXPECT_FALSE(audio.IsSounding(wave)) << "held under the pause panel";
+    EXPECT_TRUE(Get<engine::SoundPlayer>("WaveSound").IsPlaying()) << "still the wave's sound, only waiting";
+    player.Tap("HUD/Menu/PausePanel/Card/Resume");
+    EXPECT_GT(engine::Time::Scale(), 0.0f);
+    EXPECT_TRUE(audio.IsSounding(wave)) << "going on after the pause";
 }
 
 // Drawn through the offscreen renderer: every picture, material and effect of the scene loads.

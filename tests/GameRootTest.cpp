@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -18,13 +16,7 @@
 namespace {
 
 using testing_support::HeadlessGame;
-using testing_support::HeadlessGameOptions;
 using testing_support::TempContent;
-
-std::filesystem::path StoreFile(const std::string& name) {
-    return std::filesystem::path(::testing::TempDir()) / ("tiderun-root-" + std::to_string(::getpid()) + "-" + name) /
-           "settings.sqlite";
-}
 
 // A content folder with a build list of one scene, no sounds and nothing else.
 void WriteTinyGame(const TempContent& content) {
@@ -38,8 +30,7 @@ TEST(GameRoot, AGameWithItsOwnContentFolderReadsNothingFromTheShippedOne) {
     TempContent content;
     WriteTinyGame(content);
     engine::LogCapture log;
-    HeadlessGameOptions options;
-    options.storeFile = StoreFile("own-content");
+    testing_support::HeadlessGameOptions options;
     options.contentRoot = content.Root();
     {
         HeadlessGame game(options);
@@ -59,7 +50,6 @@ TEST(GameRoot, AGameWithItsOwnContentFolderReadsNothingFromTheShippedOne) {
     }
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "materials/rock_deep.json")) << "the missing file is named";
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "animations/pickup.json"));
-    std::filesystem::remove_all(options.storeFile.parent_path());
 }
 
 TEST(GameRoot, SetupThatCannotFindItsContentSaysWhereItLooked) {
@@ -71,27 +61,24 @@ TEST(GameRoot, SetupThatCannotFindItsContentSaysWhereItLooked) {
         {"missing folder", "/nonexistent/tiderun-content", "no content folder at /nonexistent/tiderun-content"},
         {"folder without a build list", ::testing::TempDir(), "scenes/build_list.json"},
     };
+    const testing_support::ScratchFolder folder("root");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         engine::LogCapture quiet;
         game::Options options;
         options.headless = true;
         options.draw = false;
-        options.storeFile = StoreFile("no-content");
+        options.storeFile = folder / "settings.sqlite";
         options.contentRoot = c.contentRoot;
         std::string error;
         EXPECT_EQ(game::Game::Setup(options, error), nullptr);
         EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     }
-    std::filesystem::remove_all(StoreFile("no-content").parent_path());
 }
 
 TEST(GameRoot, ShutdownTakesEveryServiceOffTheEngineAndClosesTheScenes) {
     engine::LogCapture quiet;
-    HeadlessGameOptions options;
-    options.storeFile = StoreFile("shutdown");
-    options.draw = true;
-    HeadlessGame game(options);
+    HeadlessGame game(testing_support::HeadlessGameOptions().Drawing());
     ASSERT_TRUE(game.Open("Endless"));
     game.Frames(30);
     game.Game().Shutdown();
@@ -103,7 +90,6 @@ TEST(GameRoot, ShutdownTakesEveryServiceOffTheEngineAndClosesTheScenes) {
     EXPECT_EQ(engine.Find<engine::Renderer>(), nullptr);
     EXPECT_EQ(engine.Find<engine::RenderContent>(), nullptr);
     game.Game().Shutdown();  // a second time does nothing
-    std::filesystem::remove_all(options.storeFile.parent_path());
 }
 
 }  // namespace

@@ -64,11 +64,6 @@ struct CarnieTest : testing_support::LandFixture {
             if (e->Name() == "Blast" && !e->IsBeingRemoved()) found.push_back(e.get());
         return found;
     }
-    int Lines(const std::string& text) const {
-        int count = 0;
-        for (const auto& line : log.Lines()) count += line == text ? 1 : 0;
-        return count;
-    }
 };
 
 TEST_F(CarnieTest, ItWaitsInScaledGameTimeThenRunsForGood) {
@@ -120,7 +115,7 @@ TEST_P(CarnieBlastTable, OnlyBoxesAndPlatformsAreBlownUpByACarnieThatCarriesAnEx
     auto& carnie = Carnie("Carnie", 0.0f, 0.0f, c.explodes);
     Step(60);
     EXPECT_EQ(!thing, c.blown);
-    EXPECT_EQ(Lines("ENTER"), c.blown ? 1 : 0);
+    EXPECT_EQ(log.Count("ENTER"), c.blown ? 1 : 0);
     const std::vector<Entity*> blasts = Blasts();
     ASSERT_EQ(blasts.size(), c.blown ? 1u : 0u);
     EXPECT_TRUE(carnie.IsRunning()) << "the carnie survives";

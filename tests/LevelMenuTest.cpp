@@ -1,15 +1,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/Entity.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/ui/FadingGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/TextLabel.h"
 #include "level/GameManager.h"
 #include "menus/InGameMenu.h"
 #include "menus/MainMenuScript.h"
@@ -49,6 +51,18 @@ struct LevelMenuTest : testing_support::PlayedGameTest {
             60 * 60));
     }
 };
+
+// The alpha a player sees on an element: its own colour's, times that of every live fading
+// group on it and above it, as the UI draws it.
+float ShownAlpha(const engine::Entity& element) {
+    float alpha = 1.0f;
+    if (const auto* image = element.GetComponent<engine::Image>()) alpha = image->Color.a * image->FadeAlpha();
+    if (const auto* text = element.GetComponent<engine::TextLabel>()) alpha = text->Color.a;
+    for (const engine::Entity* e = &element; e; e = e->Parent())
+        for (const auto* group : e->GetComponents<engine::FadingGroup>())
+            if (group->IsLive()) alpha *= std::clamp(group->Alpha, 0.0f, 1.0f);
+    return alpha;
+}
 
 TEST_F(LevelMenuTest, ThePanelsOfTheMenuAreTheGameManagersAndTheCanvasIsScaledForPortrait) {
     Start(kLevel);
@@ -170,28 +184,28 @@ TEST_F(LevelMenuTest, FromTheMenuThroughTheFirstLevelToItsFinishAndOn) {
     for (int i = 0; i < kMostFrames && !Manager().GetFinishState(); ++i) game.Frames(1);
     ASSERT_TRUE(Manager().GetFinishState());
     MenuPlayer fingers(game);
-    const std::string nextLevel = std::string(kMenu) + "FinishPanel/Card/Next";
-    ASSERT_TRUE(game.Find(nextLevel).ActiveInHierarchy());
+    const std::string card = std::string(kMenu) + "FinishPanel/Card/";
     EXPECT_TRUE(game.Find(std::string(kMenu) + "FinishPanel/Locker").ActiveSelf()) << "taps held off at first";
     ASSERT_TRUE(
         fingers.RunUntil([&] { return !game.Find(std::string(kMenu) + "FinishPanel/Locker").ActiveSelf(); }, 60));
-    engine::LogCapture log;
-    fingers.Tap(nextLevel);
+    // Next is offered only when the next level exists; otherwise the stage select takes its place.
     if (game.Engine().Scenes().FindEntry("UnderWaterKingdomLevel2")) {
+        EXPECT_FALSE(game.Find(card + "Stages").ActiveSelf());
+        fingers.Tap(card + "Next");
         EXPECT_EQ(fingers.Scene(), "UnderWaterKingdomLevel2");
         return;
     }
-    EXPECT_THAT(log.Lines(), Contains("Scene \"UnderWaterKingdomLevel2\" is not in the build list; nothing loaded"));
-    EXPECT_EQ(fingers.Scene(), kLevel) << "the level stays, its finish panel up";
-    fingers.Tap(std::string(kMenu) + "FinishPanel/Card/Home");
-    EXPECT_EQ(fingers.Scene(), "Menu");
+    EXPECT_FALSE(game.Find(card + "Next").ActiveSelf()) << "no way on to a level that is not there";
+    fingers.Tap(card + "Stages");
+    EXPECT_EQ(fingers.Scene(), "MenuWithStage");
+    game.Frames(1);
     EXPECT_EQ(engine::Time::Scale(), 1.0f);
+    EXPECT_EQ(game.Find("Menu").GetComponent<game::MainMenuScript>()->GetMeCurrent(), 0) << "on the stage just played";
 }
 
 // The second stage from the stage select, through its opening cut scene, and back: the stage
 // select comes back on the stage just played.
 TEST_F(LevelMenuTest, TheStageSelectComesBackOnTheSecondStageAfterPlayingIt) {
-    if (!game.Engine().Scenes().FindEntry("SunnyForestLevel1")) GTEST_SKIP() << "the second stage is not made yet";
     Start("Menu");
     player.Tap("Menu/Story");
     player.Tap("Menu/StoryPanel/Content/Right");
@@ -218,6 +232,9 @@ TEST_F(LevelMenuTest, TheGameOverPanelOffersAnotherTryAndTheWayHome) {
     const std::string panel = std::string(kMenu) + "GameOverPanel";
     for (int i = 0; i < kMostFrames && !game.Find(panel).ActiveSelf(); ++i) game.Frames(1);
     ASSERT_TRUE(game.Find(panel).ActiveSelf());
+    // The reckless player lets go of the screen (it may have died diving) and taps the panel.
+    reckless.LetGo();
+    game.Frames(1);
     MenuPlayer fingers(game);
     game.Frames(40);  // the panel comes in
     fingers.Tap(panel + "/Card/Replay");
@@ -236,6 +253,76 @@ TEST_F(LevelMenuTest, EndlessFromTheMenuAndBackHome) {
     EXPECT_EQ(player.Scene(), "Menu");
     game.Frames(1);
     EXPECT_EQ(engine::Time::Scale(), 1.0f) << "the menu starts the clock again";
+}
+
+// Each panel comes in as one piece: its title and its buttons are exactly as faint as its card in
+// every frame of the fade, from nearly nothing to fully there.
+TEST_F(LevelMenuTest, EveryPanelFadesInWholeItsTitleAndButtonsWithItsCard) {
+    const struct {
+        const char* panel;
+        const char* button;
+        std::function<void(LevelMenuTest&)> show;
+    } panels[] = {
+        {"FinishPanel", "Replay", [](LevelMenuTest& t) { t.Manager().FinishHit(); }},
+        {"GameOverPanel", "Home", [](LevelMenuTest& t) { t.Manager().CaveHitDead(); }},
+        {"PausePanel", "Stages", [](LevelMenuTest& t) { t.Menu().PlayPause(); }},
+    };
+    for (const auto& p : panels) {
+        SCOPED_TRACE(p.panel);
+        Start(kLevel);
+        const std::string card = std::string(kMenu) + p.panel + "/Card";
+        p.show(*this);
+        std::vector<float> cardAlphas;
+        for (int frame = 0; frame < 40 && (cardAlphas.empty() || cardAlphas.back() < 1.0f); ++frame) {
+            game.Frames(1);
+            if (!game.Find(card).ActiveInHierarchy()) continue;  // the dead swimmer calls for its panel
+            const float shown = ShownAlpha(game.Find(card));
+            EXPECT_FLOAT_EQ(ShownAlpha(game.Find(card + "/Title")), shown) << "frame " << frame;
+            EXPECT_FLOAT_EQ(ShownAlpha(game.Find(card + "/" + p.button)), shown) << "frame " << frame;
+            EXPECT_FLOAT_EQ(ShownAlpha(game.Find(card + "/" + p.button + "/Icon")), shown) << "frame " << frame;
+            cardAlphas.push_back(shown);
+        }
+        ASSERT_GE(cardAlphas.size(), 3u);
+        EXPECT_LT(cardAlphas.front(), 0.5f) << "it fades in rather than pops up";
+        EXPECT_EQ(cardAlphas.back(), 1.0f);
+    }
+    // The pause panel fades in again each time it opens.
+    Menu().PlayPause();
+    Menu().PlayPause();
+    game.Frames(1);
+    EXPECT_LT(ShownAlpha(game.Find(std::string(kMenu) + "PausePanel/Card")), 0.5f);
+}
+
+// A finished or a lost level keeps its own panel up: the pause button goes away and Esc does not
+// pause. Only the lost level plays the game-over sound, once.
+TEST_F(LevelMenuTest, NoPauseOverAFinishedOrLostLevelAndGameOverSoundsOnce) {
+    const struct {
+        const char* panel;
+        std::function<void(game::GameManager&)> end;
+        int gameOverSounds;
+    } endings[] = {
+        {"FinishPanel", [](game::GameManager& m) { m.FinishHit(); }, 0},
+        {"GameOverPanel", [](game::GameManager& m) { m.CaveHitDead(); }, 1},
+    };
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.panel);
+        Start(kLevel);
+        const std::string panel = std::string(kMenu) + ending.panel;
+        const int soundsBefore = game.TimesPlayed("gameover");
+        EXPECT_TRUE(game.Find(std::string(kMenu) + "PauseButton").ActiveInHierarchy());
+        ending.end(Manager());
+        game.Frames(3);
+        ASSERT_TRUE(game.Find(panel).ActiveSelf());
+        EXPECT_FALSE(game.Find(std::string(kMenu) + "PauseButton").ActiveInHierarchy());
+        const float scale = engine::Time::Scale();
+        EXPECT_TRUE(player.Press(engine::Key::Escape));
+        EXPECT_FALSE(Paused());
+        EXPECT_FALSE(Menu().IsPaused());
+        EXPECT_TRUE(game.Find(panel).ActiveSelf());
+        EXPECT_EQ(engine::Time::Scale(), scale) << "Esc leaves the time scale alone";
+        game.Frames(60);
+        EXPECT_EQ(game.TimesPlayed("gameover") - soundsBefore, ending.gameOverSounds);
+    }
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <chrono>
-#include <filesystem>
+#include <cmath>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "menus/LoadSceneScript.h"
 #include "support/PlayedGameTest.h"
@@ -28,7 +27,18 @@ struct Shown {
     std::vector<std::string> texts;    // each new caption, in order
     bool targetOpenWhileDoneShowing = false;
     bool heldAtDone = false;
+    std::vector<std::string> barOffNumber;  // frames whose bar did not show the percentage shown
+    float lastFill = -1.0f;
 };
+
+// The fill of the bar and the percentage written beside it, as a player reads them.
+void CheckBar(const engine::Scene& loading, Shown& shown) {
+    const auto* number = loading.FindEntity("Loading/Number")->GetComponent<engine::TextLabel>();
+    const float fill = loading.FindEntity("Loading/Bar/Fill")->GetComponent<engine::Image>()->FillAmount;
+    shown.lastFill = fill;
+    if (std::abs(fill * 100.0f - std::stof(number->Text)) > 0.6f)
+        shown.barOffNumber.push_back(number->Text + " with the bar at " + std::to_string(fill));
+}
 
 struct LoadingScreenTest : testing_support::PlayedGameTest {
     // Runs frames while the loading scene is open, noting what it shows. Frames run far faster
@@ -49,6 +59,7 @@ struct LoadingScreenTest : testing_support::PlayedGameTest {
             const auto* text = loading->FindEntity("Loading/Text")->GetComponent<engine::TextLabel>();
             if (shown.numbers.empty() || shown.numbers.back() != number->Text) shown.numbers.push_back(number->Text);
             if (shown.texts.empty() || shown.texts.back() != text->Text) shown.texts.push_back(text->Text);
+            CheckBar(*loading, shown);
             if (text->Text == "DONE") {
                 shown.targetOpenWhileDoneShowing |= game.Engine().Scenes().FindOpenScene(target) != nullptr;
                 const auto& operation = loading->FindEntity("Loading")->GetComponent<LoadSceneScript>()->Operation();
@@ -87,6 +98,8 @@ TEST_F(LoadingScreenTest, ATargetOfOneOrMoreShowsTheClimbThenDoneAndHandsOverToT
             EXPECT_GT(std::stoi(shown.numbers[i]), std::stoi(shown.numbers[i - 1]));
         EXPECT_TRUE(shown.heldAtDone) << "the target waits at 0.9 while DONE shows";
         EXPECT_FALSE(shown.targetOpenWhileDoneShowing);
+        EXPECT_THAT(shown.barOffNumber, ::testing::IsEmpty()) << "the bar fills with the percentage";
+        EXPECT_EQ(shown.lastFill, 1.0f) << "full at DONE";
     }
 }
 
@@ -139,14 +152,24 @@ TEST_F(LoadingScreenTest, AnAdditiveLoadingScreenUnloadsItselfAndLeavesTheTarget
 
 // Nothing to load (the loading scene opened without a target): the screen never says DONE, and
 // after a while the player is taken back to the first scene.
+// Nothing is asked of the scene system, so nothing warns about a build index -1.
 TEST_F(LoadingScreenTest, ALoadingScreenWithNoTargetReturnsToTheFirstSceneAfterEightSeconds) {
     LoadSceneScript::sceneToLoad = -1;
+    engine::LogCapture log;
     ASSERT_TRUE(game.Open("Loading"));
-    game.Frames(static_cast<int>(7.8f * 60));
+    Shown shown;
+    for (int i = 0; i < static_cast<int>(7.8f * 60); ++i) {
+        game.Frames(1);
+        CheckBar(*game.Engine().Scenes().FindOpenScene("Loading"), shown);
+    }
     EXPECT_EQ(player.Scene(), "Loading");
     EXPECT_EQ(game.Find("Loading/Text").GetComponent<engine::TextLabel>()->Text, "LOADING...");
+    EXPECT_EQ(game.Find("Loading").GetComponent<LoadSceneScript>()->Operation(), nullptr);
+    EXPECT_THAT(shown.barOffNumber, ::testing::IsEmpty());
+    EXPECT_GT(shown.lastFill, 0.45f) << "the bar climbed with the number";
     game.Frames(30);
     EXPECT_EQ(player.Scene(), "Menu");
+    EXPECT_THAT(log.Lines(), ::testing::IsEmpty());
 }
 
 }  // namespace

@@ -4,13 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/SceneSource.h"
 #include "engine/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
 #include "menus/EnableControll.h"
+#include "menus/FloatingDecoration.h"
 #include "menus/InGameMenu.h"
 #include "menus/LastStage.h"
+#include "menus/SceneAvailability.h"
 #include "support/LevelFixture.h"
 
 namespace {
@@ -105,6 +109,78 @@ TEST_F(InGameMenuTest, LeavingALevelStoresItsStage) {
     EXPECT_EQ(StoredIntOnDisk("LastStage"), -999);
     engine.Scenes().CloseAll();
     EXPECT_EQ(StoredIntOnDisk("LastStage"), 2);
+}
+
+// The lock of a level button and the finish panel's Next ask the build list only: a name must be
+// there, and at the place the button opens when it opens a place.
+struct SceneAvailabilityTest : testing_support::GameFixture {
+    SceneAvailabilityTest() {
+        engine.Scenes().SetBuildList(
+            {{0, "Menu", "scenes/menu.json"}, {1, "TestLevel1", "scenes/a.json"}, {2, "TestLevel2", "scenes/b.json"}});
+    }
+    game::SceneAvailability& Make(const char* sceneName, int buildIndex, bool nextLevel) {
+        Entity& button = scene.CreateEntity("Button");
+        Entity& shown = scene.CreateEntity("Gems", &button);
+        Entity& locked = scene.CreateEntity("Locked", &button);
+        locked.SetActive(false);
+        auto& click = button.AddComponent<engine::Button>();
+        engine.BeginBuild();
+        auto& lock = button.AddComponent<game::SceneAvailability>();
+        lock.SceneName = sceneName;
+        lock.BuildIndex = buildIndex;
+        lock.NextLevel = nextLevel;
+        lock.Target = &click;
+        lock.ShownWhenAvailable = {&shown};
+        lock.ShownWhenMissing = {&locked};
+        engine.EndBuild();
+        return lock;
+    }
+};
+
+TEST_F(SceneAvailabilityTest, AButtonIsOpenOnlyWhileTheBuildListHasItsScene) {
+    const struct {
+        const char* scene;
+        int index;
+        bool nextLevel;
+        bool open;
+    } cases[] = {
+        {"TestLevel2", -1, false, true},
+        {"TestLevel2", 2, false, true},
+        {"TestLevel2", 3, false, false},
+        {"TestLevel3", -1, false, false},
+        {"TestLevel3", 3, false, false},
+        {"", -1, false, false},
+        {"", -1, true, true},  // the level after this scene, TestLevel1
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " at " + std::to_string(c.index) + (c.nextLevel ? ", next level" : ""));
+        auto& lock = Make(c.scene, c.index, c.nextLevel);
+        EXPECT_EQ(lock.Available(), c.open);
+        EXPECT_EQ(lock.Target->Interactable, c.open);
+        EXPECT_EQ(lock.ShownWhenAvailable[0]->ActiveSelf(), c.open);
+        EXPECT_EQ(lock.ShownWhenMissing[0]->ActiveSelf(), !c.open);
+        lock.GetEntity().Remove();
+        Frames(1);
+    }
+}
+
+TEST(FloatingDecorationMotion, ItSwaysAroundItsPlaceAndABubbleStartsAgainFromBelow) {
+    game::FloatingDecoration bob;
+    bob.Sway = {4.0f, 10.0f};
+    bob.SwayPeriod = 2.0f;
+    EXPECT_NEAR(bob.Displacement(0.0).y, 0.0f, 1e-4f);
+    EXPECT_NEAR(bob.Displacement(0.5).y, 10.0f, 1e-4f);
+    EXPECT_NEAR(bob.Displacement(0.5).x, 4.0f, 1e-4f);
+    EXPECT_NEAR(bob.Displacement(1.5).y, -10.0f, 1e-4f);
+    EXPECT_NEAR(bob.Displacement(2.0).y, 0.0f, 1e-3f) << "back where it began";
+
+    game::FloatingDecoration bubble;
+    bubble.Sway = {0.0f, 0.0f};
+    bubble.RiseSpeed = 100.0f;
+    bubble.RiseDistance = 300.0f;
+    EXPECT_NEAR(bubble.Displacement(1.0).y, -100.0f, 1e-3f) << "up is towards the top of the screen";
+    EXPECT_NEAR(bubble.Displacement(2.9).y, -290.0f, 1e-3f);
+    EXPECT_NEAR(bubble.Displacement(3.1).y, -10.0f, 1e-3f) << "from below again";
 }
 
 }  // namespace

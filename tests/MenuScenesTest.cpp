@@ -1,9 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,10 +8,12 @@
 #include "engine/Entity.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/SceneSource.h"
 #include "engine/Time.h"
 #include "engine/anim/AnimationController.h"
 #include "engine/scene/BuildList.h"
 #include "engine/store/SettingsStore.h"
+#include "engine/ui/Button.h"
 #include "level/GameManager.h"
 #include "menus/LoadSceneScript.h"
 #include "menus/MainMenuScript.h"
@@ -155,20 +154,17 @@ TEST_F(MenuScenesTest, AFreshInstallationOpensOnTheFirstStageWithNoGemsShown) {
 }
 
 TEST_F(MenuScenesTest, EachLevelShowsItsBestGemCountAndNoMoreIconsThanItHas) {
-    game.Store().SetInt("UnderWaterKingdomLevel1Gems", 2);
-    game.Store().SetInt("UnderWaterKingdomLevel2Gems", 9);
-    game.Store().SetInt("UnderWaterKingdomLevel3Gems", -4);
-    Start("MenuWithStage");
-    game.Frames(2);  // the card opens, then its gem displays start
+    const std::string gems = kCards + kStages[0] + "/Content/Level1/Gems/Gem";
     const std::map<int, std::vector<bool>> expected{
-        {1, {true, true, false}}, {2, {true, true, true}}, {3, {false, false, false}}, {4, {false, false, false}}};
-    for (const auto& [level, lit] : expected) {
+        {2, {true, true, false}}, {9, {true, true, true}}, {-4, {false, false, false}}, {0, {false, false, false}}};
+    for (const auto& [best, lit] : expected) {
+        SCOPED_TRACE(best);
+        game.Store().SetInt("UnderWaterKingdomLevel1Gems", best);
+        Start("MenuWithStage");
+        game.Frames(2);  // the card opens, then its gem displays start
         std::vector<bool> shown;
-        for (int gem = 1; gem <= 3; ++gem)
-            shown.push_back(game.Find(kCards + kStages[0] + "/Content/Level" + std::to_string(level) + "/Gems/Gem" +
-                                      std::to_string(gem))
-                                .ActiveSelf());
-        EXPECT_EQ(shown, lit) << "level " << level;
+        for (int gem = 1; gem <= 3; ++gem) shown.push_back(game.Find(gems + std::to_string(gem)).ActiveSelf());
+        EXPECT_EQ(shown, lit);
     }
 }
 
@@ -207,42 +203,90 @@ TEST_F(MenuScenesTest, TheHintShowsAfterTheHomeScreenHasWaitedAlmostFiveSeconds)
 }
 
 // The first level of each stage goes by way of its opening cut scene; the others by build
-// index. Scenes not made yet are refused with a log line and the menu stays usable.
-TEST_F(MenuScenesTest, LevelButtonsStoreTheOpeningCutSceneOrOpenTheirBuildIndex) {
+// index. A level whose scene is not made yet shows a lock and "Coming soon" in place of its gems
+// and cannot be pressed, whichever way it would open; its loader, called all the same, is refused
+// with a log line and the menu stays usable.
+TEST_F(MenuScenesTest, LevelButtonsStoreTheOpeningCutSceneOrOpenTheirBuildIndexAndUnbuiltOnesAreLocked) {
     const std::vector<std::string> opening{"Stage1Intro", "Stage1Outro", "Stage2Outro", "Stage3Outro", "Stage4Outro"};
+    const auto& scenes = game.Engine().Scenes();
+    int locked = 0;
+    int open = 0;
     for (int stage = 0; stage < 5; ++stage) {
-        SCOPED_TRACE(kStages[stage]);
         const std::string card = kCards + kStages[stage] + "/Content/";
-        const auto browse = [&] {
+        for (int level = 1; level <= 5; ++level) {
+            const std::string levelScene = kStages[stage] + "Level" + std::to_string(level);
+            SCOPED_TRACE(levelScene);
             Start("Menu");
             OpenStory();
             for (int step = 0; step < stage; ++step) player.Tap("Menu/StoryPanel/Content/Right");
-        };
-        browse();
-        player.Tap(card + "Level1");
-        EXPECT_EQ(game.Store().GetString("StageScene", ""), opening[stage]);
-        EXPECT_EQ(player.Scene(), "CutScene");
-
-        browse();
-        for (int level = 2; level <= 5; ++level) {
-            const int index = stage * 5 + level;
-            if (game.Engine().Scenes().FindEntry(index)) continue;  // made already: the flow tests open it
+            game.Frames(30);  // the card has come in
+            const std::string button = card + "Level" + std::to_string(level);
+            const bool built =
+                level == 1 ? scenes.FindEntry(levelScene) != nullptr : scenes.FindEntry(stage * 5 + level) != nullptr;
+            EXPECT_EQ(game.Find(button + "/Locked").ActiveSelf(), !built);
+            EXPECT_EQ(game.Find(button + "/Gems").ActiveSelf(), built);
+            EXPECT_EQ(game.Find(button + "/Slots").ActiveSelf(), built);
+            game.Store().SetString("StageScene", "untouched");
+            if (built) {
+                ++open;
+                player.Tap(button);
+                if (level == 1) {
+                    EXPECT_EQ(game.Store().GetString("StageScene", ""), opening[stage]);
+                    EXPECT_EQ(player.Scene(), "CutScene");
+                } else {
+                    EXPECT_EQ(game.Engine().Scenes().ActiveSceneBuildIndex(), stage * 5 + level);
+                }
+                continue;
+            }
+            ++locked;
+            engine::LogCapture quiet;
+            player.Tap(button);
+            EXPECT_EQ(player.Scene(), "Menu");
+            EXPECT_EQ(game.Store().GetString("StageScene", ""), "untouched");
+            EXPECT_THAT(quiet.Lines(), ::testing::IsEmpty()) << "a locked button does nothing at all";
+            if (level == 1) continue;
+            auto& loader = *game.Find(button).GetComponent<engine::Button>();
+            loader.Interactable = true;
             engine::LogCapture refused;
-            player.Tap(card + "Level" + std::to_string(level));
-            EXPECT_THAT(refused.Lines(), Contains("Scene at build index " + std::to_string(index) +
+            ASSERT_TRUE(loader.Click());
+            game.Frames(1);
+            EXPECT_THAT(refused.Lines(), Contains("Scene at build index " + std::to_string(stage * 5 + level) +
                                                   " is not in the build list; nothing loaded"));
             EXPECT_EQ(player.Scene(), "Menu");
         }
     }
+    EXPECT_GT(open, 0);
+    EXPECT_EQ(open + locked, 25);
+}
+
+// The lock asks the build list and nothing else: the day a level is added there, its button
+// unlocks with no change to the menu.
+TEST_F(MenuScenesTest, AddingALevelToTheBuildListUnlocksItsButton) {
+    const std::string button = kCards + kStages[0] + "/Content/Level5";
+    // The stage's last level taken out of the build list, as if it were not made yet.
+    const auto built = game.Engine().Scenes().BuildList();
+    auto list = built;
+    std::erase_if(list, [](const engine::BuildEntry& entry) { return entry.index == 5; });
+    ASSERT_EQ(list.size() + 1, built.size()) << "the first stage's fifth level sits at build index 5";
+    game.Engine().Scenes().SetBuildList(list);
+    Start("MenuWithStage");
+    EXPECT_TRUE(game.Find(button + "/Locked").ActiveSelf());
+    EXPECT_FALSE(game.Find(button).GetComponent<engine::Button>()->Interactable);
+
+    game.Engine().Scenes().SetBuildList(built);
+    Start("MenuWithStage");
+    game.Frames(30);
+    EXPECT_FALSE(game.Find(button + "/Locked").ActiveSelf());
+    EXPECT_TRUE(game.Find(button + "/Gems").ActiveSelf());
+    player.Tap(button);
+    EXPECT_EQ(player.Scene(), "UnderWaterKingdomLevel5");
 }
 
 TEST_F(MenuScenesTest, EveryButtonClicks) {
     Start("Menu");
     player.Tap("Menu/Credits");
     player.Tap("Menu/Home");
-    int clicks = 0;
-    for (const auto& event : game.Audio().Silent()->Events()) clicks += event.clip == "click" ? 1 : 0;
-    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(game.TimesPlayed("click"), 2);
 }
 
 }  // namespace

@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -58,24 +54,12 @@ public:
 // SunnyForestLevel1 from the real build list, headless, with a fresh settings store; the
 // power-up buttons are pressed the way a finger presses them.
 struct PowerUpLevelTest : ::testing::Test {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tiderun-powerups-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     engine::LogCapture log;
-    HeadlessGame game{Options(folder / "settings.sqlite")};
+    HeadlessGame game{testing_support::HeadlessGameOptions().Seeded(3)};
     Player player{game.Engine()};
     game::GameManager* manager = nullptr;
     game::PowerUpScript* powerUps = nullptr;
     Entity* runner = nullptr;
-
-    static testing_support::HeadlessGameOptions Options(const std::filesystem::path& file) {
-        std::filesystem::remove_all(file.parent_path());
-        testing_support::HeadlessGameOptions options;
-        options.storeFile = file;
-        options.seed = 3;
-        return options;
-    }
-    ~PowerUpLevelTest() override { std::filesystem::remove_all(folder); }
 
     void SetUp() override {
         game.Input().SetSource(&player);
@@ -103,12 +87,6 @@ struct PowerUpLevelTest : ::testing::Test {
         for (int i = 0; i < mostFrames && runner->Position().x < x && !manager->getLifeState(); ++i) game.Frames(1);
         ASSERT_GE(runner->Position().x, x) << "with " << manager->HeartCount() << " hearts";
     }
-    int SoundsCalled(const std::string& clip) {
-        const auto& events = game.Audio().Silent()->Events();
-        return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const auto& e) {
-            return e.kind != engine::SilentAudioBackend::EventKind::Stop && e.clip == clip;
-        }));
-    }
 };
 
 // Over the start hangs a row of coins higher than the runner goes without jumping: a tap on the
@@ -125,7 +103,7 @@ TEST_F(PowerUpLevelTest, TheMagnetButtonPullsTheHighRowOfCoinsIntoTheCharacter) 
     EXPECT_FALSE(game.Find(kButtons).ActiveSelf());
     EXPECT_TRUE(game.Find("HUD/PowerUps/PhychicPortrait").ActiveSelf());
     EXPECT_TRUE(game.Find("PowerUps/MagnetEffect").GetComponent<engine::ParticleEffect>()->IsEmitting());
-    EXPECT_EQ(SoundsCalled("magnet"), 1);
+    EXPECT_EQ(game.TimesPlayed("magnet"), 1);
 
     RunUntilX(24.0f);
     for (Entity* coin : highRow) {
@@ -159,7 +137,7 @@ TEST_F(PowerUpLevelTest, TheDestroyerButtonBringsBoWhoKnocksTheCarnieAwayThenHis
     EXPECT_TRUE(game.Find("HUD/PowerUps/DogBoyPortrait").ActiveSelf());
     EXPECT_FALSE(game.Find(kButtons).ActiveSelf());
     EXPECT_FALSE(catcher.getDmg());
-    EXPECT_EQ(SoundsCalled("dogboy_spawn"), 1);
+    EXPECT_EQ(game.TimesPlayed("dogboy_spawn"), 1);
 
     bool knocked = false;
     for (int i = 0; i < 360 && !knocked; ++i) {
@@ -168,7 +146,7 @@ TEST_F(PowerUpLevelTest, TheDestroyerButtonBringsBoWhoKnocksTheCarnieAwayThenHis
     }
     ASSERT_TRUE(knocked) << "the carnie never met Bo";
     EXPECT_GT(carnie.Position().x, runner->Position().x + 1.0f) << "Bo met it before the character did";
-    EXPECT_EQ(SoundsCalled("dogboy_kill"), 1);
+    EXPECT_EQ(game.TimesPlayed("dogboy_kill"), 1);
     EXPECT_EQ(manager->HeartCount(), hearts);
 
     player.botPlays = true;

@@ -357,9 +357,7 @@ TEST_F(RunnerTest, WithoutACatcherItSaysSoOnceAndCanStillBeHurt) {
     Block("Enemy", 3.0f, 3.5f, 1.6f, 1.6f, "Enemy", true);
     Block("Enemy2", 12.0f, 12.5f, 1.6f, 1.6f, "Enemy", true);
     Step(150);
-    int lines = 0;
-    for (const auto& line : log.Lines()) lines += line == "No catcher in this scene." ? 1 : 0;
-    EXPECT_EQ(lines, 1);
+    EXPECT_EQ(log.Count("No catcher in this scene."), 1);
     EXPECT_EQ(manager.HeartCount(), 1);
 }
 

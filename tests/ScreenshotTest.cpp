@@ -16,14 +16,12 @@
 #include "engine/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInputSource.h"
-#include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/JsonSceneSource.h"
 #include "engine/ui/FadingGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
-#include "game/GameLibrary.h"
 #include "screenshots/ScreenshotController.h"
 #include "screenshots/ScreenshotFolder.h"
+#include "support/GameSceneText.h"
 #include "support/HeadlessGame.h"
 #include "support/LevelFixture.h"
 #include "support/TempContent.h"
@@ -167,28 +165,19 @@ TEST_F(ScreenshotToastTest, WhileTheGameIsFrozenTheToastStandsStillButPicturesAr
 }
 
 TEST(ScreenshotSettingsTest, ASceneFileNamesTheKeyAndAnUnknownKeyIsRefusedByName) {
-    testing_support::TempContent content;
-    engine::ComponentRegistry registry{engine::WithBuiltInComponents{}};
-    game::RegisterGameComponents(registry);
-    const engine::JsonSceneSource source(content.Root(), registry);
+    testing_support::GameSceneText scenes;
     const auto scene = [](const char* key) {
-        return std::string(R"({"format": 1, "entities": [{"name": "Shots", "components": [)") +
-               R"({"type": "ScreenshotController", "keyToCapture": ")" + key + R"(", "_showToast": true}]}]})";
+        return testing_support::GameSceneText::OneEntity(
+            std::string(R"({"type": "ScreenshotController", "keyToCapture": ")") + key + R"(", "_showToast": true})");
     };
-    content.Write("scenes/space.json", scene("space"));
     engine::Engine engine;
-    engine::Scene& built = engine.Scenes().CreateScene("Space");
-    auto data = source.Read({0, "Space", "scenes/space.json"}, {});
-    engine.BeginBuild();
-    data->Build(built);
-    engine.EndBuild();
-    const auto* controller = built.FindEntity("Shots")->GetComponent<ScreenshotController>();
+    const auto* controller =
+        scenes.Build(engine, "space.json", scene("space")).FindEntity("Thing")->GetComponent<ScreenshotController>();
     EXPECT_EQ(controller->keyToCapture, engine::Key::Space);
     EXPECT_TRUE(controller->_showToast);
 
-    content.Write("scenes/q.json", scene("q"));
     try {
-        source.Read({1, "Q", "scenes/q.json"}, {});
+        scenes.Read("q.json", scene("q"));
         ADD_FAILURE() << "an unknown key was accepted";
     } catch (const engine::SceneLoadError& error) {
         EXPECT_THAT(std::string(error.what()), ::testing::HasSubstr("keyToCapture"));
@@ -199,10 +188,8 @@ TEST(ScreenshotSettingsTest, ASceneFileNamesTheKeyAndAnUnknownKeyIsRefusedByName
 // --- the folder ---------------------------------------------------------------------------------
 
 struct ScreenshotFolderTest : ::testing::Test {
-    fs::path root = fs::temp_directory_path() / ("tiderun-shots-" + std::to_string(::getpid()) + "-" +
-                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    ScreenshotFolderTest() { fs::remove_all(root); }
-    ~ScreenshotFolderTest() override { fs::remove_all(root); }
+    testing_support::ScratchFolder scratch{"shots"};
+    const fs::path& root = scratch.Path();
 };
 
 TEST_F(ScreenshotFolderTest, EveryClaimGetsANewFolderAlsoAcrossRunsWithTheSameName) {
@@ -235,7 +222,6 @@ TEST_F(ScreenshotFolderTest, SafeFileNamesKeepPlainNamesAndNeutraliseEveryWayOut
 }
 
 TEST_F(ScreenshotFolderTest, AFolderThatCannotBeMadeIsReportedAndGivesNothing) {
-    fs::create_directories(root);
     std::ofstream(root / "screenshots") << "a file where the folder should be";
     engine::LogCapture log;
     ScreenshotFolder run(root / "screenshots", "run");
@@ -288,26 +274,20 @@ TEST_F(ScreenshotSceneTest, ThreePressesSaveThreePicturesOfTheScreen) {
 }
 
 TEST(ScreenshotEverySceneTest, EverySceneOfTheBuildListHasTheScreenshotKeyWithItsToast) {
-    const fs::path folder = fs::temp_directory_path() / ("tiderun-shots-every-" + std::to_string(::getpid()));
     engine::LogCapture quiet;
-    {
-        testing_support::HeadlessGame game({folder / "settings.sqlite"});
-        for (const auto& entry : game.Game().BuildList()) {
-            ASSERT_TRUE(game.Open(entry.name)) << entry.name;
-            game.Frames(1);
-            std::vector<ScreenshotController*> found;
-            for (Entity* root : game.Engine().Scenes().ActiveScene()->RootEntities())
-                if (auto* controller = root->GetComponentInChildren<ScreenshotController>())
-                    found.push_back(controller);
-            ASSERT_EQ(found.size(), 1u) << entry.name
-                                        << " needs one screenshot key ({\"template\": \"ScreenshotToast\"})";
-            EXPECT_EQ(found[0]->keyToCapture, engine::Key::F) << entry.name;
-            EXPECT_TRUE(found[0]->_showToast) << entry.name;
-            ASSERT_TRUE(found[0]->_bgImage) << entry.name;
-            EXPECT_FALSE(found[0]->_bgImage->GetEntity().ActiveSelf()) << entry.name << ": the toast waits for a press";
-        }
+    testing_support::HeadlessGame game;
+    for (const auto& entry : game.Game().BuildList()) {
+        ASSERT_TRUE(game.Open(entry.name)) << entry.name;
+        game.Frames(1);
+        std::vector<ScreenshotController*> found;
+        for (Entity* root : game.Engine().Scenes().ActiveScene()->RootEntities())
+            if (auto* controller = root->GetComponentInChildren<ScreenshotController>()) found.push_back(controller);
+        ASSERT_EQ(found.size(), 1u) << entry.name << " needs one screenshot key ({\"template\": \"ScreenshotToast\"})";
+        EXPECT_EQ(found[0]->keyToCapture, engine::Key::F) << entry.name;
+        EXPECT_TRUE(found[0]->_showToast) << entry.name;
+        ASSERT_TRUE(found[0]->_bgImage) << entry.name;
+        EXPECT_FALSE(found[0]->_bgImage->GetEntity().ActiveSelf()) << entry.name << ": the toast waits for a press";
     }
-    fs::remove_all(folder);
 }
 
 TEST_F(ScreenshotSceneTest, EveryScenesToastShowsAndANewVisitLosesNoEarlierPicture) {

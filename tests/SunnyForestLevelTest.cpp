@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <filesystem>
 #include <string>
 
 #include "engine/Entity.h"
@@ -34,22 +30,9 @@ constexpr int kMostFrames = 90 * 60;
 
 // The level played headless from the real build list, with a fresh settings store.
 struct SunnyForestLevelTest : ::testing::Test {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tiderun-forest-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::path storeFile = folder / "settings.sqlite";
     engine::LogCapture log;
-    HeadlessGame game{Options(storeFile)};
+    HeadlessGame game{testing_support::HeadlessGameOptions().Seeded(3)};
     game::GameManager* manager = nullptr;
-
-    static testing_support::HeadlessGameOptions Options(const std::filesystem::path& file) {
-        std::filesystem::remove_all(file.parent_path());
-        testing_support::HeadlessGameOptions options;
-        options.storeFile = file;
-        options.seed = 3;
-        return options;
-    }
-    ~SunnyForestLevelTest() override { std::filesystem::remove_all(folder); }
 
     void Open(engine::InputSource& player) {
         game.Input().SetSource(&player);
@@ -58,9 +41,6 @@ struct SunnyForestLevelTest : ::testing::Test {
         ASSERT_EQ(game.Engine().Scenes().ActiveSceneName(), kLevel);
         manager = game.Find("GameManager").GetComponent<game::GameManager>();
         ASSERT_NE(manager, nullptr);
-    }
-    int Lines(const std::string& text) const {
-        return static_cast<int>(std::count(log.Lines().begin(), log.Lines().end(), text));
     }
 };
 
@@ -75,7 +55,7 @@ TEST_F(SunnyForestLevelTest, TheLevelSitsAtItsIndexKeepsItsGemsUnderItsNameAndSt
     EXPECT_FALSE(game.Find("Main Camera").GetComponent<game::FollowObjectScipt>()->FollowY)
         << "on land the camera keeps its height; the gates turn vertical following on and off";
     EXPECT_FLOAT_EQ(engine::Time::Scale(), game::PlayerRunningScript::kLandTimeScale);
-    EXPECT_EQ(Lines("No catcher in this scene."), 0);
+    EXPECT_EQ(log.Count("No catcher in this scene."), 0);
     // Every gem of the level has an icon in the heads-up display and on the finish panel.
     EXPECT_EQ(game.Engine().FindAllWithTag("Gem").size(), manager->GEMS.size());
     EXPECT_EQ(manager->GEMS.size(), manager->showColectedGems.size());
@@ -148,12 +128,12 @@ TEST_F(SunnyForestLevelTest, ASkilledPlayerRunsSwimsAndRunsToTheFinishWithItsGem
     EXPECT_EQ(engine::Time::Scale(), 0.0f);
     EXPECT_TRUE(game.Find("HUD/Menu/FinishPanel").ActiveSelf());
     EXPECT_FALSE(game.Find("HUD/Menu/GameOverPanel").ActiveSelf());
-    EXPECT_EQ(Lines("CAVE HIT"), 0);
+    EXPECT_EQ(log.Count("CAVE HIT"), 0);
 
     const int gems = manager->GemCount();
     EXPECT_EQ(gems, 3) << "the detours are there to be taken";
     EXPECT_EQ(game.Store().GetInt(kGemKey, -1), gems);
-    auto reopened = engine::SettingsStore::Open(storeFile);
+    auto reopened = engine::SettingsStore::Open(game.StoreFile());
     EXPECT_EQ(reopened->GetInt(kGemKey, -1), gems) << "the best count reached the file";
     EXPECT_GE(manager->GetTrinketNum(), 40);
 }
@@ -171,13 +151,16 @@ TEST_F(SunnyForestLevelTest, APlayerWhoNeverJumpsDiesOnASolidRockAndTheGameComes
     }
     ASSERT_TRUE(manager->getLifeState());
     EXPECT_EQ(heartsBeforeDeath, 2) << "one heart to the bush, then all to the rock";
-    EXPECT_EQ(Lines("CAVE HIT"), 1);
+    EXPECT_EQ(log.Count("CAVE HIT"), 1);
     EXPECT_EQ(manager->HeartCount(), 0);
     EXPECT_LT(game.Find("Runner").Position().x, 50.0f);
     int restFrames = 0;
     for (; restFrames < 400 && engine::Time::Scale() > 0.0f; ++restFrames) game.Frames(1);
     EXPECT_EQ(engine::Time::Scale(), 0.0f);
     EXPECT_NEAR(restFrames / 60.0, 2.4, 0.2) << "about 2.4 s of real time from 1.1 to rest";
+    // Still driven forward while the game slows, the dead runner stays pressed against the
+    // rock's front: it does not climb it and touch it anew (a second death sound and burst).
+    EXPECT_EQ(log.Count("CAVE HIT"), 1);
     EXPECT_TRUE(game.Find("HUD/Menu/GameOverPanel").ActiveSelf());
     EXPECT_FALSE(game.Find("HUD/Menu/FinishPanel").ActiveSelf());
     EXPECT_FALSE(game.Store().HasKey(kGemKey));

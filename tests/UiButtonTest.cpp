@@ -189,6 +189,29 @@ TEST_F(UiButtonTest, LetterboxedTapsClickAtTheRightPlace) {
     EXPECT_EQ(clicks, 1);
 }
 
+// A component that takes its buttons from its settings, as the menus do.
+struct Remote : engine::Component {
+    static constexpr std::string_view kTypeName = "Remote";
+    engine::Ref<engine::Button> Play;
+    engine::Ref<engine::Button> Stop;
+    int plays = 0;
+    void Played() { ++plays; }
+};
+
+TEST_F(UiButtonTest, AButtonFromASettingCallsItsOwnerAndAMissingOneIsNamed) {
+    auto& remote = AddElement("Remote", canvas, {0, 0}, {10, 10}).AddComponent<Remote>();
+    remote.Play = &button;
+    engine::LogCapture log;
+    engine::ListenToButton(remote.Play, remote, "Play", &Remote::Played);
+    engine::ListenToButton(remote.Stop, remote, "Stop", &Remote::Played);
+    EXPECT_TRUE(
+        log.Contains(engine::LogLevel::Warning, "Canvas/Remote: Remote.Stop is not set; that button does nothing"));
+    EXPECT_EQ(log.Lines().size(), 1u);
+    ASSERT_TRUE(button.Click());
+    EXPECT_EQ(remote.plays, 1);
+    EXPECT_EQ(clicks, 1) << "beside the listeners it had";
+}
+
 TEST(UiSystemOrder, SaysOnceWhenItRunsBeforeTheInput) {
     engine::Input input;
     engine::Engine engine;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "engine/Log.h"
@@ -90,9 +89,6 @@ struct GateTest : testing_support::LandFixture {
         for (int i = 0; i < 150 && runnerEntity->ActiveSelf(); ++i) Step();
         ASSERT_FALSE(runnerEntity->ActiveSelf()) << "the runner never reached the gate";
     }
-    int Lines(const std::string& text) const {
-        return static_cast<int>(std::count(log.Lines().begin(), log.Lines().end(), text));
-    }
     engine::TriggerContact Touch(game::PlayerEnterEffect& gate, Entity& other) const {
         return {engine::FirstCollider(other), &other, engine::FirstCollider(gate.GetEntity())};
     }
@@ -115,8 +111,8 @@ TEST_F(GateTest, EnteringTheWaterSwapsTheRunnerForTheSwimmerWhereTheRunnerWas) {
     EXPECT_EQ(splashEntity.Position().y, kSurface);
     EXPECT_EQ(splashEntity.Position().z, 0.0f);
     EXPECT_TRUE(splash->IsPlaying());
-    EXPECT_EQ(Lines("Dogboy isn't active!"), 1);
-    EXPECT_EQ(Lines("CHILL"), 1);
+    EXPECT_EQ(log.Count("Dogboy isn't active!"), 1);
+    EXPECT_EQ(log.Count("CHILL"), 1);
     EXPECT_EQ(SoundsPlayed(), std::vector<std::string>{"splash"});
 
     // The runner went out inside the zone, above the gate, and the swimmer left it below: no
@@ -124,7 +120,7 @@ TEST_F(GateTest, EnteringTheWaterSwapsTheRunnerForTheSwimmerWhereTheRunnerWas) {
     Step(100);
     EXPECT_EQ(manager.HeartCount(), 3);
     EXPECT_FALSE(manager.getLifeState());
-    EXPECT_EQ(Lines("CAVE HIT"), 0);
+    EXPECT_EQ(log.Count("CAVE HIT"), 0);
     EXPECT_FALSE(swimming->CanTakeCaveDamage()) << "within the three seconds after entering";
 }
 
@@ -139,7 +135,7 @@ TEST_F(GateTest, AFiredGateIgnoresFurtherCrossingsButAlwaysSendsTheCompanionAway
     EXPECT_TRUE(swimmer.ActiveSelf());
     EXPECT_EQ(swimmer.Position(), swimmerAt);
     EXPECT_TRUE(camera.FollowY);
-    EXPECT_EQ(Lines("Dogboy isn't active!"), 1);
+    EXPECT_EQ(log.Count("Dogboy isn't active!"), 1);
 
     // Any entity tagged "DogBoy" is removed by any gate, fired or not, entry or exit.
     for (game::PlayerEnterEffect* gate : {&entry, &exit}) {

@@ -36,10 +36,10 @@ def prop(name, x, y, w, h):
 # Panel name, stage title, backdrop colour behind the fades, what opens when it ends, and its
 # three pages. "index" opens that build index; "first" goes back to the first scene.
 STORY = [
-    ("Stage1Intro", "The UnderWaterKingdom", "#06264a", {"index": 1}, [
+    ("Stage1Intro", "The Underwater Kingdom", "#06264a", {"index": 1}, [
         ([bg(WATER), *reef(), prop("palace", 330, 300, 360, 378), ("sprites/decor/kelp_1.svg", 20, 420, 120, 384, None),
           (SWIMMER, 120, 430, 200, 320, None), ("sprites/decor/bubbles.svg", 260, 300, 60, 120, None)],
-         "Deep in the UnderWaterKingdom lives Mira, the fastest swimmer of the reef."),
+         "Deep in the Underwater Kingdom lives Mira, the fastest swimmer of the reef."),
         ([bg(WATER), *reef(), prop("bottle", 400, 250, 200, 300), (SWIMMER, 110, 440, 200, 320, None),
           ("sprites/decor/bubbles.svg", 560, 180, 60, 120, None)],
          "One morning a bottle sinks down from the bright world above."),
@@ -140,15 +140,23 @@ def panel(name, title, colour, after, pages):
     children = [page(i + 1, pieces, text) for i, (pieces, text) in enumerate(pages)]
     children.append({"name": "Title", "components": [rect(80, 36, 560, 110), image(ART + "title_ribbon.svg")],
                      "children": [{"name": "Text", "components": [rect(60, 10, 440, 78), label(title, 30, NAVY, True)]}]})
+    labels = [{"name": "Label", "components": [rect(0, 0, 240, 80), label("Next", 36, NAVY, True)]}]
+    extra = []
+    if "first" in after:
+        # The last page of the story closes the book rather than promising more.
+        labels.append({"name": "EndLabel", "active": False,
+                       "components": [rect(0, 0, 240, 80), label("The End", 34, NAVY, True)]})
+        extra.append({"type": "ShowWhileActive", "Watched": "./Page3", "WhileActive": ["./Next/EndLabel"],
+                      "Otherwise": ["./Next/Label"]})
     children.append({"name": "Next", "components": [rect(440, 1098, 240, 88), {"type": "Image", "Sprite": "sprites/ui/button.svg"},
                                                     {"type": "Button", "PressedSprite": "sprites/ui/button_pressed.svg",
                                                      "ClickSound": "sounds/click.json"}],
-                     "children": [{"name": "Label", "components": [rect(0, 0, 240, 80), label("Next", 36, NAVY, True)]}]})
+                     "children": labels})
     return {"name": name, "active": False,
             "components": [FILL, {"type": "Image", "Color": colour},
                            {"type": "AnimationController", "Controller": "animations/cutscene_pages.json",
                             "UnscaledTime": True},
-                           script],
+                           script, *extra],
             "children": children}
 
 
@@ -157,7 +165,9 @@ def scene():
     return {"format": 1, "entities": [
         {"name": "Main Camera", "components": [{"type": "Camera", "ViewHeight": 20, "Background": "#06264a"}]},
         {"name": "CutSceneManager",
-         "components": [{"type": "CutSceneManager", "Stages": ["CutSceneCanvas/" + p["name"] for p in panels]}]},
+         "components": [{"type": "CutSceneManager", "Stages": ["CutSceneCanvas/" + p["name"] for p in panels]},
+                        # Nothing (or an unknown name) stored: back to the menu instead of an empty screen.
+                        {"type": "CutSceneFallback", "_manager": "CutSceneManager"}]},
         {"name": "CutSceneCanvas",
          "components": [{"type": "Canvas"},
                         {"type": "CanvasScaler", "ScaleMode": "scale_with_screen_size", "ReferenceResolution": [720, 1200]}],

@@ -26,6 +26,7 @@ STAGES = [
     ("BeachCliffs", "Beach Cliffs", "beach_cliffs", "#FFF0D6"),
 ]
 CLICK = "sounds/click.json"
+LOCK = "sprites/ui/icon_lock.svg"
 INK = "#0B1F33"
 DIM = [0.02, 0.08, 0.16, 0.6]
 # The screenshot key and its toast, in every scene.
@@ -33,6 +34,31 @@ SCREENSHOTS = {"template": "ScreenshotToast"}
 
 
 # --- building blocks -------------------------------------------------------------------------
+
+PANEL_SPRITES = {}
+
+
+def panel_sprite(width, height):
+    """The sea-glass panel drawn for one size, so that its corners stay round and its border even
+    (a picture stretched to another shape turns round corners into ovals). Written by main()."""
+    name = f"sprites/ui/panel_{width}x{height}.svg"
+    outer = min(44, height // 2 - 6)
+    inner = max(outer - 14, 8)
+    PANEL_SPRITES[name] = f"""<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}" viewBox="0 0 {width} {height}">
+  <!-- Menu panel, {width} x {height}: rounded sea-glass card with a light inner border and a short gleam in its top left corner, clear of the title. Written by tools/menu_scenes.py. -->
+  <defs>
+    <linearGradient id="card" x1="0%" y1="0%" x2="0%" y2="100%">
+      <stop offset="0" stop-color="#17557a"/>
+      <stop offset="1" stop-color="#0d3452"/>
+    </linearGradient>
+  </defs>
+  <rect x="5" y="5" width="{width - 10}" height="{height - 10}" rx="{outer}" fill="url(#card)" stroke="#0b1f33" stroke-width="10"/>
+  <rect x="19" y="19" width="{width - 38}" height="{height - 38}" rx="{inner}" fill="none" stroke="#6fd6e8" stroke-width="6"/>
+  <path d="M{inner + 26},31 L{inner + 76},31" fill="none" stroke="#ffffff" stroke-width="7" stroke-linecap="round" opacity="0.35"/>
+  <circle cx="{inner + 94}" cy="31" r="4" fill="#ffffff" opacity="0.35"/>
+</svg>
+"""
+    return name
 
 def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), size=(100, 100), offset=(0, 0)):
     return {"type": "RectLayout", "AnchorMin": list(anchor_min), "AnchorMax": list(anchor_max or anchor_min),
@@ -103,12 +129,21 @@ def dim_panel(name, children, active=False, extra=()):
 def home_screen():
     return [
         entity("HomeBackground", [fill(), image("sprites/menus/home_background.svg")]),
-        # The hero, rising through the water under the buttons.
-        entity("Hero", [rect((0, 0), pivot=(0.5, 0.5), size=(110, 176), offset=(600, 990)),
-                        image("sprites/characters/swimmer.svg")]),
+        # Bubbles rising through the water, each at its own pace, behind everything else.
+        *[entity(f"Bubble{i + 1}", [rect((0, 0), pivot=(0.5, 0.5), size=(d, d), offset=(x, 1180)),
+                                    image("sprites/particles/bubble.svg"),
+                                    {"type": "FloatingDecoration", "Sway": [10, 0], "SwayPeriod": period,
+                                     "RiseSpeed": speed, "RiseDistance": 600, "Phase": phase}])
+          for i, (x, d, speed, period, phase) in enumerate([
+              (60, 30, 70, 2.6, 0.0), (110, 18, 95, 2.0, 3.1), (630, 26, 80, 3.0, 1.4), (690, 16, 110, 2.2, 5.0),
+              (300, 20, 60, 2.8, 7.5), (470, 14, 85, 2.4, 9.2)])],
+        # The hero, swimming in the water beside the buttons, bobbing gently.
+        entity("Hero", [rect((0, 0), pivot=(0.5, 0.5), size=(104, 166), offset=(645, 1012)),
+                        image("sprites/characters/swimmer.svg"),
+                        {"type": "FloatingDecoration", "Sway": [4, 14], "SwayPeriod": 2.8}]),
         entity("Logo", [rect((0.5, 0), pivot=(0.5, 0), size=(520, 390), offset=(0, 70)),
                         image("sprites/ui/logo.svg")],
-               [text_entity("Title", rect((0, 0), (1, 0), (0.5, 0), (0, 70), (0, 262)), "TIDERUN", size=56,
+               [text_entity("Title", rect((0, 0), (1, 0), (0.5, 0), (0, 70), (0, 280)), "TIDERUN", size=56,
                             color="#FFFFFF")]),
         pill_button("Story", rect((0.5, 0), pivot=(0.5, 0), size=(460, 110), offset=(0, 560)), "Story",
                     size=46, icon="sprites/ui/icon_play.svg"),
@@ -117,7 +152,7 @@ def home_screen():
         pill_button("Credits", rect((0.5, 0), pivot=(0.5, 0), size=(460, 110), offset=(0, 840)), "Credits",
                     size=46, icon="sprites/ui/icon_credits.svg"),
         entity("CreditsText", [rect((0.5, 0), pivot=(0.5, 0), size=(620, 700), offset=(0, 120)),
-                               image("sprites/ui/panel.svg")],
+                               image(panel_sprite(620, 700))],
                [text_entity("Heading", rect((0, 0), (1, 0), (0.5, 0), (-40, 80), (0, 36)), "Credits", size=52),
                 text_entity("Lines", rect((0, 0), (1, 1), (0.5, 0.5), (-80, -180), (0, 40)),
                             "Tiderun\n\nDesign, code, pictures and sounds:\nthe Tiderun team\n\n"
@@ -140,20 +175,38 @@ def level_button(stage, level):
                                       image("sprites/pickups/gem_slot.svg")]) for i in range(3)]
     gems = [entity(f"Gem{i + 1}", [rect((0, 0.5), pivot=(0, 0.5), size=(44, 44), offset=(i * 50, 0)),
                                     image("sprites/pickups/gem.svg")], active=False) for i in range(3)]
+    # A level not made yet shows a lock and "Coming soon" instead of its gems and cannot be
+    # pressed; it unlocks by itself once its scene is in the build list. Level 1 opens through its
+    # cut scene and is looked for by name, levels 2 to 5 also at the build index they open.
+    availability = {"type": "SceneAvailability", "SceneName": f"{prefix}Level{level}", "Target": ".",
+                    "ShownWhenAvailable": ["./Slots", "./Gems"], "ShownWhenMissing": ["./Locked"]}
+    if level > 1:
+        availability["BuildIndex"] = stage * 5 + level
+    locked = entity("Locked", [rect((1, 0.5), pivot=(1, 0.5), size=(240, 60), offset=(-28, -4))], [
+        entity("Lock", [rect((0, 0.5), pivot=(0, 0.5), size=(40, 40), offset=(0, 0)), image(LOCK)]),
+        text_entity("Text", rect((1, 0.5), pivot=(1, 0.5), size=(190, 50), offset=(0, 0)), "Coming soon",
+                    size=28, color=INK, bold=False, align="right"),
+    ], active=False)
     return entity(f"Level{level}",
                   [rect((0.5, 0), pivot=(0.5, 0), size=(480, 100), offset=(0, 236 + (level - 1) * 112)),
                    image("sprites/ui/button_wide.svg", raycast=True),
-                   {"type": "Button", "ClickSound": CLICK, "PressedSprite": "sprites/ui/button_wide_pressed.svg"}],
+                   {"type": "Button", "ClickSound": CLICK, "PressedSprite": "sprites/ui/button_wide_pressed.svg",
+                    "DisabledSprite": "sprites/ui/button_wide_locked.svg", "DisabledColor": [1, 1, 1, 1]},
+                   availability],
                   [text_entity("Caption", rect((0, 0.5), pivot=(0, 0.5), size=(220, 80), offset=(40, -4)),
                                f"Level {level}", size=38, color=INK, align="left"),
                    entity("Slots", [rect((1, 0.5), pivot=(1, 0.5), size=(144, 44), offset=(-36, -4))], slots),
                    entity("Gems", [rect((1, 0.5), pivot=(1, 0.5), size=(144, 44), offset=(-36, -4)),
-                                   {"type": "MenuGemLoader", "LevelNameMaxGems": gems_key}], gems)])
+                                   {"type": "MenuGemLoader", "LevelNameMaxGems": gems_key}], gems),
+                   locked])
 
 
 def stage_card(stage):
     prefix, title, art, title_color = STAGES[stage]
-    content = entity("Content", [fill(), image(f"sprites/menus/card_{art}.svg", raycast=True)],
+    # The FadingGroup comes before the picture so that the card's fade reaches its text and
+    # buttons too; it starts invisible, so the card never shows before its controller opens it.
+    content = entity("Content", [fill(), {"type": "FadingGroup", "Alpha": 0},
+                                 image(f"sprites/menus/card_{art}.svg", raycast=True)],
                      [text_entity("Number", rect((0, 0), (1, 0), (0.5, 0), (-40, 44), (0, 118)),
                                   f"Stage {stage + 1}", size=30, color=title_color, bold=False),
                       text_entity("Title", rect((0, 0), (1, 0), (0.5, 0), (-40, 64), (0, 156)), title, size=42,
@@ -182,7 +235,7 @@ def story_panel(start_open):
                                                                  for s in STAGES],
                                             "_mainMenu": "Menu"}], backgrounds),
             entity("HeadingBand", [rect((0.5, 0), pivot=(0.5, 0), size=(520, 96), offset=(0, 62)),
-                                   image("sprites/ui/panel.svg")]),
+                                   image(panel_sprite(520, 96))]),
             text_entity("Heading", rect((0.5, 0), pivot=(0.5, 0), size=(600, 80), offset=(0, 70)),
                         "Choose a stage", size=50),
             entity("Cards", [fill()], [stage_card(i) for i in range(5)]),
@@ -267,24 +320,29 @@ def loading_scene():
 
 # --- the in-level menu -----------------------------------------------------------------------
 
-def appearing_panel(name, card_size, title, buttons, extra_children=()):
+def appearing_panel(name, card_size, title, buttons, extra_children=(), card_extra=(), panel_extra=()):
     """A dim panel whose card fades in; taps are held off by its Locker until the card is in."""
-    card = entity("Card", [rect((0.5, 0.5), size=card_size, offset=(0, -20)), image("sprites/ui/panel.svg")],
+    # The FadingGroup comes before the picture, so the card's fade takes its title and buttons along.
+    card = entity("Card", [rect((0.5, 0.5), size=card_size, offset=(0, -20)), {"type": "FadingGroup", "Alpha": 0},
+                           image(panel_sprite(*card_size)), *card_extra],
                   [text_entity("Title", rect((0, 0), (1, 0), (0.5, 0), (-40, 90), (0, 36)), title, size=56),
                    *extra_children, *buttons])
     locker = entity("Locker", [fill(), image(color=[0, 0, 0, 0], raycast=True)])
     return dim_panel(name, [card, locker], extra=[
+        *panel_extra,
         {"type": "AnimationController", "Controller": "animations/panel_appear.json", "UnscaledTime": True},
         {"type": "EnableControll", "DisableLocker": "./Locker"},
     ])
 
 
 def button_row(y, *buttons):
-    """Round buttons spread across a card at height y, each with a caption below."""
+    """Round buttons spread across a card at height y, each with a caption below. A list of
+    buttons in place of one shares its place (only one of them shows at a time)."""
     count = len(buttons)
     spacing = 170
     row = []
-    for i, (name, icon, caption, calls) in enumerate(buttons):
+    for i, (name, icon, caption, calls) in ((i, b) for i, place in enumerate(buttons)
+                                            for b in (place if isinstance(place, list) else [place])):
         x = (i - (count - 1) / 2) * spacing
         b = round_button(name, rect((0.5, 0), pivot=(0.5, 0), size=(120, 120), offset=(x, y)), icon, calls)
         b["children"].append(text_entity("Caption", rect((0.5, 1), pivot=(0.5, 0), size=(170, 44), offset=(0, 6)),
@@ -302,21 +360,36 @@ def gem_slots():
     return entity("CollectedGems", [rect((0.5, 0), pivot=(0.5, 0), size=(268, 76), offset=(0, 140))], gems)
 
 
-def in_level_menu_template():
+def in_level_menu_template(stage_end=False):
+    """The in-level menu of every level; with `stage_end`, that of a stage's last level, whose
+    finish panel leads on to the next stage (its InGameMenu's nextStageButton is the panel's
+    NextStage) where the others offer the next level."""
+    # A finished or lost level shows its own panel: no pausing over it.
     pause = round_button("PauseButton", rect((1, 0), pivot=(1, 0), size=(96, 96), offset=(-16, 100)),
                          "sprites/ui/icon_pause.svg")
+    pause["components"].append({"type": "HideWhenLevelOver"})
+    # Next shows only while the level after this one exists; otherwise the stage select takes its
+    # place, so the finish panel never offers a level that is not there.
+    way_on = [("Next", "sprites/ui/icon_next.svg", "Next", []),
+              ("Stages", "sprites/ui/icon_stages.svg", "Stages", ["LoadHomeWithStage"])]
+    next_level = [{"type": "SceneAvailability", "NextLevel": True, "Target": "./Next",
+                   "ShownWhenAvailable": ["./Next"], "ShownWhenMissing": ["./Stages"]}]
+    if stage_end:
+        way_on, next_level = ("NextStage", "sprites/ui/icon_next.svg", "Next stage", []), []
     finish = appearing_panel("FinishPanel", (620, 500), "Level complete!", button_row(
         270,
         ("Replay", "sprites/ui/icon_replay.svg", "Replay", ["ReplayThisLevel"]),
         ("Home", "sprites/ui/icon_home.svg", "Home", ["LoadHome"]),
-        ("Next", "sprites/ui/icon_next.svg", "Next", []),
-    ), [gem_slots()])
+        way_on,
+    ), [gem_slots()], card_extra=next_level)
     game_over = appearing_panel("GameOverPanel", (620, 420), "Game over", button_row(
         170,
         ("Replay", "sprites/ui/icon_replay.svg", "Try again", ["ReplayThisLevel"]),
         ("Home", "sprites/ui/icon_home.svg", "Home", ["LoadHome"]),
-    ))
-    pause_card = entity("Card", [rect((0.5, 0.5), size=(620, 560), offset=(0, -20)), image("sprites/ui/panel.svg")],
+    ), panel_extra=[{"type": "SoundPlayer", "Clip": "sounds/gameover.json", "PlayOnEnable": True}])
+    pause_card = entity("Card", [rect((0.5, 0.5), size=(620, 560), offset=(0, -20)),
+                                 {"type": "FadingGroup", "Alpha": 0}, {"type": "FadeInOnEnable"},
+                                 image(panel_sprite(620, 560))],
                         [text_entity("Title", rect((0, 0), (1, 0), (0.5, 0), (-40, 90), (0, 36)), "Paused",
                                      size=56),
                          pill_button("Resume", rect((0.5, 0), pivot=(0.5, 0), size=(420, 110), offset=(0, 150)),
@@ -373,6 +446,11 @@ def main():
     write("scenes/underwater_kingdom.json", main_menu_scene(False, False, True))
     write("scenes/loading.json", loading_scene())
     write("templates/InGameMenu.json", in_level_menu_template())
+    write("templates/InGameMenuStageEnd.json", in_level_menu_template(stage_end=True))
+    panel_sprite(600, 520)  # the game-over card of scenes/endless.json
+    for name, svg in PANEL_SPRITES.items():
+        (CONTENT / name).write_text(svg)
+        print("wrote", (CONTENT / name).relative_to(CONTENT.parent))
 
 
 if __name__ == "__main__":

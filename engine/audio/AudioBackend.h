@@ -52,6 +52,13 @@ public:
     /// The master volume last set, 1 at first.
     virtual float MasterVolume() const = 0;
 
+    /// Holds every looping clip where it is (true) or lets them go on (false); a loop started
+    /// while held waits too. Clips that play once and one-shots are not held. A held loop still
+    /// counts as playing.
+    virtual void HoldLoops(bool held) = 0;
+    /// Whether loops are held.
+    virtual bool LoopsHeld() const = 0;
+
 protected:
     /// `volume` clamped to [0, 1], logging what `operation` was given when it was outside.
     static float CheckedVolume(float volume, std::string_view operation);

@@ -28,8 +28,11 @@ AudioSystem::~AudioSystem() {
     engine_.Provide<SoundLibrary>(nullptr);
 }
 
+// Loops belong to the moving game (a hum, waves): they wait while the game clock stands still
+// under a pause or a finish panel and go on when it moves again.
 void AudioSystem::OnFrameBegin() {
     if (silent_) silent_->Advance(engine_.GetClock().unscaledFrameDelta);
+    backend_->HoldLoops(Time::Scale() == 0.0f);
 }
 
 }  // namespace engine

@@ -29,7 +29,8 @@ public:
     SilentAudioBackend* Silent() { return silent_; }
     SoundLibrary& Library() { return library_; }
 
-    /// Advances the silent back end's clock with real time, so clips end as they would aloud.
+    /// Advances the silent back end's clock with real time, so clips end as they would aloud,
+    /// and holds the looping clips while the time scale is 0.
     void OnFrameBegin() override;
 
 private:

@@ -23,6 +23,13 @@ int ToMixerVolume(float volume) { return static_cast<int>(std::lround(volume * M
 
 std::string ClipLabel(const SoundClip& clip) { return "\"" + clip.Name() + "\""; }
 
+// SDL_mixer marks a paused channel with SDL's tick count at the pause, and a mark of 0 reads as
+// not paused: a pause within the first millisecond after SDL started would be lost.
+void PauseMixerChannel(int mixerChannel) {
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
+    Mix_Pause(mixerChannel);
+}
+
 }  // namespace
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Create(std::string* why) {
@@ -93,7 +100,22 @@ void MixerAudioBackend::Play(ChannelHandle channel, std::shared_ptr<const SoundC
     }
     if (Start(mixerChannel, channel.id, chunk, state->looping, state->volume)) {
         state->mixerChannel = mixerChannel;
+        if (state->looping && loopsHeld_) PauseMixerChannel(mixerChannel);
     }
+}
+
+// A paused mixer channel still counts as playing to SDL_mixer, so it is neither reused for
+// another sound nor reported stopped.
+void MixerAudioBackend::HoldLoops(bool held) {
+    if (held == loopsHeld_) return;
+    loopsHeld_ = held;
+    channels_.ForEach([&](ChannelHandle handle, Channel& state) {
+        if (!state.looping || !OwnsMixerChannel(handle, state)) return;
+        if (held)
+            PauseMixerChannel(state.mixerChannel);
+        else
+            Mix_Resume(state.mixerChannel);
+    });
 }
 
 void MixerAudioBackend::PlayOneShot(ChannelHandle channel, std::shared_ptr<const SoundClip> clip, float volumeScale) {

@@ -39,6 +39,8 @@ public:
     void SetLooping(ChannelHandle channel, bool looping) override;
     void SetMasterVolume(float volume) override;
     float MasterVolume() const override { return masterVolume_; }
+    void HoldLoops(bool held) override;
+    bool LoopsHeld() const override { return loopsHeld_; }
 
     /// How many mixer channels are allocated now.
     int MixerChannelCount() const { return static_cast<int>(mixerChannels_.size()); }
@@ -77,6 +79,7 @@ private:
     std::map<const SoundClip*, DeviceClip> deviceClips_;
     std::uint64_t playsStarted_ = 0;
     float masterVolume_ = 1.0f;
+    bool loopsHeld_ = false;
     int deviceRate_ = 0;
     std::uint16_t deviceFormat_ = 0;
     int deviceChannels_ = 0;

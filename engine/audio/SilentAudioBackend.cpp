@@ -66,6 +66,11 @@ void SilentAudioBackend::Advance(double seconds) {
     now_ += seconds;
 }
 
+bool SilentAudioBackend::IsSounding(ChannelHandle channel) const {
+    const Channel* state = channels_.Find(channel, "IsSounding");
+    return state && IsPlaying(channel) && !(loopsHeld_ && state->playingLooped);
+}
+
 std::shared_ptr<const SoundClip> SilentAudioBackend::CurrentClip(ChannelHandle channel) const {
     const Channel* state = channels_.Find(channel, "CurrentClip");
     return state ? state->clip : nullptr;

@@ -37,6 +37,10 @@ public:
     void SetLooping(ChannelHandle channel, bool looping) override;
     void SetMasterVolume(float volume) override;
     float MasterVolume() const override { return masterVolume_; }
+    void HoldLoops(bool held) override { loopsHeld_ = held; }
+    bool LoopsHeld() const override { return loopsHeld_; }
+    /// Whether the channel's clip is a loop that sounds now: playing and not held.
+    bool IsSounding(ChannelHandle channel) const;
 
     /// Moves the clock on by `seconds` (>= 0); clips whose duration has passed stop playing.
     void Advance(double seconds);
@@ -70,6 +74,7 @@ private:
     std::vector<Event> events_;
     double now_ = 0.0;
     float masterVolume_ = 1.0f;
+    bool loopsHeld_ = false;
 };
 
 }  // namespace engine

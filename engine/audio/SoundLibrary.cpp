@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/audio/SoundRecipeError.h"
+#include "engine/scene/ContentRoot.h"
 
 namespace engine {
 
@@ -12,14 +13,10 @@ SoundLibrary SoundLibrary::LoadFolder(const std::filesystem::path& folder, Synth
         throw SoundRecipeError(folder.string() + ": cannot list the sound folder: " + error.message());
     }
     std::map<std::string, SoundRecipe, std::less<>> recipes;
-    // "content/sounds/" and "content/sounds" both name the folder "sounds".
-    std::filesystem::path folderName = folder.lexically_normal();
-    if (folderName.filename().empty()) folderName = folderName.parent_path();
-    folderName = folderName.filename();
     for (const auto& entry : entries) {
         if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
         // Named as the folder and the file ("sounds/gem.json"), not the machine's full path.
-        const std::string source = (folderName / entry.path().filename()).generic_string();
+        const std::string source = ContentDisplayPath(folder, entry.path().filename().string());
         recipes.emplace(entry.path().stem().string(), LoadSoundRecipe(entry.path(), source));
     }
     return SoundLibrary(std::move(recipes), synthesizer);

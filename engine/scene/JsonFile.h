@@ -18,7 +18,7 @@ nlohmann::json ReadJsonFile(const std::filesystem::path& root, std::string_view 
 void CheckFormatVersion(const nlohmann::json& document, std::string_view display, int supported);
 
 /// Throws SceneLoadError when `object` has a key outside `allowed`; `where` leads the message
-/// ("content/scenes/a.json: entity \"Swimmer\"").
+/// ("content/scenes/a.json: entity \"Ball\"").
 void CheckKnownKeys(const nlohmann::json& object, std::initializer_list<std::string_view> allowed,
                     std::string_view where);
 

@@ -36,7 +36,7 @@ std::shared_ptr<const JsonTemplate> TemplateLibrary::Find(std::string_view name,
         return templates_.find(name)->second;
     }
     if (auto it = templates_.find(name); it != templates_.end()) return it->second;
-    // A name stays inside the templates folder; "Enemies/Shark" may use a subfolder.
+    // A name stays inside the templates folder; "props/Crate" may use a subfolder.
     if (!IsContentPath(name)) return nullptr;
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(contentRoot_ / FileOf(name), ignored)) return nullptr;

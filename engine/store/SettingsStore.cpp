@@ -1,5 +1,6 @@
 #include "engine/store/SettingsStore.h"
 
+#include "engine/LocalTime.h"
 #include "engine/Log.h"
 
 #include <sqlite3.h>
@@ -10,7 +11,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <optional>
 #include <system_error>
@@ -303,15 +303,6 @@ OpenedFile OpenDatabase(const fs::path& file) {
     return opened;
 }
 
-std::string Timestamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
-    return text;
-}
-
 fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
     return fs::path(file.string() + std::string(suffix));
 }
@@ -326,7 +317,7 @@ bool NameTaken(const fs::path& candidate) {
 }
 
 fs::path FreeCorruptName(const fs::path& file) {
-    const std::string base = file.string() + ".corrupt-" + Timestamp();
+    const std::string base = file.string() + ".corrupt-" + LocalTimeText("%Y%m%d-%H%M%S");
     fs::path candidate = base;
     for (int attempt = 2; NameTaken(candidate); ++attempt) {
         candidate = base + "-" + std::to_string(attempt);

@@ -20,6 +20,11 @@ void Button::AddListener(std::function<void()> listener) {
 
 void Button::RemoveAllListeners() { listeners_.clear(); }
 
+void WarnButtonNotSet(const Component& owner, std::string_view ownerType, std::string_view setting) {
+    LogWarning(owner.GetEntity().Path() + ": " + std::string(ownerType) + "." + std::string(setting) +
+               " is not set; that button does nothing");
+}
+
 bool Button::Click() {
     if (!IsLive() || !IsInteractable()) return false;
     // A listener may add or remove listeners; this click goes to the ones there when it began.

@@ -2,10 +2,12 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Color.h"
 #include "engine/Component.h"
+#include "engine/Ref.h"
 #include "engine/audio/SoundPlayer.h"
 #include "engine/render/SpriteKind.h"
 #include "engine/scene/Settings.h"
@@ -79,5 +81,17 @@ private:
     std::vector<std::function<void()>> listeners_;
     bool pressed_ = false;
 };
+
+/// Logs that `owner` (a component of class `ownerType`) has no button in its setting `setting`,
+/// naming its entity, so that the scene can be mended.
+void WarnButtonNotSet(const Component& owner, std::string_view ownerType, std::string_view setting);
+
+/// Makes a click on `button`, held in `owner`'s setting `setting`, call `onClick` on `owner`. A
+/// button the scene left unset is told once (WarnButtonNotSet) and does nothing.
+template <class Owner>
+void ListenToButton(const Ref<Button>& button, Owner& owner, std::string_view setting, void (Owner::*onClick)()) {
+    if (!button) return WarnButtonNotSet(owner, Owner::kTypeName, setting);
+    button->AddListener([&owner, onClick] { (owner.*onClick)(); });
+}
 
 }  // namespace engine

@@ -5,9 +5,7 @@
 // components the tests read, found by their scene paths.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -26,9 +24,8 @@ namespace testing_support {
 
 /// A fixture that can open the Endless scene (again) and reach into it.
 struct EndlessRunFixture : ::testing::Test {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tiderun-endless-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    /// Where the settings store is kept, for every game the test starts.
+    ScratchFolder folder{"endless"};
     /// Everything the game logs while the test runs: kept out of the test output, and read by
     /// tests that check what was said. It outlives the game, which still logs as it closes.
     engine::LogCapture log;
@@ -36,11 +33,7 @@ struct EndlessRunFixture : ::testing::Test {
     HeadlessGameOptions options{folder / "settings.sqlite"};
     std::unique_ptr<HeadlessGame> game;
 
-    EndlessRunFixture() { std::filesystem::remove_all(folder); }
-    ~EndlessRunFixture() override {
-        game.reset();
-        std::filesystem::remove_all(folder);
-    }
+    ~EndlessRunFixture() override { game.reset(); }
 
     /// Starts the game on first use, then opens (or opens again) the Endless scene and runs the
     /// run's first frame, in which its components start. A failed open ends the test.

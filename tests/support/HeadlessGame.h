@@ -1,14 +1,15 @@
 #pragma once
 
 // The game as game::Game sets it up, headless: no input unless the caller gives a source, the
-// physics world, silent sound, a settings store in a file of the caller's choosing (with the
-// screenshot folder beside it), the user interface and, when asked for, the renderer on SDL's
-// offscreen driver. Scenes come from the real build list. Shared by the end-to-end tests and the benchmarks, so it uses
-// no test framework.
+// physics world, silent sound, a fresh settings store (or one in a file of the caller's
+// choosing) with the screenshot folder beside it, the user interface and, when asked for, the
+// renderer on SDL's offscreen driver. Scenes come from the real build list. Shared by the
+// end-to-end tests, the benchmarks and the fuzz targets, so it uses no test framework.
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,12 +24,14 @@
 #include "engine/ui/UiSystem.h"
 #include "game/Game.h"
 #include "screenshots/ScreenshotFolder.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace testing_support {
 
 /// How a HeadlessGame is set up.
 struct HeadlessGameOptions {
-    /// The settings store's file; its folder is made if missing.
+    /// The settings store's file; its folder is made if missing. Empty: a fresh store in a
+    /// scratch folder of the game's own, removed with the game.
     std::filesystem::path storeFile;
     /// Draw every frame with a Renderer on the offscreen driver, with the UI as its screen layer.
     bool draw = false;
@@ -40,6 +43,15 @@ struct HeadlessGameOptions {
     std::filesystem::path contentRoot{};
     /// Where the screenshot key writes; empty: "screenshots" beside the settings store's file.
     std::filesystem::path screenshots{};
+
+    HeadlessGameOptions& Drawing(bool on = true) {
+        draw = on;
+        return *this;
+    }
+    HeadlessGameOptions& Seeded(std::uint64_t value) {
+        seed = value;
+        return *this;
+    }
 };
 
 /// One running game, on game::Game.
@@ -48,11 +60,12 @@ public:
     static constexpr float kFrame = 1.0f / 60.0f;
 
     /// Throws std::runtime_error when the game cannot be set up.
-    explicit HeadlessGame(const HeadlessGameOptions& options) {
+    explicit HeadlessGame(const HeadlessGameOptions& options = {}) : storeFile_(options.storeFile) {
+        if (storeFile_.empty()) storeFile_ = scratch_.emplace("game") / "settings.sqlite";
         game::Options gameOptions;
         gameOptions.headless = true;
         gameOptions.draw = options.draw;
-        gameOptions.storeFile = options.storeFile;
+        gameOptions.storeFile = storeFile_;
         gameOptions.seed = options.seed;
         gameOptions.contentRoot = options.contentRoot;
         gameOptions.screenshots = options.screenshots;
@@ -88,6 +101,16 @@ public:
         return *entity;
     }
 
+    /// How many times `clip` ("click" for sounds/click.json) has started, played or as a one-shot.
+    int TimesPlayed(std::string_view clip) {
+        int times = 0;
+        for (const auto& event : Audio().Silent()->Events())
+            times += event.kind != engine::SilentAudioBackend::EventKind::Stop && event.clip == clip ? 1 : 0;
+        return times;
+    }
+
+    /// The settings store's file.
+    const std::filesystem::path& StoreFile() const { return storeFile_; }
     game::Game& Game() { return *game_; }
     engine::Engine& Engine() { return game_->Engine(); }
     engine::Input& Input() { return game_->Input(); }
@@ -99,6 +122,8 @@ public:
     engine::Renderer* Renderer() { return game_->Renderer(); }
 
 private:
+    std::optional<ScratchFolder> scratch_;  // goes after the game, which keeps its store in it
+    std::filesystem::path storeFile_;
     std::unique_ptr<game::Game> game_;
 };
 

@@ -31,7 +31,7 @@ public:
     explicit ButtonBot(engine::Engine& engine) : engine_(engine) {}
 
     std::vector<engine::InputEvent> Poll(std::uint64_t) override {
-        const bool hold = WantsToHold();
+        const bool hold = !lettingGo_ && WantsToHold();
         if (hold == holding_) return {};
         holding_ = hold;
         engine::InputEvent event;
@@ -43,6 +43,8 @@ public:
 
     /// How many times the button went down.
     int Presses() const { return presses_; }
+    /// From the next frame on the button stays up.
+    void LetGo() { lettingGo_ = true; }
 
 protected:
     /// Whether the button should be down this frame.
@@ -77,6 +79,7 @@ protected:
 private:
     engine::Engine& engine_;
     bool holding_ = false;
+    bool lettingGo_ = false;
     int presses_ = 0;
 };
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,6 +13,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/RenderContent.h"
 #include "engine/store/SettingsStore.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/ShippedContent.h"
 
 namespace testing_support {
@@ -23,9 +23,7 @@ namespace testing_support {
 /// tests that build their entities in code stand on. The store can be reopened to check what
 /// reached the disk. Tests of whole scenes use HeadlessGame, which is the game's own set-up.
 struct GameFixture : ::testing::Test {
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tiderun-game-" + std::to_string(::getpid()) + "-" +
-                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    ScratchFolder folder{"game"};
     std::unique_ptr<engine::SettingsStore> store;
     engine::RenderContent effects{ShippedContent()};
     engine::AnimationControllerLibrary animations{ShippedContent()};
@@ -34,8 +32,6 @@ struct GameFixture : ::testing::Test {
     engine::Scene& scene = engine.Scenes().CreateScene("TestLevel1");
 
     GameFixture() {
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
         store = engine::SettingsStore::Open(folder / "settings.sqlite");
         engine.Provide<engine::SettingsStore>(store.get());
         engine.Provide<engine::RenderContent>(&effects);
@@ -46,7 +42,6 @@ struct GameFixture : ::testing::Test {
         engine.Scenes().CloseAll();
         engine.Provide<engine::SettingsStore>(nullptr);
         store.reset();
-        std::filesystem::remove_all(folder);
     }
     void Frames(int count, float seconds = 1.0f / 60.0f) {
         for (int i = 0; i < count; ++i) engine.RunFrame(seconds);

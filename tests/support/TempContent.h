@@ -3,40 +3,27 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 
+#include "tests/support/ScratchFolder.h"
+
 namespace testing_support {
 
 /// A content folder of its own under the system's temporary folder, removed afterwards.
 class TempContent {
 public:
-    TempContent() {
-        static std::atomic<int> next{0};
-        root_ = std::filesystem::temp_directory_path() /
-                ("tiderun-content-" + std::to_string(getpid()) + "-" + std::to_string(next++));
-        std::filesystem::create_directories(root_);
-    }
-    ~TempContent() {
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    TempContent(const TempContent&) = delete;
-    TempContent& operator=(const TempContent&) = delete;
-
-    const std::filesystem::path& Root() const { return root_; }
+    const std::filesystem::path& Root() const { return folder_.Path(); }
     /// How load messages name `relative`.
-    std::string Display(const std::string& relative) const { return root_.filename().string() + "/" + relative; }
+    std::string Display(const std::string& relative) const { return Root().filename().string() + "/" + relative; }
 
     void Write(const std::string& contentPath, const std::string& text) const { WriteText(contentPath, text); }
     void WriteText(const std::string& contentPath, const std::string& text) const {
-        const auto file = root_ / contentPath;
+        const auto file = Root() / contentPath;
         std::filesystem::create_directories(file.parent_path());
         std::ofstream(file, std::ios::binary) << text;
     }
@@ -44,7 +31,7 @@ public:
     /// A PNG of `width` × `height` whose pixel (x, y) is `colorAt(x, y)`.
     void WritePng(const std::string& contentPath, int width, int height,
                   const std::function<SDL_Color(int, int)>& colorAt) const {
-        const auto file = root_ / contentPath;
+        const auto file = Root() / contentPath;
         std::filesystem::create_directories(file.parent_path());
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
         ASSERT_NE(surface, nullptr);
@@ -63,7 +50,7 @@ public:
     }
 
 private:
-    std::filesystem::path root_;
+    ScratchFolder folder_{"content"};
 };
 
 }  // namespace testing_support
