@@ -50,33 +50,12 @@ void Mark(const Entity& entity, const b2Body& body, PlacementMark& mark) {
     mark.bodyAngle = body.GetAngle();
 }
 
-// Scenery moved by hand goes a little further each step. Box2D's broad phase gives every shape a
-// margin, and a shape that leaves its margin is taken out of the tree and put back in, then
-// searched for new pairs: SetTransform alone gives no margin for the way it goes, so a wall
-// scrolling at a steady pace would go through that at nearly every step. Told the step, the broad
-// phase stretches the margin along it (as it does for bodies that physics moves) and puts the
-// shape back a few times less often. A body that is not dynamic is never solved against another
-// like it, and the trigger pass tests exact shapes, so only when Box2D looks at pairs changes.
-void StretchMarginsAlongMove(b2World& world, const b2Body& body, const b2Transform& to) {
-    b2BroadPhase& broadPhase = BroadPhaseOf(world);
-    for (const b2Fixture* fixture = body.GetFixtureList(); fixture; fixture = fixture->GetNext())
-        for (int32 child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
-            const b2FixtureProxy& proxy = ProxyOf(*fixture, child);
-            b2AABB after;
-            fixture->GetShape()->ComputeAABB(&after, to, child);
-            broadPhase.MoveProxy(proxy.proxyId, after, after.GetCenter() - proxy.aabb.GetCenter());
-        }
-}
-
 // True when the entity had been moved and the body was put there.
-bool PushIfMoved(b2World& world, const Entity& entity, b2Body& body, PlacementMark& mark) {
+bool PushIfMoved(const Entity& entity, b2Body& body, PlacementMark& mark) {
     const Vec3 position = entity.Position();
     const Quat rotation = entity.Rotation();
     if (position.x == mark.position.x && position.y == mark.position.y && rotation == mark.rotation) return false;
-    const float angle = ZAngle(rotation);
-    if (body.GetType() != b2_dynamicBody && body.IsEnabled())
-        StretchMarginsAlongMove(world, body, b2Transform({position.x, position.y}, b2Rot(angle)));
-    body.SetTransform({position.x, position.y}, angle);
+    body.SetTransform({position.x, position.y}, ZAngle(rotation));
     if (body.GetType() != b2_staticBody) body.SetAwake(true);
     Mark(entity, body, mark);
     return true;
@@ -307,14 +286,14 @@ void PhysicsWorld::OnPhysicsWorldStep(float step) {
 
 void PhysicsWorld::PushHandMoves() {
     for (RigidBody* body : bodies_)
-        if (body->body_->IsEnabled()) PushIfMoved(*world_, body->GetEntity(), *body->body_, body->mark_);
+        if (body->body_->IsEnabled()) PushIfMoved(body->GetEntity(), *body->body_, body->mark_);
     // The search for sleepers under a moved shape is only worth its cost while some body sleeps.
     const bool anyAsleep = std::any_of(bodies_.begin(), bodies_.end(), [](const RigidBody* body) {
         return body->body_->IsEnabled() && body->body_->GetType() != b2_staticBody && !body->body_->IsAwake();
     });
     movedOwnBodies_.clear();
     for (Collider* collider : ownBodies_)
-        if (PushIfMoved(*world_, collider->GetEntity(), *collider->ownBody_, collider->mark_) && anyAsleep)
+        if (PushIfMoved(collider->GetEntity(), *collider->ownBody_, collider->mark_) && anyAsleep)
             movedOwnBodies_.push_back(collider->ownBody_);
     if (!movedOwnBodies_.empty()) WakeBodiesUnder(*world_, movedOwnBodies_);
 }
