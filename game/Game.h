@@ -26,6 +26,8 @@ class UiSystem;
 
 namespace game {
 
+class ScreenshotFolder;
+
 /// How the game is set up. Empty paths are found at run time (game/GamePaths.h).
 struct Options {
     /// No window on screen and no sound device: SDL's offscreen video and silent sound.
@@ -56,15 +58,14 @@ struct Options {
 };
 
 /// The composition root: the one place the game's services are made, joined to the engine and
-/// taken apart again. Members are made in this order and go in the reverse one: the SDL
-/// session, the settings store, the renderer, the content the engine reads, the physics world
-/// and the input (both must outlive the engine), the engine, then the UI and the sound, which
-/// leave the engine before it goes.
+/// taken apart again. They are made in this order: the component registry (it needs nothing),
+/// the SDL session, the settings store and the screenshot folder, the renderer, the content the
+/// engine reads, the physics world and the input (both must outlive the engine), the engine,
+/// then the UI and the sound, which leave the engine before it goes. They go in the reverse
+/// order of their declaration below.
 ///
 /// One frame loop drives it: Setup, then Frame as often as wanted, then Shutdown (or the
 /// destructor). main, the tests' HeadlessGame and the benchmarks all stand on it.
-class ScreenshotFolder;
-
 class Game {
 public:
     /// Makes and joins every service and reads the build list; opens no scene. Null, with a

@@ -45,8 +45,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::filesystem::path out = argv[1];
-    testing_support::HeadlessGameOptions options;
-    options.storeFile = out / "settings.sqlite";
+    testing_support::HeadlessGameOptions options;  // a fresh store of its own: only pictures go to `out`
     options.draw = true;
     options.windowWidth = 720;
     options.windowHeight = 1200;
