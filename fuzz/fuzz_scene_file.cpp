@@ -20,8 +20,7 @@ std::unique_ptr<engine::JsonSceneSource> source;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_support::QuietLog();
-    registry = std::make_unique<engine::ComponentRegistry>(engine::WithBuiltInComponents{});
-    game::RegisterGameComponents(*registry);
+    registry = game::MakeGameRegistry();
     root = fuzz_support::MirrorContent({"scenes"});
     // One source for the whole run: the game's templates are read once and shared, as in a game.
     source = std::make_unique<engine::JsonSceneSource>(root, *registry);

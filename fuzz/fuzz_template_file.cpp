@@ -19,8 +19,7 @@ std::unique_ptr<engine::ComponentRegistry> registry;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_support::QuietLog();
-    registry = std::make_unique<engine::ComponentRegistry>(engine::WithBuiltInComponents{});
-    game::RegisterGameComponents(*registry);
+    registry = game::MakeGameRegistry();
     root = fuzz_support::MirrorContent({"templates"});
     return 0;
 }

@@ -81,8 +81,7 @@ void Game::SetupOrThrow(const Options& options) {
         throw std::runtime_error("no content folder at " + contentRoot_.string());
     }
     engine::LogInfo("content from " + contentRoot_.string());
-    registry_ = std::make_unique<engine::ComponentRegistry>(engine::WithBuiltInComponents{});
-    RegisterGameComponents(*registry_);
+    registry_ = MakeGameRegistry();
     buildList_ = engine::LoadBuildList(contentRoot_);
     if (options.seed) engine::Random::Seed(*options.seed);
 

@@ -58,10 +58,11 @@ struct Options {
 };
 
 /// The composition root: the one place the game's services are made, joined to the engine and
-/// taken apart again. Members are made in this order and go in the reverse one: the SDL
-/// session, the settings store, the renderer, the content the engine reads, the physics world
-/// and the input (both must outlive the engine), the engine, then the UI and the sound, which
-/// leave the engine before it goes.
+/// taken apart again. They are made in this order: the component registry (it needs nothing),
+/// the SDL session, the settings store and the screenshot folder, the renderer, the content the
+/// engine reads, the physics world and the input (both must outlive the engine), the engine,
+/// then the UI and the sound, which leave the engine before it goes. They go in the reverse
+/// order of their declaration below.
 ///
 /// One frame loop drives it: Setup, then Frame as often as wanted, then Shutdown (or the
 /// destructor). main, the tests' HeadlessGame and the benchmarks all stand on it.

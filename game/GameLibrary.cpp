@@ -55,6 +55,12 @@
 
 namespace game {
 
+std::unique_ptr<engine::ComponentRegistry> MakeGameRegistry() {
+    auto registry = std::make_unique<engine::ComponentRegistry>(engine::WithBuiltInComponents{});
+    RegisterGameComponents(*registry);
+    return registry;
+}
+
 // One line a class; the class carries the name its scene files use.
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<GameManager>();

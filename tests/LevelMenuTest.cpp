@@ -27,6 +27,7 @@ constexpr const char* kLevel = "UnderWaterKingdomLevel1";
 constexpr const char* kMenu = "HUD/Menu/";
 // Longer than any run of the level.
 constexpr int kMostFrames = 70 * 60;
+const std::string kFinishCard = std::string(kMenu) + "FinishPanel/Card/";
 
 // The in-level menu of the real level scenes, tapped by a finger.
 struct LevelMenuTest : testing_support::PlayedGameTest {
@@ -38,6 +39,20 @@ struct LevelMenuTest : testing_support::PlayedGameTest {
     game::InGameMenu& Menu() { return *game.Find("HUD").GetComponent<game::InGameMenu>(); }
     game::GameManager& Manager() { return *game.Find("GameManager").GetComponent<game::GameManager>(); }
     bool Paused() { return game.Find(std::string(kMenu) + "PausePanel").ActiveSelf(); }
+    // The path bot swims the level to its finish.
+    void SwimToTheFinish() {
+        testing_support::PathBot swimmer(game.Engine());
+        game.Input().SetSource(&swimmer);
+        for (int i = 0; i < kMostFrames && !Manager().GetFinishState(); ++i) game.Frames(1);
+        game.Input().SetSource(nullptr);
+        ASSERT_TRUE(Manager().GetFinishState());
+    }
+    // The finish panel holds taps off until it has come in, then lets them through.
+    void WaitForTheFinishPanel(MenuPlayer& fingers) {
+        const std::string locker = std::string(kMenu) + "FinishPanel/Locker";
+        EXPECT_TRUE(game.Find(locker).ActiveSelf()) << "taps held off at first";
+        ASSERT_TRUE(fingers.RunUntil([&] { return !game.Find(locker).ActiveSelf(); }, 60));
+    }
     // A reader taps Next whenever it shows, page after page, until the cut scene opens a scene.
     void ReadCutScene(const std::string& panel) {
         ASSERT_EQ(player.Scene(), "CutScene");
@@ -179,24 +194,27 @@ TEST_F(LevelMenuTest, FromTheMenuThroughTheFirstLevelToItsFinishAndOn) {
     ASSERT_EQ(player.Scene(), kLevel);
     game.Frames(1);
 
-    testing_support::PathBot swimmer(game.Engine());
-    game.Input().SetSource(&swimmer);
-    for (int i = 0; i < kMostFrames && !Manager().GetFinishState(); ++i) game.Frames(1);
-    ASSERT_TRUE(Manager().GetFinishState());
+    SwimToTheFinish();
     MenuPlayer fingers(game);
-    const std::string card = std::string(kMenu) + "FinishPanel/Card/";
-    EXPECT_TRUE(game.Find(std::string(kMenu) + "FinishPanel/Locker").ActiveSelf()) << "taps held off at first";
-    ASSERT_TRUE(
-        fingers.RunUntil([&] { return !game.Find(std::string(kMenu) + "FinishPanel/Locker").ActiveSelf(); }, 60));
-    // Next is offered only when the next level exists; otherwise the stage select takes its place.
-    if (game.Engine().Scenes().FindEntry("UnderWaterKingdomLevel2")) {
-        EXPECT_FALSE(game.Find(card + "Stages").ActiveSelf());
-        fingers.Tap(card + "Next");
-        EXPECT_EQ(fingers.Scene(), "UnderWaterKingdomLevel2");
-        return;
-    }
-    EXPECT_FALSE(game.Find(card + "Next").ActiveSelf()) << "no way on to a level that is not there";
-    fingers.Tap(card + "Stages");
+    WaitForTheFinishPanel(fingers);
+    EXPECT_FALSE(game.Find(kFinishCard + "Stages").ActiveSelf()) << "the next level is there";
+    fingers.Tap(kFinishCard + "Next");
+    EXPECT_EQ(fingers.Scene(), "UnderWaterKingdomLevel2");
+}
+
+// Next is offered only when the next level exists; otherwise the stage select takes its place,
+// opened on the stage just played.
+TEST_F(LevelMenuTest, AFinishWithNoNextLevelLeadsToTheStageSelect) {
+    auto list = game.Engine().Scenes().BuildList();
+    std::erase_if(list, [](const engine::BuildEntry& entry) { return entry.name == "UnderWaterKingdomLevel2"; });
+    game.Engine().Scenes().SetBuildList(list);
+    Start(kLevel);
+
+    SwimToTheFinish();
+    MenuPlayer fingers(game);
+    WaitForTheFinishPanel(fingers);
+    EXPECT_FALSE(game.Find(kFinishCard + "Next").ActiveSelf()) << "no way on to a level that is not there";
+    fingers.Tap(kFinishCard + "Stages");
     EXPECT_EQ(fingers.Scene(), "MenuWithStage");
     game.Frames(1);
     EXPECT_EQ(engine::Time::Scale(), 1.0f);

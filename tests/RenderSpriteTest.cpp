@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,59 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementCase{"ScaledEntity", {0, 0}, 20, {0, 0, 0}, {2, 2}, {2, 0.5f, 1}, 240, 570, 480, 630},
                       PlacementCase{"MirroredEntity", {0, 0}, 20, {-2, 0, 7}, {1, 3}, {-1, 1, 1}, 210, 510, 270, 690}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Two pictures whose edges meet in the world meet on screen wherever the view falls between
+// pixels: no background shows between them, and neither covers the other's side by more than the
+// pixel their shared edge rounds to. SVGs, as the levels' ground and water are: rasterised at the
+// drawn size and copied.
+struct AbuttingCase {
+    const char* name;
+    bool across;         // side by side along x; else one above the other
+    float near, far;     // the two pictures' lengths along that axis, in world units
+    float gapOrOverlap;  // how far the far one starts past the near one's end (negative: overlap)
+};
+
+struct AbuttingSpritesTest : RenderScene, ::testing::WithParamInterface<AbuttingCase> {};
+
+TEST_P(AbuttingSpritesTest, NoColumnOfBackgroundBetweenThemAtAnySubPixelOffset) {
+    const AbuttingCase& c = GetParam();
+    content.WriteText("red.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 4">)"
+                                 R"(<rect width="4" height="4" fill="#ff0000"/></svg>)");
+    content.WriteText("blue.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 4">)"
+                                  R"(<rect width="4" height="4" fill="#0000ff"/></svg>)");
+    engine::Camera& camera = AddCamera();
+    const auto along = [&](float at) { return c.across ? Vec3(at, 0, 0) : Vec3(0, at, 0); };
+    const auto size = [&](float length) { return c.across ? Vec2(length, 3) : Vec2(3, length); };
+    const float join = 0.37f;  // where the pictures meet, off any whole pixel
+    AddSprite("red.svg", along(join - 0.5f * c.near), size(c.near));
+    AddSprite("blue.svg", along(join + c.gapOrOverlap + 0.5f * c.far), size(c.far));
+    const float pixelsPerUnit = 60.0f;
+    constexpr int kSteps = 48;  // sixteen fractions of a pixel, over three pixels
+    for (int step = 0; step < kSteps; ++step) {
+        const float shift = static_cast<float>(step) / (16.0f * pixelsPerUnit);
+        camera.GetEntity().SetPosition(c.across ? Vec3(shift, 0, -10) : Vec3(0, shift, -10));
+        const Pixels frame = Frame();
+        // Along the line through both pictures' middles, in target pixels, from the near one to
+        // the far one: where the far one's edge lies, and the first of its pixels met.
+        const float edge = join + c.gapOrOverlap - shift;
+        const float edgePixel = c.across ? 360.0f + edge * pixelsPerUnit : 600.0f - edge * pixelsPerUnit;
+        const int firstFar = static_cast<int>(std::round(edgePixel)) - (c.across ? 0 : 1);
+        const int sign = c.across ? 1 : -1;
+        for (int k = -40; k <= 40; ++k) {
+            const int p = firstFar + sign * k;
+            const Rgb seen = c.across ? frame.At(p, 600) : frame.At(360, p);
+            ASSERT_EQ(seen, k < 0 ? kRed : kBlue) << "pixel " << p << " with the view moved " << step << "/16 px";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Joins, AbuttingSpritesTest,
+                         ::testing::Values(AbuttingCase{"GroundTilesSideBySide", true, 6.02f, 6.02f, 0.0f},
+                                           AbuttingCase{"UnequalWidths", true, 2.05f, 6.02f, 0.0f},
+                                           AbuttingCase{"TilesThatOverlapALittle", true, 6.02f, 6.02f, -0.02f},
+                                           AbuttingCase{"OneAboveTheOther", false, 10.02f, 10.02f, 0.0f},
+                                           AbuttingCase{"OddHeightsOneAboveTheOther", false, 1.21f, 3.337f, 0.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 using SpriteTest = RenderScene;
 

@@ -12,6 +12,7 @@
 #include "runner/PlayerRunningScript.h"
 #include "support/HeadlessGame.h"
 #include "support/LandBots.h"
+#include "support/PondWatch.h"
 #include "swimmer/PlayerEnterEffect.h"
 #include "world/FollowObjectScipt.h"
 
@@ -25,6 +26,9 @@ constexpr int kBuildIndex = 6;
 // The pond under the land: its bed and its surface.
 constexpr float kPondBed = -22.0f;
 constexpr float kPondSurface = -6.8f;
+// The camera's view: its centre this far right of the camera, this far either side of it.
+constexpr float kViewOffset = 3.0f;
+constexpr float kViewHalfWidth = 6.0f;
 // Longer than any run of the level, so a player that stops short shows as a failure.
 constexpr int kMostFrames = 90 * 60;
 
@@ -99,6 +103,8 @@ TEST_F(SunnyForestLevelTest, ASkilledPlayerRunsSwimsAndRunsToTheFinishWithItsGem
     engine::Entity& runner = game.Find("Runner");
     engine::Entity& swimmer = game.Find("Swimmer");
 
+    testing_support::PondWatch watch(game.Engine(), kPondSurface);
+    engine::Entity& cameraEntity = game.Find("Main Camera");
     bool formsAgree = true;  // the spawner and the camera's height-following go with the swimmer
     double swimStart = 0.0;
     double swimEnd = 0.0;
@@ -108,6 +114,7 @@ TEST_F(SunnyForestLevelTest, ASkilledPlayerRunsSwimsAndRunsToTheFinishWithItsGem
         const bool swims = swimmer.ActiveSelf();
         formsAgree =
             formsAgree && swims != runner.ActiveSelf() && spawner.ActiveSelf() == swims && camera.FollowY == swims;
+        if (swims) watch.Look(cameraEntity.Position().x + kViewOffset, kViewHalfWidth + 1.7f);
         if (swims && swimStart == 0.0) swimStart = engine::Time::RealNow();
         if (!swims && swimStart > 0.0 && swimEnd == 0.0) swimEnd = engine::Time::RealNow();
     }
@@ -122,6 +129,8 @@ TEST_F(SunnyForestLevelTest, ASkilledPlayerRunsSwimsAndRunsToTheFinishWithItsGem
     EXPECT_TRUE(exit.HasFired());
     EXPECT_TRUE(formsAgree);
     EXPECT_GT(swimEnd - swimStart, 8.0) << "a real stretch of water";
+    EXPECT_GT(watch.Looks(), 100) << "creatures to meet in the pond";
+    EXPECT_EQ(watch.AboveSurface() + watch.InGround(), 0) << watch.Report();
     EXPECT_GE(runSeconds, 45.0);
     EXPECT_LE(runSeconds, 70.0);
     EXPECT_GT(manager->HeartCount(), 0);
@@ -136,6 +145,35 @@ TEST_F(SunnyForestLevelTest, ASkilledPlayerRunsSwimsAndRunsToTheFinishWithItsGem
     auto reopened = engine::SettingsStore::Open(game.StoreFile());
     EXPECT_EQ(reopened->GetInt(kGemKey, -1), gems) << "the best count reached the file";
     EXPECT_GE(manager->GetTrinketNum(), 40);
+}
+
+// The pond's sharks and barracudas keep to the water wherever the random draws put them: no body
+// in view reaches above the surface or into the bed, the banks or the rocks, while a skilled
+// player swims through and still takes every gem.
+// One game at a time: each seed opens its own.
+TEST(SunnyForestPondTest, CreaturesInThePondStayUnderTheSurfaceAndOutOfTheBanks) {
+    engine::LogCapture quiet;
+    for (const std::uint64_t seed : {1u, 2u, 4u, 5u, 6u, 7u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        HeadlessGame run(testing_support::HeadlessGameOptions().Seeded(seed));
+        testing_support::RunnerBot player(run.Engine(), kPondBed + 0.6f, kPondSurface - 0.6f);
+        run.Input().SetSource(&player);
+        ASSERT_TRUE(run.Engine().Scenes().LoadScene(kBuildIndex));
+        run.Frames(1);
+        auto& gameManager = *run.Find("GameManager").GetComponent<game::GameManager>();
+        engine::Entity& camera = run.Find("Main Camera");
+        engine::Entity& swimmer = run.Find("Swimmer");
+        testing_support::PondWatch watch(run.Engine(), kPondSurface);
+        for (int frame = 0; frame < kMostFrames && !gameManager.GetFinishState() && !gameManager.getLifeState();
+             ++frame) {
+            run.Frames(1);
+            if (swimmer.ActiveSelf()) watch.Look(camera.Position().x + kViewOffset, kViewHalfWidth + 1.7f);
+        }
+        EXPECT_TRUE(gameManager.GetFinishState());
+        EXPECT_GT(watch.Looks(), 100) << "creatures to meet in the pond";
+        EXPECT_EQ(watch.AboveSurface(), 0) << watch.Report();
+        EXPECT_EQ(watch.InGround(), 0) << watch.Report();
+    }
 }
 
 // Running on without ever jumping: the first thorn bush costs a heart, the first rock all of

@@ -21,6 +21,7 @@ FLOOR = -22.0      # pool floor
 B = 240.0          # the bank where the water starts
 E = 305.0          # the exit gate's left edge
 END = 384.0        # end of the level's ground
+SPAWN_AHEAD = 26.0  # how far ahead of the camera creatures come in
 ents = []
 def e(name, pos=None, comps=None, children=None, **kw):
     d = {"name": name}
@@ -48,7 +49,7 @@ ents.append(e("Main Camera", [0, 0, 0], [
     {"type": "Camera", "ViewHeight": 20, "Background": "#8fd4f5", "Offset": [3.0, 0]},
     {"type": "FollowObjectScipt", "FollowX": True, "FollowY": False, "ObjectToFollow": "Runner"}], [
     e("Sky", [3.0, 0, 30], [sprite("sprites/forest/sky_far.svg", [12.05, 20.05])]),
-    e("Spawner", [10.8, 0, 0], [{"type": "ObjectManagerScript", "BarracudaPrefab": "Barracuda", "SharkPrefabBB": "SharkBB",
+    e("Spawner", [SPAWN_AHEAD, 0, 0], [{"type": "ObjectManagerScript", "BarracudaPrefab": "Barracuda", "SharkPrefabBB": "SharkBB",
         "SharkPrefab": "Shark", "secToSpawn": 2.2, "useRanges": True, "UpRange": "WaterTop", "DownRange": "WaterBottom"}], active=False),
     e("Destroyer", [-5.5, 0, 0], [{"type": "BoxCollider", "IsTrigger": True, "Size": [1, 44]}, {"type": "DestroyerScript"}]),
 ], tag="MainCamera"))
@@ -83,10 +84,14 @@ ents.append(e("RunnerCrash", [0, 0, -1], [{"type": "ParticleEffect", "Effect": "
 # --- the swimmer, waiting for the water ----------------------------------------------------------
 sw = copy.deepcopy(next(x for x in W["entities"] if x["name"] == "Swimmer"))
 sw["active"] = False
-sw["position"] = [B + 2, -10, 0]
+sw["position"] = [B + 2, -10, sw["position"][2]]  # the water level's depth: in front of the rock
 ps = sw["components"][1]
 ps.update({"_OMS": "Main Camera/Spawner", "ParticleFinish": "", "limit": False, "WaweAudioObject": ""})
 ps.pop("WaweAudioObject", None)
+ps["WaweOffSeconds"] = 1.0e6  # past the SpawnsEnd marker: no more creatures
+# A swimmer that dies in the pond sinks to the bed where it died instead of being pushed on into the bank.
+if not any(c["type"] == "SinkWhenDead" for c in sw["components"]):
+    sw["components"].append({"type": "SinkWhenDead", "_GameManager": "GameManager", "Floor": FLOOR + 0.6})
 ents.append(sw)
 ents.append(e("DeathEffect", [0, 0, -1], [{"type": "ParticleEffect", "Effect": "effects/death.json", "PlayOnCreate": False}]))
 
@@ -116,8 +121,14 @@ def gate(name, x, y, size, offset, exit, force):
 ents.append(gate("EntryGate", (entryLeft + entryRight) / 2, SURF, (entryRight - entryLeft, zoneTop - zoneBottom),
                  (zoneTop + zoneBottom) / 2 - SURF, False, 24.0))
 ents.append(gate("ExitGate", E + 1.0, (-2 + zoneBottom) / 2, (2.0, -2 - zoneBottom), 0, True, 0))
+# Creatures come in between these heights: their backs stay under the surface, their bellies
+# over the rocks on the bed. They come in at the spawner, off the right of the view, so the last
+# one must come while the spawner is still short of the ramp up to the exit bank: past the marker
+# the spawner waits longer than any swim (the swimmer's wave-off wait), and a wait it is already
+# in (at most secToSpawn) ends before the swimmer's x + 10.8 reaches the ramp's foot at that height.
 ents.append(e("WaterTop", [B + 30, -8.4, 0], static=True))
-ents.append(e("WaterBottom", [B + 30, FLOOR + 1.6, 0], static=True))
+ents.append(e("WaterBottom", [B + 30, -13.0, 0], static=True))
+ents.append(e("SpawnsEnd", [260, r2((SURF + FLOOR) / 2), 0], [{"type": "BoxCollider", "IsTrigger": True, "Size": [0.4, r2(SURF - FLOOR)]}], static=True, tag="WaweOff"))
 
 # --- scenery -----------------------------------------------------------------------------------
 scen = []
@@ -127,28 +138,34 @@ while x < END + 14:
     scen.append(e(f"Trees{i:02d}", [x + 6, 0, 20], [sprite("sprites/forest/trees_mid.svg", [12, 20])], static=True))
     scen.append(e(f"Bushes{i:02d}", [x + 2, 0, 10], [sprite("sprites/forest/bushes_near.svg", [12, 20])], static=True))
     x += 12; i += 1
-def grounds(prefix, left, right, top):
+# Depths in the pond, as in the water level: creatures come in at -5 (the spawner's depth); the
+# bed, the banks under water, the rocks and the foam of the surface draw in front of them, the
+# pickups and the swimmer (-8) in front of those.
+POND_BANK_Z, POND_ROCK_Z, POND_PICKUP_Z = -6, -6, -7
+def grounds(prefix, left, right, top, z=2):
     out = []; x = left; k = 0
     while x < right - 0.01:
         w = min(6, right - x)
         out.append(e(f"{prefix}{k:02d}", [r2(x + w / 2), r2(top - 13), 2], [sprite("sprites/forest/ground.svg", [r2(w + 0.02), 26], 0)], static=True))
+        out[-1]["position"][2] = z
         x += 6; k += 1
     return out
 scen += grounds("GroundA", -12, B, GT)
-scen += grounds("PoolBed", B, E - 12, FLOOR)
+scen += grounds("PoolBed", B, E - 12, FLOOR, POND_BANK_Z)
 scen += grounds("GroundB", E + 6, END + 20, GT)
 # the ramp's look: earth tiles stepping up
 def rampTop(xx): return FLOOR + (xx - E + 12) * (12.5 / 12) if xx < E else -9.5 + (xx - E) * (3.5 / 6)
 for k in range(9):
     xx = E - 11 + 2 * k
-    scen.append(e(f"Ramp{k}", [xx, r2(rampTop(xx) - 13 + 0.3), 2], [sprite("sprites/forest/ground.svg", [2.05, 26])], static=True))
+    # under water the ramp is a bank in front of the creatures; out of it, ground behind the runner
+    scen.append(e(f"Ramp{k}", [xx, r2(rampTop(xx) - 13 + 0.3), POND_BANK_Z if xx < E else 2], [sprite("sprites/forest/ground.svg", [2.05, 26])], static=True))
 # the water: a bright top band of tiles, deep water below, the water line in front
 x = B; k = 0
 while x < E + 6 - 0.01:
     w = min(6, E + 6 - x)
     scen.append(e(f"Water{k:02d}", [r2(x + w / 2), SURF - 5, 3], [sprite("sprites/forest/water_body.svg", [r2(w + 0.02), 10.02])], static=True))
     scen.append(e(f"Deep{k:02d}", [r2(x + w / 2), SURF - 15, 3], [sprite("sprites/forest/water_deep.svg", [r2(w + 0.02), 10.02])], static=True))
-    scen.append(e(f"Surface{k:02d}", [r2(x + w / 2), SURF + 0.05, -2], [sprite("sprites/forest/water_surface.svg", [r2(w + 0.02), 1.2], 0, Color=[1, 1, 1, 0.85])], static=True))
+    scen.append(e(f"Surface{k:02d}", [r2(x + w / 2), SURF + 0.05, POND_BANK_Z], [sprite("sprites/forest/water_surface.svg", [r2(w + 0.02), 1.2], 0, Color=[1, 1, 1, 0.85])], static=True))
     x += 6; k += 1
 # signs by the path: tap to jump, and tap again in the air to reach the planks
 scen.append(e("SignJump", [5.5, GT + 1.0, 3], [sprite("sprites/forest/sign_jump.svg", [1.6, 2])], static=True))
@@ -172,10 +189,10 @@ for k, cx in enumerate([207, 213, 219, 225, 231]):
     hz.append(tpl("Stalactites", f"Ceiling{k}", [cx, 1.2, 1]))
 thorns("CaveThorns1", 212); rock("CaveRock", 222); thorns("CaveThorns2", 229)
 # water: rocks on the bed cost a heart, crystals are deadly
-hz.append(tpl("Rock", "BedRock1", [262, r2(FLOOR + 2.7), 1], scale=[3, 3, 1]))
-hz.append(tpl("Rock", "BedRock2", [283, r2(FLOOR + 2.25), 1], scale=[2.5, 2.5, 1]))
-hz.append(tpl("Crystal", "Crystal1", [272, FLOOR + 0.7, 1], scale=[1.6, 1.6, 1]))
-hz.append(tpl("Crystal", "Crystal2", [293, FLOOR + 0.7, 1], scale=[1.6, 1.6, 1]))
+hz.append(tpl("Rock", "BedRock1", [262, r2(FLOOR + 2.7), POND_ROCK_Z], scale=[3, 3, 1]))
+hz.append(tpl("Rock", "BedRock2", [283, r2(FLOOR + 2.25), POND_ROCK_Z], scale=[2.5, 2.5, 1]))
+hz.append(tpl("Crystal", "Crystal1", [272, FLOOR + 0.7, POND_ROCK_Z], scale=[1.6, 1.6, 1]))
+hz.append(tpl("Crystal", "Crystal2", [293, FLOOR + 0.7, POND_ROCK_Z], scale=[1.6, 1.6, 1]))
 thorns("Thorns6", 346); thorns("Thorns7", 360)
 ents.append(e("Hazards", None, None, hz, static=True))
 
@@ -215,7 +232,7 @@ carnie("Carnie2", 372, 0)
 ents.append(e("CarnieStop", [369.4, GT + 0.3, 0], [{"type": "BoxCollider", "Size": [0.6, 0.6]}, sprite("sprites/level/crate.svg", [0.6, 0.6], 1)], static=True))
 # --- pickups -----------------------------------------------------------------------------------
 tr = []
-def coin(x, y): tr.append(tpl("Trinket", f"Trinket{len(tr)+1:02d}", [r2(x), r2(y), 1]))
+def coin(x, y): tr.append(tpl("Trinket", f"Trinket{len(tr)+1:02d}", [r2(x), r2(y), POND_PICKUP_Z if y < SURF else 1]))
 def row(x0, x1, y, n):
     for k in range(n): coin(x0 + (x1 - x0) * k / max(n - 1, 1), y)
 def arc(cx, y0, h, half, n):
@@ -245,7 +262,7 @@ row(10, 20, GT + 4.4, 6)
 ents.append(e("Trinkets", None, None, tr))
 ents.append(e("Gems", None, None, [
     tpl("Gem", "Gem1", [90, 3.6, 1]),
-    tpl("Gem", "Gem2", [278, -15.5, 1]),
+    tpl("Gem", "Gem2", [278, -15.5, POND_PICKUP_Z]),
     tpl("Gem", "Gem3", [338, 3.6, 1])]))
 
 # --- the finish --------------------------------------------------------------------------------

@@ -33,14 +33,14 @@ void AssetsMovement::OnFrame() {
         self.SetPosition(SpawnPosition);
     } else if (!_called) {
         _called = true;
-        _waitToSpawnId = StartRoutine(waitToSpawn());
+        waitToSpawnId_ = StartRoutine(waitToSpawn());
     }
 }
 
 // Deactivating the entity ends a wait for good. Without this the piece would stay lost off
 // screen after reactivation; with it, its next frame past the threshold starts a new wait.
 void AssetsMovement::OnEnable() {
-    if (_called && !GetEngine().Routines().IsRunning(_waitToSpawnId)) _called = false;
+    if (_called && !GetEngine().Routines().IsRunning(waitToSpawnId_)) _called = false;
 }
 
 engine::Routine AssetsMovement::waitToSpawn() {

@@ -59,7 +59,7 @@ private:
     void ApplyRandomScale();
 
     bool _called = false;
-    engine::RoutineId _waitToSpawnId = 0;  // the running waitToSpawn, to notice one stopped from outside
+    engine::RoutineId waitToSpawnId_ = 0;  // the running waitToSpawn, to notice one stopped from outside
     engine::SpriteRenderer* _spriteComponent = nullptr;
     float _scalerRand = 0.0f;
 };

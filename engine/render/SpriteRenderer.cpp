@@ -19,6 +19,19 @@ Uint8 ToByte(float channel) { return static_cast<Uint8>(std::lround(std::clamp(c
 
 engine::Color Multiply(engine::Color a, engine::Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+// The target pixels an unturned picture covers: each edge is rounded where it falls, from the
+// world position of that edge, so two pictures whose edges meet in the world meet on screen at
+// any sub-pixel offset (rounding the corner and the size apart can leave a column between
+// them). The size may then differ by a pixel from frame to frame; at least one pixel is drawn.
+SDL_FRect WholePixels(const WorldView& view, Vec2 centre, Vec2 extent) {
+    const Vec2 topLeft = view.ToScreen(centre + Vec2(-0.5f * extent.x, 0.5f * extent.y));
+    const Vec2 bottomRight = view.ToScreen(centre + Vec2(0.5f * extent.x, -0.5f * extent.y));
+    const float left = std::round(topLeft.x);
+    const float top = std::round(topLeft.y);
+    return {left, top, std::max(1.0f, std::round(bottomRight.x) - left),
+            std::max(1.0f, std::round(bottomRight.y) - top)};
+}
+
 }  // namespace
 
 void SpriteRenderer::OnEnable() { Show(GetEngine().Find<Renderer>()); }
@@ -74,23 +87,23 @@ void SpriteRenderer::DrawWorld(const WorldView& view, TextureSource& textures, S
 
     const Entity& entity = GetEntity();
     const Vec3 scale = entity.LossyScale();
-    const Vec2 pixels = glm::abs(DrawnSize(textures) * Vec2(scale.x, scale.y)) * view.pixelsPerUnit;
+    const Vec2 extent = glm::abs(DrawnSize(textures) * Vec2(scale.x, scale.y));
+    const Vec2 pixels = extent * view.pixelsPerUnit;
     if (pixels.x < 0.01f || pixels.y < 0.01f) return;
     const Vec3 position = entity.Position();
     const Vec2 centre = view.ToScreen(Vec2(position.x, position.y));
     const double angle = -ScreenAngleDegrees(entity.Rotation());  // SDL turns clockwise
-    // Unturned, the picture is drawn in whole pixels at the size it was rasterised: a copy.
-    const int width = std::max(1, static_cast<int>(std::lround(pixels.x)));
-    const int height = std::max(1, static_cast<int>(std::lround(pixels.y)));
-    SDL_FRect whole{std::round(centre.x - static_cast<float>(width) * 0.5f),
-                    std::round(centre.y - static_cast<float>(height) * 0.5f), static_cast<float>(width),
-                    static_cast<float>(height)};
+    SDL_FRect whole;
     if (angle != 0.0) {
         if (!view.Overlaps(centre, 0.5f * std::hypot(pixels.x, pixels.y))) return;
         whole = {centre.x - pixels.x * 0.5f, centre.y - pixels.y * 0.5f, pixels.x, pixels.y};
-    } else if (!view.Touches(whole)) {
-        return;
+    } else {
+        whole = WholePixels(view, Vec2(position.x, position.y), extent);
+        if (!view.Touches(whole)) return;
     }
+    // Unturned, the picture is rasterised at the size it is drawn, so the draw is a plain copy.
+    const int width = angle != 0.0 ? std::max(1, static_cast<int>(std::lround(pixels.x))) : static_cast<int>(whole.w);
+    const int height = angle != 0.0 ? std::max(1, static_cast<int>(std::lround(pixels.y))) : static_cast<int>(whole.h);
 
     const bool mirrorX = FlipX != (scale.x < 0.0f);
     const bool mirrorY = FlipY != (scale.y < 0.0f);

@@ -18,7 +18,8 @@ namespace engine {
 /// Draws a picture at its entity: centred on the entity's world x and y, sized in world units
 /// and scaled by the entity's lossy scale (a negative scale mirrors), turned by the entity's
 /// screen angle (ScreenAngle.h). Larger world z draws farther back; equal depths by Order, then
-/// creation order.
+/// creation order. Unturned, each edge lands on the whole pixel its world position rounds to, so
+/// pictures that meet in the world meet on screen.
 class SpriteRenderer : public Component, public WorldDrawable, public AnimationTarget {
 public:
     /// The name scene files give this class.

@@ -45,7 +45,9 @@ public:
     static constexpr int kMaxRasterHeight = 2048;
     static constexpr int kMaxRasterWidth = 4096;
     /// Exact sizes rasterised per bucket (and mirroring) before the nearest one is reused.
-    static constexpr std::size_t kExactSizesPerBucket = 3;
+    /// A picture placed on whole pixels by its edges is one of two widths and two heights as it
+    /// moves by fractions of a pixel: all four stay exact copies.
+    static constexpr std::size_t kExactSizesPerBucket = 4;
 
     /// Keeps every SVG raster made from now on in `folder` (made if missing), keyed by the
     /// file's content and the size, and reads it back from there instead of rasterising again,

@@ -3,6 +3,7 @@
 // Scene files written in the test, read and built with the game's own component classes as the
 // game reads its scenes: for tests of the names a class's settings go by in scene files.
 
+#include <memory>
 #include <string>
 
 #include "engine/Engine.h"
@@ -16,8 +17,6 @@ namespace testing_support {
 
 class GameSceneText {
 public:
-    GameSceneText() { game::RegisterGameComponents(registry_); }
-
     /// Writes `text` as the scene file `file` (under scenes/) and reads it; throws the loader's
     /// SceneLoadError, naming the file and the field, when it is refused.
     std::unique_ptr<engine::SceneData> Read(const std::string& file, const std::string& text) {
@@ -41,8 +40,8 @@ public:
 
 private:
     TempContent content_;
-    engine::ComponentRegistry registry_{engine::WithBuiltInComponents{}};
-    engine::JsonSceneSource source_{content_.Root(), registry_};
+    std::unique_ptr<engine::ComponentRegistry> registry_ = game::MakeGameRegistry();
+    engine::JsonSceneSource source_{content_.Root(), *registry_};
 };
 
 }  // namespace testing_support
