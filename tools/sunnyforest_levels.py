@@ -362,11 +362,12 @@ class Level:
                                        static=True))
             x += 8.0
 
-    def hollow_log(self, left, right, top=GT):
-        """A fallen hollow trunk to run through: its roof is solid wood bristling with splinters
-        underneath (a heart), low enough that a second jump inside meets them."""
+    def hollow_log(self, left, right, top=GT, room=5.5):
+        """A fallen hollow trunk to run through: its roof, `room` over the floor, is solid wood
+        bristling with splinters underneath (a heart), low enough that a second jump inside meets
+        them."""
         self.tunnels.append((left, right, "log"))
-        roof = top + 5.5
+        roof = top + room
         name = self.unique("Log")
         self.physics.append(entity(name + "Roof", [(left + right) / 2, roof + 1.1, 0], [box([right - left, 2.2])],
                                    static=True))
@@ -378,18 +379,19 @@ class Level:
         x = left
         while x < right - 0.01:
             w = min(4.0, right - x)
-            self.scenery.append(entity(self.unique("LogInside"), [x + w / 2, top + 2.75, 7],
-                                       [sprite(inside, [w + 0.02, 5.5])], static=True))
+            self.scenery.append(entity(self.unique("LogInside"), [x + w / 2, top + room / 2, 7],
+                                       [sprite(inside, [w + 0.02, room])], static=True))
             self.scenery.append(entity(self.unique("LogRoof"), [x + w / 2, roof + 0.9, 0.5],
                                        [sprite(bark, [w + 0.02, 3.0], 2)], static=True))
             self.scenery.append(entity(self.unique("LogFloor"), [x + w / 2, top - 0.25, 1.8],
                                        [sprite(floor, [w + 0.02, 0.8])], static=True))
             x += 4.0
         rim = self.tint("forest/log_mouth.svg", "log")
-        self.scenery.append(entity(name + "MouthIn", [left, top + 3.2, 0.4], [sprite(rim, [2.2, 7.6], 2)],
-                                   static=True))
-        self.scenery.append(entity(name + "MouthOut", [right, top + 3.2, -0.6],
-                                   [sprite(rim, [2.2, 7.6], 2, FlipX=True)], static=True))
+        mouth = room + 2.1
+        self.scenery.append(entity(name + "MouthIn", [left, top - 0.6 + mouth / 2, 0.4],
+                                   [sprite(rim, [2.2, mouth], 2)], static=True))
+        self.scenery.append(entity(name + "MouthOut", [right, top - 0.6 + mouth / 2, -0.6],
+                                   [sprite(rim, [2.2, mouth], 2, FlipX=True)], static=True))
 
     def finish(self, x):
         self.finish_x = x
@@ -617,7 +619,117 @@ def level2():
     return L
 
 
-LEVELS = {2: level2}
+# --- Level 3: the hollow logs on the hill -------------------------------------------------------
+# A warm afternoon. Fallen hollow trunks to run through, their roofs bristling with splinters
+# underneath: inside there is room for one jump, never two, and what waits inside (thorns, then a
+# carnie running the other way) has to be cleared with that one jump. Between them a hill with an
+# oak whose planks lead to the first gem, carnies that run into thorns and are gone, a pond with
+# the second gem deep between crystals, and the third gem on the roof of the last log: a plank up
+# to it, and the tunnel underneath for whoever lets it go.
+def level3():
+    warm = [1.04, 1.0, 0.86]
+    L = Level(3, {"background": "#a9d6ee", "trees_tint": warm, "bushes_tint": warm, "ground_tint": [1.03, 1.0, 0.9],
+                  "sky_tint": [1.03, 1.0, 0.9], "log_tint": [1.0, 1.0, 1.0], "water_tint": [1.0, 1.0, 0.96]})
+    L.land(-12, 62, edges=(False, False))
+    L.row(6, 14, GT + 0.9, 5)
+    L.thorns(22)
+    L.arc(22, GT + 1.2, 2.4, 3.0, 5)
+    # the first log: one jump over the thorns inside
+    L.hollow_log(30, 44)
+    L.row(31, 33, GT + 0.9, 2)
+    L.thorns(37)
+    L.arc(37, GT + 1.2, 2.2, 2.6, 5)
+    L.row(41, 43, GT + 0.9, 2)
+    L.rock(53)
+    L.arc(53, GT + 1.2, 2.6, 3.0, 5)
+    L.sign("sign_jump.svg", 58)
+    # up the hill, and the oak on it with its planks up to the first gem over a gully
+    H = GT + 2.0
+    L.land(62, 84, top=H)
+    L.row(66, 72, H + 0.9, 4)
+    L.deco("forest/oak_big.svg", 86, H + 7.5, (14, 17), z=6)
+    L.plank(80, H + 2.8)
+    L.plank(86, H + 5.6)
+    L.row(79, 81, H + 3.8, 3)
+    L.row(85, 87, H + 6.6, 3)
+    L.gem(89.5, H + 7.6)
+    L.gully(84, 93, top=H)
+    L.land(93, 124, top=H)
+    L.line(91, H + 5.0, 95, H + 1.6, 3)
+    # a crate wall with a bomber behind it
+    L.crates(104, 1, 3)
+    L.carnie(111, start_at=94, speed=-3.0, bomber=True)
+    L.arc(105.2, H + 2.2, 2.0, 2.4, 3)
+    L.thorns(118)
+    L.arc(118, H + 1.2, 2.4, 3.0, 5)
+    # down the hill: carnies charge at the runner and run into the thorns on the way
+    L.land(124, 158, edges=(False, True))
+    L.thorns(134)
+    L.carnie(146, start_at=122, cave=True)
+    L.row(127, 131, GT + 0.9, 3)
+    L.arc(134, GT + 1.2, 2.4, 3.0, 5)
+    L.carnie(152, start_at=134, cave=True)
+    L.row(140, 144, GT + 0.9, 3)
+    # the pond: the second gem deep between the crystals
+    F = -20.0
+    L.pond(158, 214, surface=-6.8, floor=F)
+    L.row(162, 168, -8.0, 4)
+    L.bed_rock(172, 2.6, F)
+    L.crystal(181, F)
+    L.crystal(189, F)
+    L.line(172, -9.0, 181, -16.0, 4)
+    L.gem(185, -18.2)
+    L.line(189, -16.0, 197, -9.0, 4)
+    L.bed_rock(202, 2.2, F)
+    L.row(199, 212, -8.0, 5)
+    L.land(220, 300, edges=(False, False))
+    L.row(222, 228, GT + 0.9, 4)
+    # the long log with a carnie coming through it the other way: one jump over it, inside
+    L.hollow_log(234, 254, room=6.0)
+    L.carnie(252, start_at=214)
+    L.row(236, 240, GT + 0.9, 3)
+    L.row(248, 252, GT + 0.9, 3)
+    L.crates(264, 2)
+    L.row(263.6, 264.4, GT + 3.3, 2)
+    L.thorns(276)
+    L.arc(276, GT + 1.2, 2.4, 3.0, 5)
+    L.carnie(294, start_at=280)
+    L.row(284, 288, GT + 0.9, 3)
+    # the last log: its roof is the way to the third gem, the tunnel the way that lets it go
+    L.plank(297, GT + 2.8)
+    L.plank(302, GT + 5.6)
+    L.row(296, 298, GT + 3.8, 3)
+    L.row(301, 303, GT + 6.6, 3)
+    L.hollow_log(306, 322)
+    L.land(300, 336, edges=(False, True))
+    L.row(308, 312, GT + 8.7, 3)
+    L.gem(316, GT + 8.9)
+    L.thorns(314)
+    L.row(325, 329, GT + 0.9, 3)
+    # the treetops: planks over a wide gully
+    L.gully(336, 360)
+    L.plank(339, GT + 2.6)
+    L.plank(345, GT + 3.6)
+    L.plank(351, GT + 2.8)
+    L.plank(357, GT + 3.4)
+    L.row(338, 340, GT + 3.6, 2)
+    L.row(344, 346, GT + 4.6, 2)
+    L.row(350, 352, GT + 3.8, 2)
+    L.row(356, 358, GT + 4.4, 2)
+    L.land(360, 410, edges=(True, False))
+    L.crates(372, 1, 2)
+    L.carnie(380, start_at=362, speed=-3.0, bomber=True)
+    L.row(368, 371, GT + 0.9, 3)
+    L.arc(373, GT + 2.0, 2.2, 2.6, 3)
+    L.thorns(390)
+    L.arc(390, GT + 1.2, 2.4, 3.0, 5)
+    L.finish(400)
+    for x in (156, 215, 218):
+        L.deco("forest/reeds.svg", x, GT + 0.9, (2.0, 2.0), z=4, flip=x > 160)
+    return L
+
+
+LEVELS = {2: level2, 3: level3}
 
 
 def main(numbers):
