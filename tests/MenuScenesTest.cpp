@@ -218,10 +218,9 @@ TEST_F(MenuScenesTest, LevelButtonsStoreTheOpeningCutSceneOrOpenTheirBuildIndexA
             SCOPED_TRACE(levelScene);
             Start("Menu");
             OpenStory();
-            // The menu comes back on the stage of the level a pass before opened.
+            // The menu comes back on the stage of the level played last, so walk from wherever it is.
             for (int step = 0; step < 5 && Menu().GetMeCurrent() != stage; ++step)
-                player.Tap(Menu().GetMeCurrent() < stage ? "Menu/StoryPanel/Content/Right"
-                                                         : "Menu/StoryPanel/Content/Left");
+                player.Tap("Menu/StoryPanel/Content/Right");
             ASSERT_EQ(Menu().GetMeCurrent(), stage);
             game.Frames(30);  // the card has come in
             const std::string button = card + "Level" + std::to_string(level);
