@@ -218,7 +218,12 @@ TEST_F(MenuScenesTest, LevelButtonsStoreTheOpeningCutSceneOrOpenTheirBuildIndexA
             SCOPED_TRACE(levelScene);
             Start("Menu");
             OpenStory();
-            for (int step = 0; step < stage; ++step) player.Tap("Menu/StoryPanel/Content/Right");
+            // A level opened from here stores its stage as it closes, and the menu comes back on
+            // that stage: the list is stepped from wherever it stands.
+            const auto& menu = *game.Find("Menu").GetComponent<game::MainMenuScript>();
+            for (int step = 0; step < 5 && menu.GetMeCurrent() != stage; ++step)
+                player.Tap("Menu/StoryPanel/Content/Right");
+            ASSERT_EQ(menu.GetMeCurrent(), stage);
             game.Frames(30);  // the card has come in
             const std::string button = card + "Level" + std::to_string(level);
             const bool built =
