@@ -218,12 +218,10 @@ TEST_F(MenuScenesTest, LevelButtonsStoreTheOpeningCutSceneOrOpenTheirBuildIndexA
             SCOPED_TRACE(levelScene);
             Start("Menu");
             OpenStory();
-            // A level opened from here stores its stage as it closes, and the menu comes back on
-            // that stage: the list is stepped from wherever it stands.
-            const auto& menu = *game.Find("Menu").GetComponent<game::MainMenuScript>();
-            for (int step = 0; step < 5 && menu.GetMeCurrent() != stage; ++step)
+            // The menu comes back on the stage of the level played last, so walk from wherever it is.
+            for (int step = 0; step < 5 && Menu().GetMeCurrent() != stage; ++step)
                 player.Tap("Menu/StoryPanel/Content/Right");
-            ASSERT_EQ(menu.GetMeCurrent(), stage);
+            ASSERT_EQ(Menu().GetMeCurrent(), stage);
             game.Frames(30);  // the card has come in
             const std::string button = card + "Level" + std::to_string(level);
             const bool built =
