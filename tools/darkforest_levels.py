@@ -237,13 +237,15 @@ class Level:
 
     def scenery(self, tiles):
         scenery = list(tiles)
-        mid = self.picture("mid", "pines_mid.svg")
-        # two pictures of near trees taking turns, so the wood does not repeat every screen
+        # Two pictures a layer taking turns, so the wood does not repeat every screen. The pines
+        # stand in the middle layer; the near one holds only narrow trunks and stumps above the
+        # fog, since every row of a picture with something in it is blended over the view.
+        mid = [self.picture("mid", "pines_mid.svg"), self.picture("mid", "pines_mid_b.svg")]
         near = [self.picture("near", "trees_near.svg"), self.picture("near", "trees_near_b.svg")]
         x, k = -12.0, 0
         while x < self.end + 14:
             scenery.append({"name": f"Pines{k:02d}", "static": True, "position": [x + 6, 0, 20],
-                            "components": [sprite(mid, [TILE, 20])]})
+                            "components": [sprite(mid[k % 2], [TILE, 20])]})
             scenery.append({"name": f"Trees{k:02d}", "static": True, "position": [x + 2, 0, 10],
                             "components": [sprite(near[k % 2], [TILE, 20])]})
             x += TILE
