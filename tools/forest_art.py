@@ -269,7 +269,7 @@ def reeds():
     body += '  <g fill="#8a5a2e" stroke="#3b2412" stroke-width="3"><rect x="33" y="10" width="10" height="28" rx="5"/><rect x="67" y="18" width="10" height="26" rx="5"/></g>\n'
     body += f'  <path d="M40,{h * PX - 18:.0f} C40,{h * PX - 34:.0f} 96,{h * PX - 34:.0f} 96,{h * PX - 18:.0f} L70,{h * PX - 20:.0f} Z" fill="#4fae3a" stroke="#2a5a12" stroke-width="4" stroke-linejoin="round"/>\n'
     body += f'  <circle cx="84" cy="{h * PX - 34:.0f}" r="7" fill="#f6a6c8" stroke="#8a3a5a" stroke-width="3"/>\n'
-    svg("reeds.svg", w, h,
+    svg("pond_reeds.svg", w, h,
         f"Reeds, two cattails and a lily pad with its flower, {w:g} x {h:g}, standing in the pond's edge where the "
         "form changes. Drawn by tools/forest_art.py.", body)
 

@@ -186,8 +186,8 @@ scen.append(e("CaveMouthIn", [CAVE0 - 1, r2(GT + 7.5), HILL_Z], [sprite("sprites
 scen.append(e("CaveMouthOut", [CAVE1 + 1, r2(GT + 7.5), HILL_Z], [sprite("sprites/forest/cave_mouth.svg", [6, 15], FlipX=True)], static=True))
 # Where the ground drops into the pond, and reeds at both ends of the water, where the form changes.
 scen.append(e("PondBank", [B - 0.1, GT - 8.5, 1.9], [sprite("sprites/forest/bank.svg", [1.6, 17])], static=True))
-scen.append(e("ReedsIn", [B + 0.9, r2(SURF + 1.2), -6.5], [sprite("sprites/forest/reeds.svg", [2.4, 3])], static=True))
-scen.append(e("ReedsOut", [E - 1.5, r2(SURF + 1.2), -6.5], [sprite("sprites/forest/reeds.svg", [2.4, 3], FlipX=True)], static=True))
+scen.append(e("ReedsIn", [B + 0.9, r2(SURF + 1.2), -6.5], [sprite("sprites/forest/pond_reeds.svg", [2.4, 3])], static=True))
+scen.append(e("ReedsOut", [E - 1.5, r2(SURF + 1.2), -6.5], [sprite("sprites/forest/pond_reeds.svg", [2.4, 3], FlipX=True)], static=True))
 # The sign before the cave: a jump in the air meets the points overhead.
 scen.append(e("SignKeepLow", [198.0, GT + 1.2, 3], [sprite("sprites/forest/sign_keep_low.svg", [2.6, 2.4])], static=True))
 ents.append(e("Scenery", None, None, scen, static=True))
