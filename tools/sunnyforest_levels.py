@@ -172,12 +172,16 @@ class Level:
         self.hazards.append(entity(name + "Spikes", [(left + right) / 2, floor + 0.6, 1],
                                    [box([right - left - 0.1, 1.2])], tag="Cave", static=True))
         back = self.tint("forest/pit_back.svg", "ground")
+        deep = self.tint("forest/pit_deep.svg", "ground")
         spikes = self.tint("forest/pit_spikes.svg", "ground")
         x = left
         while x < right - 0.01:
             w = min(2.0, right - x)
             self.scenery.append(entity(self.unique("GullyBack"), [x + w / 2, top - 2.0, 2.5],
                                        [sprite(back, [w + 0.02, 4.0])], static=True))
+            # below the spikes, dark earth down out of view (a gully on a hill is seen deeper)
+            self.scenery.append(entity(self.unique("GullyDeep"), [x + w / 2, top - 4.0 - 11.0, 2.5],
+                                       [sprite(deep, [w + 0.02, 22.0])], static=True))
             self.scenery.append(entity(self.unique("GullySpikes"), [x + w / 2, floor + 0.75, 1.5],
                                        [sprite(spikes, [w + 0.02, 1.5])], static=True))
             x += 2.0
@@ -729,7 +733,114 @@ def level3():
     return L
 
 
-LEVELS = {2: level2, 3: level3}
+# --- Level 4: the stone caves and the two creeks -------------------------------------------------
+# Deep in the forest at noon, under a greener light. Stone caves whose ceilings of points kill at
+# a touch: one jump inside, never two, first over thorns and then over a carnie coming through.
+# A staircase of planks to the first gem over a gully too wide to jump, a bomber's crate wall and
+# Bo's row of carnies under the magnet's coins, then two creeks, the second deep with the second
+# gem between crystals, and a hill whose gully hides the third gem up in the air.
+def level4():
+    green = [0.92, 1.0, 0.93]
+    L = Level(4, {"background": "#8fd0ea", "trees_tint": green, "bushes_tint": green,
+                  "sky_tint": [0.96, 1.0, 1.0], "cave_tint": [0.95, 1.0, 0.98]})
+    L.land(-12, 44, edges=(False, True))
+    L.row(6, 14, GT + 0.9, 5)
+    L.thorns(20)
+    L.arc(20, GT + 1.2, 2.4, 3.0, 5)
+    L.rock(32)
+    L.arc(32, GT + 1.2, 2.6, 3.0, 5)
+    L.gully(44, 50)
+    L.arc(47, GT + 1.4, 2.6, 3.2, 5)
+    L.land(50, 100)
+    # the first cave: thorns under a ceiling that kills
+    L.cave(62, 86)
+    L.row(63, 67, GT + 0.9, 3)
+    L.thorns(70)
+    L.arc(70, GT + 1.2, 2.0, 2.6, 5)
+    L.row(73, 77, GT + 0.9, 3)
+    L.thorns(81)
+    L.arc(81, GT + 1.2, 2.0, 2.6, 5)
+    # planks up over a gully too wide for any jump, the first gem at the top
+    L.plank(97, GT + 2.6)
+    L.plank(103, GT + 5.0)
+    L.plank(109, GT + 7.4)
+    L.row(96, 98, GT + 3.6, 3)
+    L.row(102, 104, GT + 6.0, 3)
+    L.gem(109.0, GT + 8.4)
+    L.gully(100, 114)
+    L.land(114, 150)
+    L.line(114, GT + 7.0, 118, GT + 3.0, 3)
+    # a bomber's crate wall, then Bo's row of carnies under coins only the magnet reaches
+    L.crates(124, 1, 3)
+    L.carnie(131, start_at=114, speed=-3.0, bomber=True)
+    L.arc(125.2, GT + 2.2, 2.0, 2.4, 3)
+    L.row(130, 146, GT + 7.4, 8)
+    L.sign("sign_bo.svg", 129)
+    L.carnie(138, start_at=130)
+    L.carnie(143, start_at=130)
+    L.carnie(148, start_at=130)
+    # the first creek
+    F1 = -18.0
+    L.pond(150, 190, surface=-6.8, floor=F1)
+    L.row(154, 160, -8.0, 4)
+    L.bed_rock(165, 2.4, F1)
+    L.line(162, -9.0, 170, -12.0, 4)
+    L.crystal(176, F1)
+    L.row(172, 188, -8.2, 6)
+    L.land(196, 248, edges=(False, True))
+    # the second cave, a carnie coming through it
+    L.row(198, 204, GT + 0.9, 4)
+    L.cave(206, 236)
+    L.carnie(236, start_at=196)
+    L.thorns(214)
+    L.arc(214, GT + 1.2, 2.0, 2.6, 5)
+    L.row(218, 224, GT + 0.9, 4)
+    L.row(230, 235, GT + 0.9, 3)
+    L.gully(248, 258)
+    L.plank(253, GT + 2.6)
+    L.row(251.5, 254.5, GT + 3.6, 3)
+    L.land(258, 292)
+    L.thorns(266)
+    L.arc(266, GT + 1.2, 2.4, 3.0, 5)
+    L.crates(278, 2)
+    L.row(277.6, 278.4, GT + 3.3, 2)
+    L.sign("sign_jump.svg", 288)
+    # the second creek, deep: the second gem on its bed between two crystals
+    F2 = -22.0
+    L.pond(292, 344, surface=-6.8, floor=F2)
+    L.row(296, 302, -8.0, 4)
+    L.bed_rock(306, 2.8, F2)
+    L.crystal(317, F2)
+    L.crystal(325, F2)
+    L.line(309, -10.0, 317, -18.0, 4)
+    L.gem(321, -20.2)
+    L.line(325, -18.0, 333, -10.0, 4)
+    L.bed_rock(338, 2.4, F2)
+    L.row(334, 342, -8.0, 4)
+    L.land(350, 364, edges=(False, False))
+    L.row(352, 358, GT + 0.9, 4)
+    # the hill: its gully is crossed by a plank, the third gem high above the plank's end
+    H = GT + 2.0
+    L.land(364, 376, top=H)
+    L.row(366, 372, H + 0.9, 4)
+    L.gully(376, 386, top=H)
+    L.plank(381, H + 2.2)
+    L.gem(384.5, H + 7.2)
+    L.line(378, H + 3.2, 380, H + 3.2, 2)
+    L.land(386, 398, top=H)
+    L.thorns(392, top=H)
+    L.arc(392, H + 1.2, 2.4, 3.0, 5)
+    L.land(398, 430, edges=(False, False))
+    L.crates(410, 1, 2)
+    L.carnie(418, start_at=400, speed=-3.0, bomber=True)
+    L.row(404, 408, GT + 0.9, 3)
+    L.finish(424)
+    for x in (148, 191, 194, 290, 345, 348):
+        L.deco("forest/reeds.svg", x, GT + 0.9, (2.0, 2.0), z=4, flip=x in (191, 194, 345, 348))
+    return L
+
+
+LEVELS = {2: level2, 3: level3, 4: level4}
 
 
 def main(numbers):
