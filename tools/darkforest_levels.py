@@ -329,6 +329,17 @@ class Level:
             assert exit_x - bank > 40, f"{self.name}: a swamp long enough for its creatures"
         for x, _ in self.coins + self.gems:
             assert -2 < x < self.end, f"{self.name}: pickup at {x} outside the level"
+        # A pickup sitting on a hazard costs a heart to take; one over a swamp's bank or in the
+        # ramp's way is out of the swimmer's band.
+        for x, y in self.coins + self.gems:
+            for template, (hx, hy, _), scale in self.hazards:
+                reach = (1.3 if template == "Canopy" else 0.9) * scale
+                assert math.hypot(x - hx, y - hy) > reach, f"{self.name}: pickup at {x}, {y} on {template} at {hx}"
+            for bank, exit_x in self.pools:
+                if bank < x < exit_x:
+                    assert FLOOR + 1 < y < SURF - 0.6 or y > GT, f"{self.name}: pickup at {x}, {y} out of the swimmer's reach"
+        for x, *_ in self.carnies:
+            assert not any(bank - 1 < x < exit_x + 7 for bank, exit_x in self.pools), f"{self.name}: creature at {x} over a swamp"
 
     def write(self):
         self.check()
@@ -617,7 +628,7 @@ def level4():
 
 def level5():
     """The heart of the night: the wood's hardest stretch, everything it holds close together,
-    two swamps with crowded beds and a quicker rhythm of creatures; the fog lifts at its end."""
+    brambles two in a row, two swamps with crowded beds and a quicker rhythm of creatures."""
     lv = Level(5, 420, light={"far": [0.75, 0.7, 0.9], "mid": [0.8, 0.75, 0.9], "near": [0.8, 0.75, 0.85]}, spawn_every=1.5)
     lv.row(8, 20, GT + 0.9, 7)
     lv.thorns(26); lv.arc(26)
