@@ -141,6 +141,11 @@ class Level:
     def rock(self, x, scale=1.0, y=None):
         self.hazards.append(("Rock", [x, r2((GT if y is None else y) + 0.9 * scale), 1], scale))
 
+    def standing_stone(self, x):
+        """A stone twice the runner's height: one jump meets its face, the air jump clears it."""
+        self.rock(x, 2.4)
+        self.arc(x, height=4.8, half=3.2)
+
     def canopy(self, x, y=1.2):
         """A low canopy of thorns; at the default height a single jump clears what stands under
         it and an air jump runs into the thorns."""
@@ -462,7 +467,8 @@ def level1():
     lv.rock(236); lv.arc(236, height=2.6)
     lv.branch(243, -3.2); lv.row(242, 244, -2.3, 2)
     lv.rock(250); lv.arc(250, height=2.6)
-    lv.eyes(262, -2.0)
+    lv.standing_stone(260)
+    lv.eyes(266, -1.0)
     lv.bogle(290, starts_at=268)
     lv.row(270, 278, GT + 0.9, 5)
     lv.thorns(300); lv.arc(300)
@@ -527,7 +533,7 @@ def level2():
     # the last gem over a high stack
     lv.crate(322); lv.crate(322, 1); lv.crate(326); lv.crate(326, 1); lv.crate(326, 2)
     lv.gem(327, 0.2)
-    lv.rock(344); lv.arc(344, height=2.6)
+    lv.standing_stone(344)
     lv.bogle(372, starts_at=352)
     lv.row(354, 362, GT + 0.9, 5)
     lv.row(376, 386, GT + 0.9, 5)
@@ -620,7 +626,7 @@ def level4():
     lv.row(330, 336, GT + 0.9, 4)
     lv.thorns(344); lv.arc(344)
     lv.bogle(372, starts_at=352, bomber=True); lv.bogle(380, starts_at=354)
-    lv.rock(360); lv.arc(360, height=2.6)
+    lv.standing_stone(360)
     lv.crate(388); lv.arc(388, height=2.2, half=2.5, n=4)
     lv.row(394, 406, GT + 0.9, 6)
     return lv
@@ -666,7 +672,7 @@ def level5():
     lv.rock(366); lv.thorns(369.5); lv.arc(367.75, height=2.8, half=3.5)
     lv.canopy(378); lv.thorns(378); lv.arc(378, height=2.0, half=2.6)
     lv.bogle(400, starts_at=382, bomber=True)
-    lv.rock(389); lv.arc(389, height=2.6)
+    lv.standing_stone(389)
     lv.thorns(398); lv.arc(398)
     lv.row(404, 414, GT + 0.9, 5)
     return lv
