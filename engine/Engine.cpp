@@ -70,9 +70,9 @@ void Engine::RunFrame(float realSeconds) {
     RunPhysicsSteps();
 
     FlushStarts();
-    ForEachLive([](Component& c) { CallGuarded(c, "OnFrame", [&] { c.OnFrame(); }); });
+    ForEachLive(FrameHook::Frame, [](Component& c) { CallGuarded(c, "OnFrame", [&] { c.OnFrame(); }); });
     routines_.Tick(clock_);
-    ForEachLive([](Component& c) { CallGuarded(c, "OnLateFrame", [&] { c.OnLateFrame(); }); });
+    ForEachLive(FrameHook::LateFrame, [](Component& c) { CallGuarded(c, "OnLateFrame", [&] { c.OnLateFrame(); }); });
 
     for (Subsystem* s : subsystems_) s->OnDraw();
 
@@ -91,7 +91,8 @@ void Engine::RunPhysicsSteps() {
         ++steps;
         clock_.inPhysicsStep = true;
         FlushStarts();
-        ForEachLive([](Component& c) { CallGuarded(c, "OnPhysicsStep", [&] { c.OnPhysicsStep(); }); });
+        ForEachLive(FrameHook::PhysicsStep,
+                    [](Component& c) { CallGuarded(c, "OnPhysicsStep", [&] { c.OnPhysicsStep(); }); });
         for (Subsystem* s : subsystems_) s->OnPhysicsWorldStep(Clock::kFixedStep);
         clock_.inPhysicsStep = false;
     }
@@ -100,10 +101,11 @@ void Engine::RunPhysicsSteps() {
     clock_.physicsAccumulator = std::max(clock_.physicsAccumulator, 0.0);
 }
 
+// Only components whose class overrides the hook are listed for it: the others would do nothing.
 template <class Step>
-void Engine::ForEachLive(Step step) {
+void Engine::ForEachLive(FrameHook hook, Step step) {
     for (const auto& scene : scenes_.OpenScenes()) {
-        const auto& list = scene->Components();
+        const auto& list = scene->ComponentsWith(hook);
         const std::size_t count = list.size();  // components added now wait for their start
         for (std::size_t i = 0; i < count; ++i) {
             Component* c = list[i];
@@ -274,6 +276,7 @@ void Engine::RemoveNow(const std::vector<Entity*>& roots) {
     for (Entity* root : roots) {
         if (Entity* parent = root->parent_) std::erase(parent->children_, root);
         root->parent_ = nullptr;
+        root->Moved();
     }
     sweepNeeded_ = true;
 }

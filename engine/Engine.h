@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <typeindex>
@@ -14,6 +15,7 @@
 namespace engine {
 
 class Component;
+enum class FrameHook : std::uint8_t;
 class Entity;
 class Scene;
 class Subsystem;
@@ -97,7 +99,7 @@ private:
     void QueueComponentRemoval(Component& component);
     void FlushStarts();
     template <class Step>
-    void ForEachLive(Step step);
+    void ForEachLive(FrameHook hook, Step step);
     void RunPhysicsSteps();
     void ApplyRemovals();
     void RemoveNow(Entity& entity);

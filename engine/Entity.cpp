@@ -63,13 +63,14 @@ void Entity::SetParent(Entity* parent, bool keepWorldPlacement) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    Moved();
     if (keepWorldPlacement) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         const Vec3 above = ParentScale();
-        localScale_ = Vec3(above.x != 0 ? worldScale.x / above.x : worldScale.x,
+        SetLocalScale(Vec3(above.x != 0 ? worldScale.x / above.x : worldScale.x,
                            above.y != 0 ? worldScale.y / above.y : worldScale.y,
-                           above.z != 0 ? worldScale.z / above.z : worldScale.z);
+                           above.z != 0 ? worldScale.z / above.z : worldScale.z));
     }
     bool anyDeactivated = false;
     RefreshHierarchy(!parent_ || parent_->activeInHierarchy_, anyDeactivated);
@@ -91,28 +92,36 @@ Vec3 Entity::ParentPosition() const { return parent_ ? parent_->Position() : Vec
 Quat Entity::ParentRotation() const { return parent_ ? parent_->Rotation() : Quat(1, 0, 0, 0); }
 Vec3 Entity::ParentScale() const { return parent_ ? parent_->LossyScale() : Vec3(1.0f); }
 
-Vec3 Entity::Position() const {
-    if (!parent_) return localPosition_;
-    return parent_->Position() + parent_->Rotation() * (parent_->LossyScale() * localPosition_);
+void Entity::Recompose() const {
+    if (!parent_) {
+        world_ = {localPosition_, localRotation_, localScale_};
+    } else {
+        const Placement& above = parent_->World();
+        world_ = {above.position + above.rotation * (above.scale * localPosition_), above.rotation * localRotation_,
+                  above.scale * localScale_};
+    }
+    worldStale_ = false;
+}
+
+void Entity::Moved() {
+    if (worldStale_) return;
+    worldStale_ = true;
+    for (Entity* child : children_) child->Moved();
 }
 
 void Entity::SetPosition(Vec3 position) {
     if (!parent_) {
-        localPosition_ = position;
+        SetLocalPosition(position);
         return;
     }
     const Vec3 scale = ParentScale();
     const Vec3 unrotated = glm::inverse(ParentRotation()) * (position - ParentPosition());
-    localPosition_ =
-        Vec3(scale.x != 0 ? unrotated.x / scale.x : unrotated.x, scale.y != 0 ? unrotated.y / scale.y : unrotated.y,
-             scale.z != 0 ? unrotated.z / scale.z : unrotated.z);
+    SetLocalPosition(Vec3(scale.x != 0 ? unrotated.x / scale.x : unrotated.x,
+                          scale.y != 0 ? unrotated.y / scale.y : unrotated.y,
+                          scale.z != 0 ? unrotated.z / scale.z : unrotated.z));
 }
 
-Quat Entity::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
-
-void Entity::SetRotation(Quat rotation) { localRotation_ = glm::normalize(glm::inverse(ParentRotation()) * rotation); }
-
-Vec3 Entity::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
+void Entity::SetRotation(Quat rotation) { SetLocalRotation(glm::inverse(ParentRotation()) * rotation); }
 
 void Entity::LookAt(Vec3 target, Vec3 up) { SetRotation(LookRotation(target - Position(), up)); }
 

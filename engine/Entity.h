@@ -55,19 +55,31 @@ public:
     bool IsSelfOrDescendantOf(const Entity& other) const;
 
     // --- placement ------------------------------------------------------------------------
+    // The world placement is worked out from the parent's when it is asked for and kept until
+    // the entity or an ancestor is placed again, so reading it costs nothing on an entity that
+    // has not moved. Entities belong to the thread that runs the engine.
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 position) { localPosition_ = position; }
+    void SetLocalPosition(Vec3 position) {
+        localPosition_ = position;
+        Moved();
+    }
     Quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat rotation) { localRotation_ = glm::normalize(rotation); }
+    void SetLocalRotation(Quat rotation) {
+        localRotation_ = glm::normalize(rotation);
+        Moved();
+    }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 scale) { localScale_ = scale; }
+    void SetLocalScale(Vec3 scale) {
+        localScale_ = scale;
+        Moved();
+    }
 
-    Vec3 Position() const;
+    Vec3 Position() const { return World().position; }
     void SetPosition(Vec3 position);
-    Quat Rotation() const;
+    Quat Rotation() const { return World().rotation; }
     void SetRotation(Quat rotation);
     /// The product of the scales from the top level down (exact without rotated parents).
-    Vec3 LossyScale() const;
+    Vec3 LossyScale() const { return World().scale; }
 
     /// Moves along the entity's own axes: the step turns with the world rotation and is not scaled.
     void Translate(Vec3 step) { SetPosition(Position() + Rotation() * step); }
@@ -84,7 +96,7 @@ public:
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
-        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        auto component = MakeComponent<T>(std::forward<Args>(args)...);
         T& ref = *component;
         Attach(std::move(component));
         return ref;
@@ -141,9 +153,23 @@ private:
     // Removal tears a whole subtree down at once: the engine marks, detaches and unlinks it.
     friend class Engine;
 
+    /// The world placement, as the parent's placement composed with the local one.
+    struct Placement {
+        Vec3 position{0.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vec3 scale{1.0f};
+    };
+
     Component& Attach(std::unique_ptr<Component> component);
     void RefreshHierarchy(bool parentActive, bool& anyDeactivated);
     void NotifyLiveChange(bool deactivated);
+    const Placement& World() const {
+        if (worldStale_) Recompose();
+        return world_;
+    }
+    void Recompose() const;
+    /// The entity or an ancestor was placed: the world placement of its subtree is worked out again.
+    void Moved();
     Vec3 ParentPosition() const;
     Quat ParentRotation() const;
     Vec3 ParentScale() const;
@@ -161,6 +187,9 @@ private:
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
+    // A stale entity has only stale descendants, so Moved() stops at the first stale one.
+    mutable Placement world_;
+    mutable bool worldStale_ = false;
     std::vector<std::unique_ptr<Component>> components_;
 };
 

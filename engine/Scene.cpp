@@ -24,8 +24,16 @@ std::vector<Entity*> Scene::RootEntities() const {
     return roots;
 }
 
+void Scene::AddToPasses(Component& component) {
+    components_.push_back(&component);
+    for (FrameHook hook : {FrameHook::PhysicsStep, FrameHook::Frame, FrameHook::LateFrame})
+        if (component.HearsFrameHook(hook)) withHook_[HookIndex(hook)].push_back(&component);
+}
+
 void Scene::SweepRemoved() {
-    std::erase_if(components_, [](const Component* c) { return c->IsRemoved(); });
+    const auto removed = [](const Component* c) { return c->IsRemoved(); };
+    std::erase_if(components_, removed);
+    for (auto& list : withHook_) std::erase_if(list, removed);
     for (auto& e : entities_) e->SweepRemovedComponents();
     std::erase_if(entities_, [](const auto& e) { return e->IsRemoved(); });
 }

@@ -1,13 +1,15 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/Component.h"
+
 namespace engine {
 
-class Component;
 class Engine;
 class Entity;
 
@@ -35,20 +37,28 @@ public:
     Entity* FindEntity(std::string_view path) const;
     std::size_t EntityCount() const { return entities_.size(); }
 
-    /// Every component of the scene in creation order, for the engine's per-frame passes.
-    /// Removed ones stay listed until SweepRemoved, so a pass never sees the list shrink.
+    /// Every component of the scene in creation order. Removed ones stay listed until
+    /// SweepRemoved, so a pass never sees the list shrink.
     const std::vector<Component*>& Components() const { return components_; }
+    /// The components whose class overrides `hook`, in creation order, for the engine's
+    /// per-frame passes; listed like Components().
+    const std::vector<Component*>& ComponentsWith(FrameHook hook) const { return withHook_[HookIndex(hook)]; }
     /// Lists a component that has just come into the scene (Entity::AddComponent does it).
-    void AddToPasses(Component& component) { components_.push_back(&component); }
+    void AddToPasses(Component& component);
     /// Drops removed components and entities; the engine calls it at the end of the frame.
     void SweepRemoved();
 
 private:
+    static constexpr std::size_t HookIndex(FrameHook hook) {
+        return hook == FrameHook::PhysicsStep ? 0 : hook == FrameHook::Frame ? 1 : 2;
+    }
+
     Engine& engine_;
     std::string name_;
     int buildIndex_;
     std::vector<std::unique_ptr<Entity>> entities_;
     std::vector<Component*> components_;
+    std::array<std::vector<Component*>, 3> withHook_;
 };
 
 }  // namespace engine

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/Entity.h"
 #include "engine/Ref.h"
@@ -38,6 +43,53 @@ TEST_F(LifecycleTest, FirstFrameRunsCreateEnableStartThenThePhasesInOrder) {
     engine.RunFrame(kFrame);
     EXPECT_EQ(journal, (std::vector<std::string>{"A.start", "B.start", "A.physics", "B.physics", "A.frame", "B.frame",
                                                  "A.late", "B.late"}));
+}
+
+// Components that override only some frame hooks, directly or through a class between them
+// and Component.
+struct FrameOnly : engine::Component {
+    explicit FrameOnly(std::vector<std::string>& journal) : journal_(journal) {}
+    void OnFrame() override { journal_.push_back(GetEntity().Name() + ".frame"); }
+    std::vector<std::string>& journal_;
+};
+struct StepAndLate : engine::Component {
+    explicit StepAndLate(std::vector<std::string>& journal) : journal_(journal) {}
+    void OnPhysicsStep() override { journal_.push_back(GetEntity().Name() + ".physics"); }
+    void OnLateFrame() override { journal_.push_back(GetEntity().Name() + ".late"); }
+    std::vector<std::string>& journal_;
+};
+struct InheritsFrame : FrameOnly {
+    using FrameOnly::FrameOnly;
+    void OnStart() override { journal_.push_back(GetEntity().Name() + ".start"); }
+};
+class HiddenFrame : public engine::Component {
+    void OnFrame() override {}
+};
+
+static_assert(engine::FrameHooksOf<engine::Component>() == 0);
+static_assert(engine::FrameHooksOf<FrameOnly>() == static_cast<std::uint8_t>(engine::FrameHook::Frame));
+static_assert(engine::FrameHooksOf<InheritsFrame>() == static_cast<std::uint8_t>(engine::FrameHook::Frame));
+static_assert(engine::FrameHooksOf<StepAndLate>() == (static_cast<std::uint8_t>(engine::FrameHook::PhysicsStep) |
+                                                      static_cast<std::uint8_t>(engine::FrameHook::LateFrame)));
+static_assert(engine::FrameHooksOf<HiddenFrame>() == static_cast<std::uint8_t>(engine::FrameHook::Frame),
+              "an override out of reach is called, as if it could be seen");
+static_assert(engine::FrameHooksOf<Recorder>() == engine::kEveryFrameHook);
+
+// Each hook reaches the components whose class overrides it, in creation order; one made without
+// MakeComponent hears every hook.
+TEST_F(LifecycleTest, FrameHooksReachTheirOverridersInCreationOrder) {
+    scene.CreateEntity("A").AddComponent<FrameOnly>(journal);
+    scene.CreateEntity("B").AddComponent<StepAndLate>(journal);
+    scene.CreateEntity("C").AddComponent<InheritsFrame>(journal);
+    scene.CreateEntity("D").AddComponent(std::make_unique<Recorder>(journal));
+    scene.CreateEntity("E").AddComponent<Recorder>(journal);
+    journal.clear();
+    engine.RunFrame(kFrame);
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"C.start", "D.start", "E.start", "B.physics", "D.physics", "E.physics",
+                                        "A.frame", "C.frame", "D.frame", "E.frame", "B.late", "D.late", "E.late"}));
+    EXPECT_FALSE(scene.Entities()[0]->Components()[0]->HearsFrameHook(engine::FrameHook::LateFrame));
+    EXPECT_TRUE(scene.Entities()[3]->Components()[0]->HearsFrameHook(engine::FrameHook::LateFrame));
 }
 
 TEST_F(LifecycleTest, DisableAndEnableFollowTheEntityAndTheComponentSwitch) {

@@ -418,6 +418,34 @@ INSTANTIATE_TEST_SUITE_P(Movers, MoverTest,
                                                  [](PhysicsFixture&, Entity& e) { e.AddComponent<Pusher>(); }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A wall scrolled by hand, slower or faster than Box2D's margins allow for in one step, is met
+// in the very step it reaches a ball at rest: the broad phase never lets a contact start late.
+class ScrolledWallTest : public PhysicsFixture, public ::testing::WithParamInterface<float> {};
+
+TEST_P(ScrolledWallTest, AWallScrolledByHandIsMetInTheStepItReachesTheBall) {
+    world.SetGravity({0.0f, 0.0f});
+    const float stepLength = GetParam();  // how far the wall goes each step
+    auto& ball = Place("Ball", {0.0f, 0.0f});
+    AddBody(ball);
+    AddCircle(ball, 0.5f);
+    Listen(ball);
+    auto& wall = Place("Wall", {6.0f + 0.3f * stepLength, 0.0f});
+    AddBox(wall, {1.0f, 4.0f});
+    int metAt = -1;
+    int reachedAt = -1;
+    for (int step = 0; step < 400 && metAt < 0; ++step) {
+        wall.TranslateWorld({-stepLength, 0.0f, 0.0f});
+        // A box touches a circle once the gap is within the box's skin, 0.01 in Box2D.
+        if (reachedAt < 0 && wall.Position().x - 0.5f - ball.Position().x - 0.5f < 0.01f) reachedAt = step;
+        Step();
+        if (!Heard("Ball: solid begin Wall").empty()) metAt = step;
+    }
+    ASSERT_GE(reachedAt, 0);
+    EXPECT_EQ(metAt, reachedAt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paces, ScrolledWallTest, ::testing::Values(0.013f, 0.06f, 0.11f, 0.35f));
+
 // Two balls inside a zone; the zone's first begin acts on one of them from inside the call.
 struct Reaction {
     const char* name;

@@ -63,4 +63,22 @@ TEST_F(RestingBodyTest, ARestingZoneHearsABodilessTriggerMovedIntoIt) {
     EXPECT_EQ(Heard("Zone: trigger end"), Lines{"Zone: trigger end Hitbox self Zone"});
 }
 
+// Only the sleepers a moved shape reaches are woken: a body at rest far from the wall sleeps on
+// (waking it would change how it rests), one the wall passes through wakes and hears it.
+TEST_F(RestingBodyTest, AWallMovedByHandWakesOnlyTheSleepersItReaches) {
+    Entity& zone = RestingZone(true);
+    Entity& far = Place("Far", {0.0f, 30.0f});
+    AddBody(far);
+    AddBox(far, {1.0f, 1.0f});
+    Step(100);
+    const b2Body& farBody = *engine::PhysicsWorld::BodyOf(*far.GetComponent<engine::RigidBody>());
+    ASSERT_FALSE(farBody.IsAwake());
+    Entity& wall = Place("Wall", {3.0f, 0.0f});
+    AddBox(wall, {1.0f, 1.0f});
+    SweepAcross(wall);
+    EXPECT_FALSE(farBody.IsAwake()) << "nothing came near it";
+    EXPECT_EQ(Heard("Zone: solid"), (Lines{"Zone: solid begin Wall self Zone", "Zone: solid end Wall self Zone"}));
+    EXPECT_NEAR(zone.Position().x, 0.0f, 1e-5f);
+}
+
 }  // namespace

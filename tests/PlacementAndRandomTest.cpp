@@ -2,6 +2,11 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "engine/Engine.h"
 #include "engine/Entity.h"
 #include "engine/Random.h"
@@ -44,6 +49,87 @@ TEST(Placement, MovingAlongOwnAxesTurnsTheStepButDoesNotScaleIt) {
     child.SetParent(nullptr);
     ExpectNear(child.Position(), Vec3(0, 0, 5));
     ExpectNear(child.LocalScale(), Vec3(3.0f));
+}
+
+// The world placement worked out afresh from the top level down, the way an entity composes it.
+struct Composed {
+    Vec3 position;
+    engine::Quat rotation;
+    Vec3 scale;
+};
+
+Composed ComposeFromTheTop(const engine::Entity& entity) {
+    if (!entity.Parent()) return {entity.LocalPosition(), entity.LocalRotation(), entity.LocalScale()};
+    const Composed above = ComposeFromTheTop(*entity.Parent());
+    return {above.position + above.rotation * (above.scale * entity.LocalPosition()),
+            above.rotation * entity.LocalRotation(), above.scale * entity.LocalScale()};
+}
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// Entities keep their world placement between changes; whatever is moved, turned, scaled or
+// re-parented, at whatever depth, every entity reads exactly (bit for bit) what composing its
+// placement from the top level down gives.
+TEST(Placement, AKeptWorldPlacementIsExactlyTheOneComposedFromTheTop) {
+    engine::Engine engine;
+    auto& scene = engine.Scenes().CreateScene("Test");
+    std::mt19937 random(3);
+    const auto roll = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const auto number = [&] { return static_cast<float>(roll(2001) - 1000) / 250.0f; };
+    std::vector<engine::Entity*> entities;
+    for (int i = 0; i < 40; ++i) {
+        engine::Entity* parent = i == 0 || roll(5) == 0 ? nullptr : entities[static_cast<std::size_t>(roll(i))];
+        entities.push_back(&scene.CreateEntity("E" + std::to_string(i), parent));
+    }
+    int checks = 0;
+    for (int round = 0; round < 3000; ++round) {
+        engine::Entity& e = *entities[static_cast<std::size_t>(roll(40))];
+        switch (roll(9)) {
+            case 0:
+                e.SetLocalPosition({number(), number(), number()});
+                break;
+            case 1:
+                e.SetPosition({number(), number(), number()});
+                break;
+            case 2:
+                e.SetLocalRotation(engine::EulerDegrees(number() * 40.0f, number() * 40.0f, number() * 40.0f));
+                break;
+            case 3:
+                e.SetRotation(engine::EulerDegrees(0.0f, 0.0f, number() * 40.0f));
+                break;
+            case 4:
+                e.SetLocalScale({1.0f + number() * 0.2f, 1.0f + number() * 0.2f, 1.0f});
+                break;
+            case 5:
+                e.Translate({number(), 0.0f, 0.0f});
+                break;
+            case 6: {
+                engine::Entity* parent = entities[static_cast<std::size_t>(roll(40))];
+                if (parent->IsSelfOrDescendantOf(e)) parent = nullptr;
+                e.SetParent(parent, roll(2) == 0);
+                break;
+            }
+            default: {  // read some placements, which keeps them
+                for (int k = 0; k < 5; ++k) {
+                    const engine::Entity& read = *entities[static_cast<std::size_t>(roll(40))];
+                    (void)read.Position();
+                }
+            }
+        }
+        for (const engine::Entity* any : entities) {
+            const Composed expected = ComposeFromTheTop(*any);
+            if (!SameBits(any->Position(), expected.position) || !SameBits(any->Rotation(), expected.rotation) ||
+                !SameBits(any->LossyScale(), expected.scale)) {
+                ADD_FAILURE() << any->Path() << " after round " << round;
+                return;
+            }
+            ++checks;
+        }
+    }
+    EXPECT_EQ(checks, 3000 * 40);
 }
 
 TEST(Placement, RotateTowardsStopsAtTheTargetAndLookRotationFacesIt) {

@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/Entity.h"
 #include "engine/Math.h"
+#include "engine/physics/OverlapMark.h"
 #include "engine/physics/PlacementMark.h"
 
 class b2Body;
@@ -90,6 +91,7 @@ private:
     b2Body* ownBody_ = nullptr;  // the static body of a shape with no owner
     std::vector<b2Fixture*> fixtures_;
     PlacementMark mark_;  // for the own body only
+    OverlapMark overlapMark_;
     bool warnedNoWorld_ = false;
 };
 

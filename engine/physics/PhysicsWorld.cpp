@@ -6,6 +6,7 @@
 #include <array>
 #include <cassert>
 #include <cmath>
+#include <span>
 #include <string>
 #include <unordered_set>
 
@@ -22,6 +23,14 @@
 
 namespace engine {
 namespace {
+
+// A fixture's box is the first member of its broad-phase proxy, which Box2D declares.
+const b2FixtureProxy& ProxyOf(const b2Fixture& fixture, int32 child) {
+    return reinterpret_cast<const b2FixtureProxy&>(fixture.GetAABB(child));
+}
+
+// The broad phase belongs to the world, which is ours; Box2D only hands it out read-only.
+b2BroadPhase& BroadPhaseOf(b2World& world) { return const_cast<b2BroadPhase&>(world.GetContactManager().m_broadPhase); }
 
 b2BodyType ToB2BodyType(BodyType type) {
     switch (type) {
@@ -54,18 +63,26 @@ bool PushIfMoved(const Entity& entity, b2Body& body, PlacementMark& mark) {
 
 // Box2D makes no new contacts for a sleeping body with shapes that have no body of their own,
 // and moving such a shape by hand wakes nothing: a zone at rest would never hear a wall
-// scrolled into it. So every body under a shape's new place is woken.
-void WakeBodiesUnder(b2World& world, const b2Body& moved) {
-    struct Waker final : b2QueryCallback {
-        bool ReportFixture(b2Fixture* fixture) override {
-            b2Body* body = fixture->GetBody();
-            if (body->GetType() != b2_staticBody && !body->IsAwake()) body->SetAwake(true);
-            return true;
-        }
-    } waker;
-    for (const b2Fixture* fixture = moved.GetFixtureList(); fixture; fixture = fixture->GetNext())
-        for (int32 child = 0; child < fixture->GetShape()->GetChildCount(); ++child)
-            world.QueryAABB(&waker, fixture->GetAABB(child));
+// scrolled into it. So every body whose broad-phase box reaches a moved shape's new place is
+// woken. The sleepers are few and the moved pieces many (a wall of edges): each sleeper's boxes
+// are held against the moved pieces, which wakes what a search of the tree from every piece would.
+void WakeBodiesUnder(b2World& world, std::span<const b2Body* const> moved) {
+    const b2BroadPhase& broadPhase = BroadPhaseOf(world);
+    for (b2Body* body = world.GetBodyList(); body; body = body->GetNext()) {
+        if (body->GetType() == b2_staticBody || body->IsAwake() || !body->IsEnabled()) continue;
+        const auto reaches = [&] {
+            for (const b2Fixture* own = body->GetFixtureList(); own; own = own->GetNext())
+                for (int32 i = 0; i < own->GetShape()->GetChildCount(); ++i) {
+                    const b2AABB& box = broadPhase.GetFatAABB(ProxyOf(*own, i).proxyId);
+                    for (const b2Body* shape : moved)
+                        for (const b2Fixture* piece = shape->GetFixtureList(); piece; piece = piece->GetNext())
+                            for (int32 j = 0; j < piece->GetShape()->GetChildCount(); ++j)
+                                if (b2TestOverlap(box, piece->GetAABB(j))) return true;
+                }
+            return false;
+        };
+        if (reaches()) body->SetAwake(true);
+    }
 }
 
 TouchPoints TouchOf(b2Contact& contact) {
@@ -262,7 +279,7 @@ void PhysicsWorld::OnPhysicsWorldStep(float step) {
     book_->BeginStep();
     world_->Step(step, kVelocityIterations, kPositionIterations);
     WriteBack();
-    overlaps_->Update(*world_, triggers_, *book_);
+    overlaps_->Update(*world_, colliders_, *book_);
     book_->QueueStays();
     book_->Deliver();
 }
@@ -274,9 +291,11 @@ void PhysicsWorld::PushHandMoves() {
     const bool anyAsleep = std::any_of(bodies_.begin(), bodies_.end(), [](const RigidBody* body) {
         return body->body_->IsEnabled() && body->body_->GetType() != b2_staticBody && !body->body_->IsAwake();
     });
+    movedOwnBodies_.clear();
     for (Collider* collider : ownBodies_)
         if (PushIfMoved(collider->GetEntity(), *collider->ownBody_, collider->mark_) && anyAsleep)
-            WakeBodiesUnder(*world_, *collider->ownBody_);
+            movedOwnBodies_.push_back(collider->ownBody_);
+    if (!movedOwnBodies_.empty()) WakeBodiesUnder(*world_, movedOwnBodies_);
 }
 
 void PhysicsWorld::WriteBack() {
@@ -329,7 +348,6 @@ void PhysicsWorld::AttachCollider(Collider& collider) {
         ownBodies_.push_back(&collider);
     }
     collider.attached_ = true;
-    if (collider.IsTrigger) triggers_.push_back(&collider);
 }
 
 void PhysicsWorld::BuildFixtures(Collider& collider, const Entity& bodyEntity) {
@@ -350,7 +368,6 @@ void PhysicsWorld::DetachCollider(Collider& collider) {
     collider.fixtures_.clear();
     if (collider.ownBody_) std::erase(ownBodies_, &collider);
     RigidBody* owner = collider.owner_;
-    std::erase(triggers_, &collider);
     collider.attached_ = false;
     collider.owner_ = nullptr;
     collider.body_ = collider.ownBody_ = nullptr;
@@ -366,7 +383,7 @@ void PhysicsWorld::ForgetCollider(Collider& collider) {
     collider.world_ = nullptr;
 }
 
-void PhysicsWorld::ForgetContacts(const Collider& collider) {
+void PhysicsWorld::ForgetContacts(Collider& collider) {
     book_->Forget(collider);
     overlaps_->Forget(collider);
 }

@@ -78,7 +78,7 @@ private:
     void Register(Collider& collider);
     void BuildFixtures(Collider& collider, const Entity& bodyEntity);
     void AdoptShapes(RigidBody& body);
-    void ForgetContacts(const Collider& collider);
+    void ForgetContacts(Collider& collider);
     void PushHandMoves();
     void WriteBack();
 
@@ -87,10 +87,10 @@ private:
     std::unique_ptr<Listener> listener_;
     std::unique_ptr<b2World> world_;  // last: destroyed first, while the listener still exists
     std::uint32_t nextColliderId_ = 1;
-    std::vector<Collider*> colliders_;  // every collider that found this world
-    std::vector<RigidBody*> bodies_;    // every body component with a Box2D body
-    std::vector<Collider*> ownBodies_;  // colliders attached through a static body of their own
-    std::vector<Collider*> triggers_;   // attached trigger colliders
+    std::vector<Collider*> colliders_;           // every collider that found this world
+    std::vector<RigidBody*> bodies_;             // every body component with a Box2D body
+    std::vector<Collider*> ownBodies_;           // colliders attached through a static body of their own
+    std::vector<const b2Body*> movedOwnBodies_;  // scratch: the own bodies moved by hand this step
 };
 
 }  // namespace engine

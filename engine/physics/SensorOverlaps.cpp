@@ -13,17 +13,25 @@ namespace {
 
 bool Moves(const b2Body& body) { return body.GetType() == b2_dynamicBody; }
 
-// Collects the shapes on other non-dynamic bodies that one child of a trigger fixture overlaps.
+// Whether the pass looks at `collider` at all: a shape in the world on a body that is switched on
+// and not dynamic (pairs with a dynamic side are Box2D's own job).
+bool TakesPart(const Collider& collider, const b2Body* body) {
+    return collider.IsAttached() && body && body->IsEnabled() && !Moves(*body);
+}
+
+// Collects the shapes on other non-dynamic bodies that one child of a trigger fixture overlaps,
+// among those `keep` accepts.
+template <class Keep>
 class OverlapQuery final : public b2QueryCallback {
 public:
-    OverlapQuery(b2Fixture& fixture, int child, std::vector<Collider*>& found)
-        : fixture_(fixture), child_(child), found_(found) {}
+    OverlapQuery(b2Fixture& fixture, int child, std::vector<Collider*>& found, Keep keep)
+        : fixture_(fixture), child_(child), found_(found), keep_(keep) {}
 
     bool ReportFixture(b2Fixture* candidate) override {
         const b2Body& body = *candidate->GetBody();
         if (&body == fixture_.GetBody() || Moves(body)) return true;  // same body, or Box2D's own job
         Collider* collider = ColliderOf(*candidate);
-        if (!collider) return true;
+        if (!collider || !keep_(*collider)) return true;
         for (int32 j = 0; j < candidate->GetShape()->GetChildCount(); ++j) {
             if (b2TestOverlap(fixture_.GetShape(), child_, candidate->GetShape(), j, fixture_.GetBody()->GetTransform(),
                               body.GetTransform())) {
@@ -38,18 +46,84 @@ private:
     b2Fixture& fixture_;
     int child_;
     std::vector<Collider*>& found_;
+    Keep keep_;
 };
+
+// Collects the triggers on other non-dynamic bodies whose fixtures lie near a moved shape and
+// that `keep` accepts; whether they overlap it is tested afterwards, from the trigger's side.
+template <class Keep>
+class TriggerQuery final : public b2QueryCallback {
+public:
+    TriggerQuery(const b2Body& movedBody, std::vector<Collider*>& found, Keep keep)
+        : movedBody_(movedBody), found_(found), keep_(keep) {}
+
+    bool ReportFixture(b2Fixture* candidate) override {
+        const b2Body& body = *candidate->GetBody();
+        if (&body == &movedBody_ || Moves(body) || !candidate->IsSensor()) return true;
+        Collider* trigger = ColliderOf(*candidate);
+        if (trigger && keep_(*trigger)) found_.push_back(trigger);
+        return true;
+    }
+
+private:
+    const b2Body& movedBody_;
+    std::vector<Collider*>& found_;
+    Keep keep_;
+};
+
+bool IsTriggerShape(const std::vector<b2Fixture*>& fixtures) {
+    return !fixtures.empty() && fixtures.front()->IsSensor();
+}
+
+int PieceCount(const std::vector<b2Fixture*>& fixtures) {
+    int count = 0;
+    for (const b2Fixture* fixture : fixtures) count += fixture->GetShape()->GetChildCount();
+    return count;
+}
 
 }  // namespace
 
-void SensorOverlaps::Update(const b2World& world, std::span<Collider* const> triggers, ContactBook& book) {
+bool SensorOverlaps::Settled(const Collider& collider) const {
+    return !collider.overlapMark_.stale && collider.overlapMark_.movedInPass != pass_;
+}
+
+void SensorOverlaps::Update(const b2World& world, std::span<Collider* const> colliders, ContactBook& book) {
+    ++pass_;
+    moved_.clear();
+    settledTriggers_.clear();
+    int settledTriggerPieces = 0;
+    for (Collider* collider : colliders) {
+        OverlapMark& mark = collider->overlapMark_;
+        if (!TakesPart(*collider, collider->body_)) {
+            mark.stale = true;
+            continue;
+        }
+        const b2Transform& at = collider->body_->GetTransform();
+        if (!mark.stale && at.p.x == mark.x && at.p.y == mark.y && at.q.s == mark.sine && at.q.c == mark.cosine) {
+            if (IsTriggerShape(collider->fixtures_)) {
+                settledTriggers_.push_back(collider);
+                settledTriggerPieces += PieceCount(collider->fixtures_);
+            }
+            continue;
+        }
+        mark = {at.p.x, at.p.y, at.q.s, at.q.c, false, pass_};
+        moved_.push_back(collider);
+    }
+
     current_.clear();
-    for (Collider* trigger : triggers) {
-        const b2Body* body = trigger->body_;
-        if (!body || Moves(*body) || !body->IsEnabled()) continue;
-        for (b2Fixture* fixture : trigger->fixtures_)
-            for (int32 child = 0; child < fixture->GetShape()->GetChildCount(); ++child)
-                Query(world, *trigger, *fixture, child);
+    for (const Overlap& overlap : previous_)
+        if (Settled(*overlap.low) && Settled(*overlap.high)) current_.push_back(overlap);
+    const auto any = [](const Collider&) { return true; };
+    const auto unsettled = [this](const Collider& other) { return !Settled(other); };
+    for (Collider* moved : moved_)
+        if (IsTriggerShape(moved->fixtures_)) QueryFromTrigger(world, *moved, any);
+    // What remains are the pairs of a settled trigger and a moved shape. Either side can look for
+    // them: the side with fewer queries to make does (one per settled trigger piece, or one per
+    // moved shape).
+    if (settledTriggerPieces <= static_cast<int>(moved_.size())) {
+        for (Collider* trigger : settledTriggers_) QueryFromTrigger(world, *trigger, unsettled);
+    } else {
+        for (Collider* moved : moved_) QueryForSettledTriggers(world, *moved);
     }
     std::sort(current_.begin(), current_.end());
     current_.erase(std::unique(current_.begin(), current_.end(),
@@ -74,20 +148,67 @@ void SensorOverlaps::Update(const b2World& world, std::span<Collider* const> tri
     previous_.swap(current_);
 }
 
-void SensorOverlaps::Query(const b2World& world, Collider& trigger, b2Fixture& fixture, int child) {
-    found_.clear();
-    OverlapQuery query(fixture, child, found_);
-    world.QueryAABB(&query, fixture.GetAABB(child));
-    for (Collider* other : found_) {
-        if (other == &trigger) continue;
-        Collider* low = other->id_ < trigger.id_ ? other : &trigger;
-        Collider* high = low == other ? &trigger : other;
-        current_.push_back({(static_cast<std::uint64_t>(low->id_) << 32) | high->id_, low, high});
-    }
+// The shapes the trigger overlaps, among those `keep` accepts.
+template <class Keep>
+void SensorOverlaps::QueryFromTrigger(const b2World& world, Collider& trigger, Keep keep) {
+    for (b2Fixture* fixture : trigger.fixtures_)
+        for (int32 child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
+            found_.clear();
+            OverlapQuery query(*fixture, child, found_, keep);
+            world.QueryAABB(&query, fixture->GetAABB(child));
+            for (Collider* other : found_)
+                if (other != &trigger) Add(trigger, *other);
+        }
 }
 
-void SensorOverlaps::Forget(const Collider& collider) {
+// The settled triggers the moved shape overlaps, each tested as a query from that trigger would
+// test it (the trigger's shape first), so the answer is the one a full pass gives. Moved
+// triggers look for themselves. One query covers all the moved shape's pieces (a wall of many
+// edges); piece pairs whose boxes are apart by more than the broad phase's margin cannot touch.
+void SensorOverlaps::QueryForSettledTriggers(const b2World& world, Collider& moved) {
+    if (moved.fixtures_.empty()) return;
+    b2AABB reach = moved.fixtures_.front()->GetAABB(0);
+    for (b2Fixture* fixture : moved.fixtures_)
+        for (int32 child = 0; child < fixture->GetShape()->GetChildCount(); ++child)
+            reach.Combine(fixture->GetAABB(child));
+    found_.clear();
+    const b2Body& movedBody = *moved.body_;
+    TriggerQuery query(movedBody, found_,
+                       [this, &moved](const Collider& trigger) { return &trigger != &moved && Settled(trigger); });
+    world.QueryAABB(&query, reach);
+    std::sort(found_.begin(), found_.end());
+    found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
+    for (Collider* trigger : found_)
+        if (Overlapping(*trigger, moved)) Add(*trigger, moved);
+}
+
+bool SensorOverlaps::Overlapping(const Collider& trigger, const Collider& other) {
+    const b2Vec2 margin(b2_aabbExtension, b2_aabbExtension);
+    const b2Transform& triggerAt = trigger.body_->GetTransform();
+    const b2Transform& otherAt = other.body_->GetTransform();
+    for (b2Fixture* own : trigger.fixtures_)
+        for (int32 i = 0; i < own->GetShape()->GetChildCount(); ++i) {
+            b2AABB near = own->GetAABB(i);
+            near.lowerBound -= margin;
+            near.upperBound += margin;
+            for (b2Fixture* piece : other.fixtures_)
+                for (int32 j = 0; j < piece->GetShape()->GetChildCount(); ++j)
+                    if (b2TestOverlap(near, piece->GetAABB(j)) &&
+                        b2TestOverlap(own->GetShape(), i, piece->GetShape(), j, triggerAt, otherAt))
+                        return true;
+        }
+    return false;
+}
+
+void SensorOverlaps::Add(Collider& trigger, Collider& other) {
+    Collider* low = other.id_ < trigger.id_ ? &other : &trigger;
+    Collider* high = low == &other ? &trigger : &other;
+    current_.push_back({(static_cast<std::uint64_t>(low->id_) << 32) | high->id_, low, high});
+}
+
+void SensorOverlaps::Forget(Collider& collider) {
     std::erase_if(previous_, [&](const Overlap& o) { return o.low == &collider || o.high == &collider; });
+    collider.overlapMark_.stale = true;
 }
 
 }  // namespace engine

@@ -13,16 +13,21 @@ class Collider;
 class ContactBook;
 
 /// Box2D makes no contacts between bodies that are not dynamic, yet a trigger zone must notice
-/// scenery that a script moves (kinematic bodies, shapes with no body). This pass tests every
-/// trigger on a static or kinematic body against the shapes on other such bodies and tells the
+/// scenery that a script moves (kinematic bodies, shapes with no body). This pass finds every
+/// trigger on a static or kinematic body overlapping a shape on another such body and tells the
 /// contact book which pairs started or stopped overlapping since the last pass. Shapes that never
 /// move count too: a static zone laid over static scenery hears it (a begin, then stays).
+/// Only pairs with a side that moved since the last pass (or that is new, rebuilt, or back from
+/// being switched off or dynamic) are tested again: a pair whose two sides stayed where they were
+/// keeps its last answer, which is the answer a new test would give.
 class SensorOverlaps {
 public:
-    /// Runs the pass over `triggers` (the triggers in the world; dynamic ones are skipped).
-    void Update(const b2World& world, std::span<Collider* const> triggers, ContactBook& book);
-    /// Forgets the overlaps that name `collider`, telling no one.
-    void Forget(const Collider& collider);
+    /// Runs the pass over `colliders` (every shape of the world; those not in it, and those on
+    /// dynamic or switched-off bodies, take no part).
+    void Update(const b2World& world, std::span<Collider* const> colliders, ContactBook& book);
+    /// Forgets the overlaps that name `collider`, telling no one; its overlaps are looked for
+    /// afresh at the next pass in which it takes part.
+    void Forget(Collider& collider);
 
 private:
     struct Overlap {
@@ -32,11 +37,19 @@ private:
         bool operator<(const Overlap& other) const { return key < other.key; }
     };
 
-    void Query(const b2World& world, Collider& trigger, b2Fixture& fixture, int child);
+    bool Settled(const Collider& collider) const;
+    template <class Keep>
+    void QueryFromTrigger(const b2World& world, Collider& trigger, Keep keep);
+    void QueryForSettledTriggers(const b2World& world, Collider& moved);
+    static bool Overlapping(const Collider& trigger, const Collider& other);
+    void Add(Collider& trigger, Collider& other);
 
+    std::uint64_t pass_ = 0;
     std::vector<Overlap> previous_;
     std::vector<Overlap> current_;
-    std::vector<Collider*> found_;  // scratch for one query
+    std::vector<Collider*> moved_;            // scratch: the shapes that moved since the last pass
+    std::vector<Collider*> settledTriggers_;  // scratch: the triggers that did not
+    std::vector<Collider*> found_;            // scratch for one query
 };
 
 }  // namespace engine

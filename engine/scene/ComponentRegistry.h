@@ -102,7 +102,7 @@ public:
                 declared);
         }
         return Add(std::make_unique<ComponentType>(
-            std::move(name), typeid(T), []() -> std::unique_ptr<Component> { return std::make_unique<T>(); },
+            std::move(name), typeid(T), []() -> std::unique_ptr<Component> { return MakeComponent<T>(); },
             std::move(fields)));
     }
 
