@@ -96,8 +96,8 @@ int main(int argc, char** argv) {
         game.Frames(1);
         if (manager.HeartCount() != hearts) {
             hearts = manager.HeartCount();
-            std::printf("heart lost at t=%.1f x=%.1f y=%.1f, %d left\n", clock(), at().Position().x,
-                        at().Position().y, hearts);
+            std::printf("heart lost at t=%.1f x=%.1f y=%.1f, %d left\n", clock(), at().Position().x, at().Position().y,
+                        hearts);
         }
         if (manager.GemCount() != gems) {
             gems = manager.GemCount();
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
     game.Frames(30);
     if (every > 0.0) capture();
     std::printf("%s: %s at t=%.1f x=%.1f, hearts %d, gems %d, coins %d\n", scene.c_str(),
-                manager.GetFinishState() ? "finished" : (manager.getLifeState() ? "lost" : "timed out"), seconds,
-                endX, manager.HeartCount(), manager.GemCount(), manager.GetTrinketNum());
+                manager.GetFinishState() ? "finished" : (manager.getLifeState() ? "lost" : "timed out"), seconds, endX,
+                manager.HeartCount(), manager.GemCount(), manager.GetTrinketNum());
     return 0;
 }
