@@ -218,8 +218,7 @@ TEST_F(MenuScenesTest, LevelButtonsStoreTheOpeningCutSceneOrOpenTheirBuildIndexA
             SCOPED_TRACE(levelScene);
             Start("Menu");
             OpenStory();
-            // The stage select opens on the stage of the level opened last, so it is turned
-            // until the stage's card shows.
+            // The menu comes back on the stage of the level played last, so walk from wherever it is.
             for (int step = 0; step < 5 && Menu().GetMeCurrent() != stage; ++step)
                 player.Tap("Menu/StoryPanel/Content/Right");
             ASSERT_EQ(Menu().GetMeCurrent(), stage);

@@ -275,8 +275,8 @@ private:
 };
 
 /// A hasty player: it jumps once, never twice, as soon as something that hurts or stands in the
-/// way is just ahead at its feet, and never looks up, waits or goes out of its way. A level it
-/// can finish asks for nothing of the air jump or of timing.
+/// way is just ahead at its feet or the ground ends before it, and never looks up, waits or goes
+/// out of its way. A level it can finish asks for nothing of the air jump or of timing.
 class RecklessRunnerBot : public LandBot {
 public:
     using LandBot::LandBot;
@@ -304,8 +304,25 @@ private:
                 return !blocked;
             }
         } query;
-        GetEngine().Find<engine::PhysicsWorld>()->Box2D().QueryAABB(&query, ahead);
-        return query.blocked;
+        auto& world = GetEngine().Find<engine::PhysicsWorld>()->Box2D();
+        world.QueryAABB(&query, ahead);
+        return query.blocked || !GroundAhead(world, at);
+    }
+
+    // Whether there is something to stand on just ahead, a little below the feet.
+    static bool GroundAhead(b2World& world, engine::Vec3 at) {
+        struct Ray : b2RayCastCallback {
+            bool hit = false;
+            float ReportFixture(b2Fixture* fixture, const b2Vec2&, const b2Vec2&, float fraction) override {
+                const auto* collider = reinterpret_cast<const engine::Collider*>(fixture->GetUserData().pointer);
+                if (!collider || collider->IsTrigger || collider->PassThrough) return -1.0f;
+                hit = true;
+                return fraction;
+            }
+        } ray;
+        const float x = at.x + 1.2f;
+        world.RayCast(&ray, b2Vec2(x, at.y), b2Vec2(x, at.y - 2.0f));
+        return ray.hit;
     }
 };
 
