@@ -31,7 +31,7 @@ struct StageLevel {
     int number;
     int coves;
     // The coves' creatures come at random; the skilled run is played with this seed, in which
-    // they leave every gem open (the layouts are tried over others with tools' level_shots).
+    // they leave every gem open (the layouts were played over seeds 1 to 9 with level_shots).
     std::uint64_t seed;
     std::string Name() const { return "BeachCliffsLevel" + std::to_string(number); }
     std::string GemKey() const { return Name() + "Gems"; }

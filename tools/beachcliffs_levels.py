@@ -35,6 +35,8 @@ SPAWN_AHEAD = 26.0  # how far ahead of the camera creatures come in
 COVE_BANK_Z, COVE_ROCK_Z, COVE_PICKUP_Z = -6, -6, -7
 # The runner covers 7 units a second of game time.
 RUN_SPEED = 7.0
+# A gem over a tall rock, at the top of a well-timed air jump.
+HIGH_GEM = GT + 6.8
 # A crab's body: broad and low, its eyes on their stalks above it.
 CRAB_BODY = (1.1, 0.8)
 
@@ -570,14 +572,14 @@ def level1():
     L.row(start + 70, start + 74, GT + 0.9, 3)
     L.palm(start + 8); L.palm(start + 58); L.gull(start + 30, 6.0)
     L.finish(start + 82)
-    L.house(start + 88)
+    L.palm(start + 88); L.gull_standing(start + 85)
     L.run_to(L.end)
     return L
 
 
 def level2():
-    """The cliff path: along the cliff tops under low overhangs (one jump, never two), carnies on
-    the way, and a cove of barracudas below."""
+    """The cliff path: along the cliff tops under low overhangs (one jump, never two), a crab and
+    carnies on the way, a cove below, and the last gem high over a tall rock."""
     L = Level(2, "sky_far.svg", "cliffs_mid.svg", 2.3, "cliff.svg")
     L.row(8, 18, GT + 0.9, 6)
     L.urchins(26); L.arc(26)
@@ -609,9 +611,8 @@ def level2():
     start = L.x
     L.row(start + 6, start + 10, GT + 0.9, 3)
     L.overhang(start + 18); L.urchins(start + 18); L.arc(start + 18, 2.2, 2.6, 5)
-    top_x, top = L.stair(start + 32)
-    L.row(start + 31, start + 33, -2.3, 2); L.row(start + 37, start + 39, 0.5, 2)
-    L.gem(top_x, top + 1.2)
+    L.tall_rock(start + 36); L.gem(start + 36, HIGH_GEM)
+    L.row(start + 44, start + 50, GT + 0.9, 4)
     L.carnie(start + 62, start + 52)
     L.boulder(start + 70); L.arc(start + 70, 2.6)
     L.gull(start + 30, 6.0); L.gull_standing(start + 56)
@@ -621,15 +622,16 @@ def level2():
 
 
 def level3():
-    """The reef: short runs between two boxes and a bomber, then a long swim over the reef, rocks and
-    crystals close together and sharks coming quicker."""
+    """The reef: a short run with a gem on a tower of fish crates and a bomber, then a long swim over
+    the reef, rocks and crystals close together and creatures coming quicker, and a bed of urchins
+    too wide for one jump."""
     L = Level(3, "sky_far.svg", "cliffs_mid.svg", 2.0)
     L.row(8, 18, GT + 0.9, 6)
     L.crate(26); L.arc(26, 2.2, 2.5, 4)
     L.urchins(38); L.urchins(42); L.arc(40, 2.6, 3.4, 6)
-    top_x, top = L.stair(56)
-    L.row(55, 57, -2.3, 3); L.row(61, 63, 0.5, 3)
-    L.gem(top_x, top + 1.2)
+    for level in range(3):
+        L.crate(58, level)
+    L.row(50, 54, GT + 0.9, 3); L.gem(58, GT + 3.6 + 1.0)
     L.carnie(92, 78, bomber=True)
     L.row(78, 86, GT + 0.9, 5)
     L.tall_rock(100)
@@ -666,8 +668,8 @@ def level3():
 
 
 def level4():
-    """Two coves: the tide comes in, a land run between two swims, the second cove with a wave of
-    creatures."""
+    """Two coves: a land run between two swims, the second cove with a wave of creatures and a gem
+    deep between a crystal and the reef."""
     L = Level(4, "sky_far_level4.svg", "cliffs_mid.svg", 2.0)
     L.row(8, 18, GT + 0.9, 6)
     L.urchins(26); L.arc(26)
@@ -700,14 +702,14 @@ def level4():
     L.reef(bank + 20, 2.5); L.crystal(bank + 28); L.reef(bank + 36, 3.0); L.crystal(bank + 45)
     L.reef(bank + 54, 2.5)
     L.dip(bank + 16, bank + 32, -12.5)
-    L.row(bank + 38, bank + 50, -9.0, 6)
+    L.dip(bank + 38, bank + 60, -16.0, skip=bank + 50)
+    L.gem(bank + 50, -16.0)
     L.row(exit - 6, exit - 1, -7.8, 3)
     L.seaweed(bank + 12); L.seaweed(bank + 40)
     start = L.x
     L.row(start + 6, start + 10, GT + 0.9, 3)
-    top_x, top = L.stair(start + 20)
-    L.row(start + 19, start + 21, -2.3, 2); L.row(start + 25, start + 27, 0.5, 2)
-    L.gem(top_x, top + 1.2)
+    L.stair(start + 20)
+    L.row(start + 19, start + 21, -2.3, 2); L.row(start + 25, start + 27, 0.5, 2); L.row(start + 31, start + 33, 3.3, 2)
     L.urchins(start + 44); L.arc(start + 44)
     L.gull(start + 30, 6.0)
     L.finish(start + 56)
@@ -716,8 +718,9 @@ def level4():
 
 
 def level5():
-    """Home to the cliffs: the real test. Quick carnies and bombers, overhangs over urchins, two
-    coves thick with reef and creatures, and Bo's house at the top."""
+    """Home to the cliffs: the real test. Tall rocks, quick crabs, carnies and bombers, overhangs over
+    urchins, two coves thick with reef and creatures, a gem high over the last tall rock, and Bo's
+    house at the top."""
     L = Level(5, "sky_far_level5.svg", "cliffs_mid_level5.svg", 1.7, "cliff.svg")
     L.row(8, 16, GT + 0.9, 5)
     L.urchins(22); L.arc(22)
@@ -762,10 +765,9 @@ def level5():
     L.seaweed(bank + 10); L.seaweed(bank + 42)
     start = L.x
     L.row(start + 6, start + 10, GT + 0.9, 3)
-    L.tall_rock(start + 18)
-    top_x, top = L.stair(start + 30)
-    L.row(start + 29, start + 31, -2.3, 2); L.row(start + 35, start + 37, 0.5, 2)
-    L.gem(top_x, top + 1.2)
+    L.tall_rock(start + 18); L.gem(start + 18, HIGH_GEM)
+    L.stair(start + 30)
+    L.row(start + 29, start + 31, -2.3, 2); L.row(start + 35, start + 37, 0.5, 2); L.row(start + 41, start + 43, 3.3, 2)
     L.carnie(start + 58, start + 48, bomber=True)
     L.urchins(start + 64); L.arc(start + 64)
     L.gull(start + 30, 6.0); L.gull(start + 60, 5.0)

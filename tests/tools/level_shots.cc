@@ -93,7 +93,14 @@ int main(int argc, char** argv) {
         std::printf("shot %s at t=%.1f x=%.1f y=%.1f\n", name, clock(), at().Position().x, at().Position().y);
     };
     for (int frame = 0; frame < 90 * 60 && !manager.GetFinishState() && !manager.getLifeState(); ++frame) {
+        const double before = clock();
         game.Frames(1);
+        // The story's last level opens its closing cut scene in the frame it is finished in.
+        if (game.Engine().Scenes().ActiveSceneName() != scene) {
+            std::printf("%s: finished at t=%.1f, hearts %d, gems %d, and %s opened\n", scene.c_str(), before, hearts,
+                        game.Store().GetInt(scene + "Gems", 0), game.Engine().Scenes().ActiveSceneName().c_str());
+            return 0;
+        }
         if (manager.HeartCount() != hearts) {
             hearts = manager.HeartCount();
             std::printf("heart lost at t=%.1f x=%.1f y=%.1f, %d left\n", clock(), at().Position().x, at().Position().y,
