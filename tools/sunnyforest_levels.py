@@ -32,6 +32,9 @@ SPAWN_AHEAD = 29.0   # how far ahead of the runner's x sea creatures come in (th
 # Depths in a pond, as in the first level's: creatures come in at -5; the bed, the ramp, the rocks
 # and the foam of the surface draw in front of them, the pickups and the swimmer (-8) in front of those.
 POND_BANK_Z, POND_PICKUP_Z = -6, -7
+# The hill a cave runs through, as in the first level (tools/forest_art.py): the top of its
+# pieces, their depth (over the ceiling's points, under the runner), and the underside of its rock.
+HILL_TOP, HILL_Z, CAVE_ROOF = GT + 15.0, 0.9, 2.05
 
 
 def r3(v):
@@ -354,6 +357,18 @@ class Level:
             xx = exit - 11 + 2 * j
             self.scenery.append(entity(self.unique("RampTile"), [xx, ramp_top(xx) - 13 + 0.3, POND_BANK_Z],
                                        [sprite(earth, [2.05, 26])], static=True))
+        # where the ground drops into the water: a rounded bank instead of the ground's edge, and
+        # reeds at both ends of the water, where the form changes
+        self.scenery = [d for d in self.scenery
+                        if not (d["name"].startswith("GroundEdge") and abs(d["position"][0] - (bank - 0.5)) < 1e-6)]
+        self.scenery.append(entity(self.unique("PondBank"), [bank - 0.1, top - 8.5, 1.9],
+                                   [sprite(self.tint("forest/bank.svg", "ground"), [1.6, 17])], static=True))
+        reeds = self.tint("forest/pond_reeds.svg", "bushes")
+        self.scenery.append(entity(self.unique("ReedsIn"), [bank + 0.9, surface + 1.2, -6.5],
+                                   [sprite(reeds, [2.4, 3])], static=True))
+        self.scenery.append(entity(self.unique("ReedsOut"), [exit - 1.5, surface + 1.2, -6.5],
+                                   [sprite(reeds, [2.4, 3], FlipX=True)], static=True))
+        pond_back = self.tint("forest/pond_back.svg", "water")
         body = self.tint("forest/water_body.svg", "water")
         deep = self.tint("forest/water_deep.svg", "water")
         line = self.tint("forest/water_surface.svg", "water")
@@ -362,6 +377,8 @@ class Level:
             w = min(6.0, far - x)
             self.scenery.append(entity(self.unique("Water"), [x + w / 2, surface - 5, 3],
                                        [sprite(body, [w + 0.02, 10.02])], static=True))
+            self.scenery.append(entity(self.unique("PondBack"), [x + w / 2, surface - 10, 4],
+                                       [sprite(pond_back, [w + 0.02, 20])], static=True))
             self.scenery.append(entity(self.unique("Deep"), [x + w / 2, surface - 15, 3],
                                        [sprite(deep, [w + 0.02, 10.02])], static=True))
             if floor < surface - 20:
@@ -380,19 +397,56 @@ class Level:
         self.place("Crystal", x, floor + 0.7, self.hazards, scale=scale, z=POND_BANK_Z)
 
     # --- overhead -----------------------------------------------------------------------------
-    def cave(self, left, right):
-        """A stone cave: a low ceiling of deadly points (one jump, never two) over dim rock."""
+    def cave(self, left, right, sign=True):
+        """A cave through a hill, as the first level's (tools/forest_art.py draws its pieces): a
+        low ceiling of deadly points (one jump, never two) over dim rock, the hill's bare rock over
+        the first stretch inside with thorns on a vine under it, that a jump in the air meets for
+        a heart where the sign before the cave warned of it. The hill's rock comes in tiles of 7
+        between the two mouths, so a cave is 4 + 7k long."""
+        tiles = (right - left - 4) / 7
+        if abs(tiles - round(tiles)) > 1e-6 or tiles < 2:
+            raise SystemExit(f"{self.name}: the cave from {left} to {right} is not 4 + 7k long")
         self.tunnels.append((left, right, "cave"))
-        x = left + 3.0
-        while x <= right - 3.0 + 0.01:
-            self.place("Stalactites", x, 1.2, self.hazards)
-            x += 6.0
+        name = self.unique("Cave")
+        points0 = left + 7.0
+        count = int((right - 3.0 - points0) // 6)
+        points1 = points0 + 6.0 * count
+        half = (points1 - points0) / 2
+        # one shape for all the points, so a runner that dies against them and slides on is not
+        # hit anew by the next stretch
+        self.hazards.append(entity(name + "Points", [r3((points0 + points1) / 2), 1.2, 1], [
+            {"type": "PolygonCollider", "Points": [[-half, 2], [-half, 0.4], [0.8 - half, -1.4], [half - 0.8, -1.4],
+                                                   [half, 0.5], [half, 2]]}],
+            [entity(f"Points{k}", [r3(-half + 3 + 6 * k), 0, 0], [sprite("sprites/forest/stalactite.svg", [6, 4], 1)])
+             for k in range(count)], static=True, tag="Cave"))
+        roof = CAVE_ROOF
+        for part, x0, x1 in (("RoofIn", left, points0), ("RoofOut", points1, right)):
+            if x1 - x0 > 0.01:
+                self.physics.append(entity(name + part, [r3((x0 + x1) / 2), roof + 0.6, 0],
+                                           [box([x1 - x0, 1.2])], static=True))
+        self.hazards.append(entity(name + "HangingThorns", [left + 3.5, -0.2, 1],
+                                   [box([1.1, 0.6], IsTrigger=True)],
+                                   [entity("Look", [0, 0.9, 0],
+                                           [sprite("sprites/forest/hanging_thorns.svg", [1.6, 2.6], 1)])],
+                                   static=True, tag="Cave"))
         back = self.tint("forest/cave_back.svg", "cave")
+        rock = self.tint("forest/cave_rock.svg", "cave")
+        mouth = self.tint("forest/cave_mouth.svg", "cave")
         x = left
         while x < right - 0.01:
-            self.scenery.append(entity(self.unique("CaveBack"), [x + 4, 0, 8], [sprite(back, [8.02, 20])],
-                                       static=True))
+            w = min(8.0, right - x)
+            self.scenery.append(entity(self.unique("CaveBack"), [x + w / 2, GT + 6.5, 8],
+                                       [sprite(back, [w + 0.02, 14])], static=True))
             x += 8.0
+        for k in range(int(round(tiles))):
+            self.scenery.append(entity(self.unique("HillRock"), [left + 5.5 + 7 * k, HILL_TOP - 3.6, HILL_Z],
+                                       [sprite(rock, [7.02, 7.2])], static=True))
+        self.scenery.append(entity(name + "MouthIn", [left - 1, GT + 7.5, HILL_Z], [sprite(mouth, [6, 15])],
+                                   static=True))
+        self.scenery.append(entity(name + "MouthOut", [right + 1, GT + 7.5, HILL_Z],
+                                   [sprite(mouth, [6, 15], FlipX=True)], static=True))
+        if sign:
+            self.deco("forest/sign_keep_low.svg", left - 6.0, GT + 1.2, (2.6, 2.4), z=3)
 
     def hollow_log(self, left, right, top=GT, room=5.5):
         """A fallen hollow trunk to run through: its roof, `room` over the floor, is solid wood
@@ -444,6 +498,10 @@ class Level:
                 out.append((x - 3, y - 1.4, x + 3, y + 2, h["name"]))
             elif kind == "Crystal":
                 out.append((x - 0.5 * s, y - 0.7 * s, x + 0.5 * s, y + 0.7 * s, h["name"]))
+            elif h["components"][0]["type"] == "PolygonCollider":
+                xs = [q[0] for q in h["components"][0]["Points"]]
+                ys = [q[1] for q in h["components"][0]["Points"]]
+                out.append((x + min(xs), y + min(ys), x + max(xs), y + max(ys), h["name"]))
             else:
                 c = h["components"][0]
                 w, hh = c["Size"]
@@ -789,7 +847,7 @@ def level4():
     L.arc(47, GT + 1.4, 2.6, 3.2, 5)
     L.land(50, 100)
     # the first cave: thorns under a ceiling that kills
-    L.cave(62, 86)
+    L.cave(62, 87)
     L.row(63, 67, GT + 0.9, 3)
     L.thorns(70)
     L.arc(70, GT + 1.2, 2.0, 2.6, 5)
@@ -826,7 +884,7 @@ def level4():
     L.land(196, 248, edges=(False, True))
     # the second cave, a carnie coming through it
     L.row(198, 204, GT + 0.9, 4)
-    L.cave(206, 236)
+    L.cave(206, 238)
     L.carnie(236, start_at=196)
     L.thorns(214)
     L.arc(214, GT + 1.2, 2.0, 2.6, 5)
@@ -897,7 +955,7 @@ def level5():
     L.arc(43.5, GT + 1.6, 3.0, 3.4, 5)
     L.land(47, 96, edges=(True, True))
     # the cave, a carnie coming through it
-    L.cave(56, 86)
+    L.cave(56, 88)
     L.thorns(64)
     L.arc(64, GT + 1.2, 2.0, 2.6, 5)
     L.carnie(86, start_at=50)

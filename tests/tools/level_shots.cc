@@ -74,12 +74,19 @@ int main(int argc, char** argv) {
     }
     engine::Scene& level = *game.Engine().Scenes().ActiveScene();
     engine::Entity* runner = level.FindEntity("Runner");
-    engine::Entity& swimmer = game.Find("Swimmer");
+    // A land level with no water has no swimmer: the runner is the character throughout.
+    engine::Entity* swimmer = level.FindEntity("Swimmer");
+    if (!runner && !swimmer) {
+        std::fprintf(stderr, "no Runner or Swimmer in %s\n", scene.c_str());
+        return 1;
+    }
     const bool land = runner && runner->GetComponent<game::PlayerRunningScript>() && runner->ActiveSelf();
     deferred.player = PlayerFor(game, land, reckless, waterBottom, waterTop);
     auto& manager = *game.Find("GameManager").GetComponent<game::GameManager>();
     // Where the character is: the runner while it runs, the swimmer otherwise.
-    const auto at = [&]() -> const engine::Entity& { return runner && runner->ActiveSelf() ? *runner : swimmer; };
+    const auto at = [&]() -> const engine::Entity& {
+        return runner && (runner->ActiveSelf() || !swimmer) ? *runner : *swimmer;
+    };
     const auto clock = [&] { return land ? engine::Time::RealNow() : engine::Time::Now(); };
     int shot = 0;
     double nextShot = 0.5;
