@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -30,7 +31,7 @@ struct StageLevel {
     int number;
     int coves;
     // The coves' creatures come at random; the skilled run is played with this seed, in which
-    // they leave every gem open (the layouts are tried over others with tools' level_shots).
+    // they leave every gem open (the layouts were played over seeds 1 to 9 with level_shots).
     std::uint64_t seed;
     std::string Name() const { return "BeachCliffsLevel" + std::to_string(number); }
     std::string GemKey() const { return Name() + "Gems"; }
@@ -182,6 +183,29 @@ TEST_P(BeachCliffsLevelTest, ARecklessPlayerWhoNeverJumpsLosesOnTheFirstStretch)
     EXPECT_TRUE(game.Find("HUD/Menu/GameOverPanel").ActiveSelf());
     EXPECT_FALSE(game.Find("HUD/Menu/FinishPanel").ActiveSelf());
     EXPECT_FALSE(manager->GetFinishState());
+    EXPECT_FALSE(game.Store().HasKey(level.GemKey()));
+}
+
+// A hasty player, who jumps once and only at what is right before its feet, does not get through
+// any level: each has a rock too tall for one jump on its first stretch, which asks for the air
+// jump and for its timing.
+TEST_P(BeachCliffsLevelTest, AHastyPlayerLosesItsHeartsOnTheFirstStretch) {
+    testing_support::RecklessRunnerBot player(game.Engine(), kCoveBed + 0.6f, kCoveSurface - 0.6f);
+    Open(player);
+    std::vector<int> heartsSeen{manager->HeartCount()};
+    for (int frame = 0; frame < kMostFrames && !manager->getLifeState() && !manager->GetFinishState(); ++frame) {
+        game.Frames(1);
+        if (manager->HeartCount() != heartsSeen.back()) heartsSeen.push_back(manager->HeartCount());
+    }
+    ASSERT_TRUE(manager->getLifeState()) << "reached x = " << game.Find("Runner").Position().x;
+    EXPECT_TRUE(game.Find("Runner").ActiveSelf()) << "lost before the first cove";
+    game.Frames(200);
+    EXPECT_EQ(heartsSeen.front(), 3);
+    EXPECT_EQ(std::max(heartsSeen.back(), 0), 0);
+    EXPECT_TRUE(std::is_sorted(heartsSeen.rbegin(), heartsSeen.rend())) << "hearts only go";
+    EXPECT_FALSE(manager->GetFinishState());
+    EXPECT_TRUE(game.Find("HUD/Menu/GameOverPanel").ActiveSelf());
+    EXPECT_FALSE(game.Find("HUD/Menu/FinishPanel").ActiveSelf());
     EXPECT_FALSE(game.Store().HasKey(level.GemKey()));
 }
 

@@ -168,6 +168,25 @@ TEST_P(DarkForestLevelTest, APlayerWhoNeverJumpsLosesEarlyAndSavesNothing) {
     EXPECT_FALSE(game.Store().HasKey(level.GemKey()));
 }
 
+// A hasty player, who jumps once whenever something is just ahead and never uses the air jump,
+// does not get through the wood: each level has a standing stone too tall for one jump, or more
+// brambles in its way than it has hearts.
+TEST_P(DarkForestLevelTest, AHastyPlayerWhoNeverJumpsTwiceLosesBeforeTheFinish) {
+    testing_support::RecklessRunnerBot player(game.Engine(), kSwampBed + 0.6f, kSwampSurface - 0.6f);
+    Open(player);
+    std::vector<int> heartsSeen{manager->HeartCount()};
+    for (int frames = 0; frames < kMostFrames && !manager->getLifeState() && !manager->GetFinishState(); ++frames) {
+        game.Frames(1);
+        if (manager->HeartCount() != heartsSeen.back()) heartsSeen.push_back(manager->HeartCount());
+    }
+    ASSERT_TRUE(manager->getLifeState()) << "finished with " << manager->HeartCount() << " hearts";
+    EXPECT_EQ(heartsSeen.front(), 3);
+    EXPECT_EQ(std::max(heartsSeen.back(), 0), 0);
+    EXPECT_TRUE(std::is_sorted(heartsSeen.rbegin(), heartsSeen.rend())) << "hearts only go";
+    EXPECT_FALSE(manager->GetFinishState());
+    EXPECT_FALSE(game.Store().HasKey(level.GemKey()));
+}
+
 INSTANTIATE_TEST_SUITE_P(FourthStage, DarkForestLevelTest, ::testing::ValuesIn(kWoodLevels),
                          [](const ::testing::TestParamInfo<WoodLevel>& info) { return info.param.Name(); });
 

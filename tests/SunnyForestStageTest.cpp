@@ -41,7 +41,8 @@ struct ForestLevel {
 };
 void PrintTo(const ForestLevel& level, std::ostream* out) { *out << level.Name(); }
 
-constexpr ForestLevel kForestLevels[] = {{2, 2, -19.0f, -6.8f}, {3, 3, -20.0f, -6.8f}, {4, 4, -22.0f, -6.8f}};
+constexpr ForestLevel kForestLevels[] = {
+    {2, 2, -19.0f, -6.8f}, {3, 3, -20.0f, -6.8f}, {4, 4, -22.0f, -6.8f}, {5, 1, -20.0f, -6.8f}};
 constexpr int kLastLevel = 5;
 constexpr double kShortestRun = 45.0;
 constexpr double kLongestRun = 70.0;

@@ -35,6 +35,10 @@ SPAWN_AHEAD = 26.0  # how far ahead of the camera creatures come in
 COVE_BANK_Z, COVE_ROCK_Z, COVE_PICKUP_Z = -6, -6, -7
 # The runner covers 7 units a second of game time.
 RUN_SPEED = 7.0
+# A gem over a tall rock, at the top of a well-timed air jump.
+HIGH_GEM = GT + 6.8
+# A crab's body: broad and low, its eyes on their stalks above it.
+CRAB_BODY = (1.1, 0.8)
 
 
 def r2(v):
@@ -77,6 +81,52 @@ def write(relative, data):
     with open(path, "w") as out:
         out.write(json_layout.dumps(data))
     print("wrote", os.path.normpath(path))
+
+
+# --- the ramps out of the coves: one slope each, drawn to match the ground ---------------------
+
+RAMP_BED_TALL = 30.0  # the slope under water, from 9.5 under the ground's top down past the bed
+RAMP_TOP_TALL = 28.0  # the slope out of the water, from the ground's top down
+PX = 20               # picture pixels per unit, as the ground tiles have
+RAMP_LOOKS = {
+    # the ground's picture: its gradient (offset, colour), its rim and the line along its top
+    "sea_bed.svg": ([(0, "#d6cf9a"), (0.15, "#b9b27e"), (0.5, "#8b7a52"), (1, "#4e4030")], "#e9e4b6", "#3e5a52"),
+    "sand.svg": ([(0, "#f6dc9e"), (0.12, "#eac27e"), (0.3, "#d9a664"), (0.5, "#c0743e"), (1, "#7a3c1c")],
+                 "#fbecc4", "#7a4a22"),
+    "cliff.svg": ([(0, "#e88a4a"), (0.25, "#d2733a"), (0.6, "#b05a2a"), (1, "#7a3718")], "#f2c07a", "#5a2a12"),
+}
+
+
+def ramp_top_look(ground):
+    return "ramp_top_" + ground
+
+
+def slope_svg(width, tall, rise, look, what):
+    """A slope `width` wide rising `rise` from left to right, its picture reaching `tall` down
+    from its high end, in the colours of the ground picture `look`."""
+    stops, rim, line = RAMP_LOOKS[look]
+    w, h, r = int(width * PX), int(tall * PX), int(rise * PX)
+    gradient = "".join(f'<stop offset="{o}" stop-color="{c}"/>' for o, c in stops)
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">\n'
+            f'  <!-- {what}, {width:g} x {tall:g}: the slope rises {rise:g} from its left end to its right, '
+            f'in the colours of {look}. Written by tools/beachcliffs_levels.py. -->\n'
+            f'  <defs><linearGradient id="g" x1="0%" y1="0%" x2="0%" y2="100%">{gradient}</linearGradient></defs>\n'
+            f'  <path d="M0,{r} L{w},0 L{w},{h} L0,{h} Z" fill="url(#g)"/>\n'
+            f'  <path d="M0,{r} L{w},0 L{w},12 L0,{r + 12} Z" fill="{rim}"/>\n'
+            f'  <path d="M0,{r + 1} L{w},1" stroke="{line}" stroke-width="4"/>\n'
+            '</svg>\n')
+
+
+def ramp_art():
+    pictures = {"ramp_bed.svg": slope_svg(RAMP, RAMP_BED_TALL, -9.5 - FLOOR, "sea_bed.svg",
+                                          "The slope out of a cove under the water")}
+    for ground in ("sand.svg", "cliff.svg"):
+        pictures[ramp_top_look(ground)] = slope_svg(6, RAMP_TOP_TALL, GT + 9.5, ground,
+                                                    "The slope out of a cove above the water")
+    for name, text in pictures.items():
+        with open(os.path.join(CONTENT, ART, name), "w") as out:
+            out.write(text)
+        print("wrote", name)
 
 
 # --- the stage's templates: the shared shapes in beach looks -----------------------------------
@@ -153,6 +203,11 @@ class Level:
         self.hazards.append(tpl("beach/Boulder", f"Boulder{len(self.hazards):02d}", [x, GT + 0.9 * s, 1],
                                 scale=[s, s, 1]))
 
+    def tall_rock(self, x):
+        """A rock too tall for one jump: the air jump takes the runner over, the coins show the way."""
+        self.boulder(x, 2.0)
+        self.arc(x, 5.6, 3.4, 7)
+
     def overhang(self, x):
         self.hazards.append(tpl("beach/Overhang", f"Overhang{len(self.hazards):02d}", [x, 1.2, 1]))
 
@@ -182,13 +237,31 @@ class Level:
         t = load(os.path.join("templates", ("CarnieBomber" if bomber else "Carnie") + ".json"))["entity"]
         t["name"] = f"Carnie{len(self.carnies) + 1}"
         t["position"] = [r2(x), r2(GT + 0.63), 0]
+        self.set_off(t, meet, speed)
+        if cave:
+            t["components"].append({"type": "KillMeOnCave"})
+        self.carnies.append(t)
+
+    def crab(self, x, meet, speed=-3.5):
+        """A crab scuttling at the runner: a carnie of the beach, low and broad, hit where it is drawn."""
+        t = load(os.path.join("templates", "Carnie.json"))["entity"]
+        t["name"] = f"Crab{len(self.carnies) + 1}"
+        t["position"] = [r2(x), r2(GT + CRAB_BODY[1] / 2 + 0.01), 0]
+        for c in t["components"]:
+            if c["type"] == "BoxCollider":
+                c["Size"] = list(CRAB_BODY)
+        look = next(c for c in t["children"] if c["name"] == "Look")
+        look["position"] = [0, 0.08, 0]
+        look["components"][0].update({"Sprite": ART + "crab.svg", "Size": [1.3, 0.98]})
+        self.set_off(t, meet, speed)
+        self.carnies.append(t)
+
+    @staticmethod
+    def set_off(t, meet, speed):
         for c in t["components"]:
             if c["type"] == "EnemyScriptCarnie":
                 c["WaitForRun"] = round(max(meet - 2.0, 0.0) / RUN_SPEED, 2)
                 c["VelocityX"] = speed
-        if cave:
-            t["components"].append({"type": "KillMeOnCave"})
-        self.carnies.append(t)
 
     # -- pickups --
     def coin(self, x, y):
@@ -245,6 +318,9 @@ class Level:
 
     def sign(self, x):
         self.deco("Sign", "sign_beach.svg", x, GT + 1.0, [1.6, 2], 3)
+
+    def sign_double(self, x):
+        self.deco("SignDouble", "sign_double.svg", x, GT + 1.0, [1.6, 2], 3)
 
     def house(self, x):
         self.deco("House", "house.svg", x, GT + 2.45, [5, 5], 4)
@@ -430,13 +506,12 @@ class Level:
                 k += 1
         for n, (bank, exit) in enumerate(self.coves):
             tiles(f"Bed{n}_", bank, exit - RAMP, FLOOR, "sea_bed.svg", COVE_BANK_Z)
-            for k in range(int(RAMP / 2) + 3):
-                xx = exit - RAMP + 1 + 2 * k
-                # the ramp's top climbs 12.5 over its length under water, then 3.5 over 6 to the land
-                top = FLOOR + (xx - exit + RAMP) * (12.5 / RAMP) if xx < exit else -9.5 + (xx - exit) * (3.5 / 6)
-                look = "sea_bed.svg" if xx < exit else self.ground
-                out.append(e(f"Ramp{n}_{k}", [xx, top - 13 + 0.3, COVE_BANK_Z if xx < exit else 2],
-                             [sprite(ART + look, [2.05, 26])], static=True))
+            # the ramp's look: its slope under the water in front of the creatures, its top out of
+            # the water behind the runner
+            out.append(e(f"RampBed{n}", [exit - RAMP / 2, -9.5 - RAMP_BED_TALL / 2, COVE_BANK_Z],
+                         [sprite(ART + "ramp_bed.svg", [RAMP, RAMP_BED_TALL])], static=True))
+            out.append(e(f"RampTop{n}", [exit + 3, GT - RAMP_TOP_TALL / 2, 2],
+                         [sprite(ART + ramp_top_look(self.ground), [6, RAMP_TOP_TALL])], static=True))
             x, k = bank, 0
             while x < exit + 6 - 0.01:
                 w = min(6, exit + 6 - x)
@@ -468,9 +543,9 @@ def level1():
     L.crate(110); L.arc(110, 2.2, 2.5, 4)
     L.crate(124); L.crate(125.2)
     L.row(123.6, 126.6, GT + 2.2, 3)
-    L.carnie(150, 138)
+    L.crab(150, 138)
     L.row(136, 146, GT + 0.9, 5)
-    L.urchins(170); L.arc(170)
+    L.sign_double(158); L.tall_rock(168)
     L.palm(16); L.palm(64); L.palm(132); L.palm(182)
     L.gull(20, 5.0); L.gull(95, 6.5); L.gull(160, 4.0)
     L.shells(40); L.starfish(100); L.gull_standing(140)
@@ -497,14 +572,14 @@ def level1():
     L.row(start + 70, start + 74, GT + 0.9, 3)
     L.palm(start + 8); L.palm(start + 58); L.gull(start + 30, 6.0)
     L.finish(start + 82)
-    L.house(start + 88)
+    L.palm(start + 88); L.gull_standing(start + 85)
     L.run_to(L.end)
     return L
 
 
 def level2():
-    """The cliff path: along the cliff tops under low overhangs (one jump, never two), carnies on
-    the way, and a cove of barracudas below."""
+    """The cliff path: along the cliff tops under low overhangs (one jump, never two), a crab and
+    carnies on the way, a cove below, and the last gem high over a tall rock."""
     L = Level(2, "sky_far.svg", "cliffs_mid.svg", 2.3, "cliff.svg")
     L.row(8, 18, GT + 0.9, 6)
     L.urchins(26); L.arc(26)
@@ -514,11 +589,11 @@ def level2():
     top_x, top = L.stair(80)
     L.row(79, 81, -2.3, 3); L.row(85, 87, 0.5, 3)
     L.gem(top_x, top + 1.2)
-    L.carnie(116, 100)
+    L.crab(116, 100)
     L.row(100, 108, GT + 0.9, 5)
     L.crate(126); L.crate(127.2); L.crate(127.2, 1)
     L.row(125.6, 128.6, GT + 3.4, 3)
-    L.boulder(142); L.arc(142, 2.6)
+    L.tall_rock(142)
     L.carnie(160, 148, speed=-4.5)
     L.urchins(168); L.urchins(172); L.arc(170, 2.6, 3.4, 6)
     L.gull(20, 5.5); L.gull(70, 6.5); L.gull(130, 4.5); L.gull_standing(112); L.sign(5.5)
@@ -536,9 +611,8 @@ def level2():
     start = L.x
     L.row(start + 6, start + 10, GT + 0.9, 3)
     L.overhang(start + 18); L.urchins(start + 18); L.arc(start + 18, 2.2, 2.6, 5)
-    top_x, top = L.stair(start + 32)
-    L.row(start + 31, start + 33, -2.3, 2); L.row(start + 37, start + 39, 0.5, 2)
-    L.gem(top_x, top + 1.2)
+    L.tall_rock(start + 36); L.gem(start + 36, HIGH_GEM)
+    L.row(start + 44, start + 50, GT + 0.9, 4)
     L.carnie(start + 62, start + 52)
     L.boulder(start + 70); L.arc(start + 70, 2.6)
     L.gull(start + 30, 6.0); L.gull_standing(start + 56)
@@ -548,18 +622,19 @@ def level2():
 
 
 def level3():
-    """The reef: short runs between two boxes and a bomber, then a long swim over the reef, rocks and
-    crystals close together and sharks coming quicker."""
+    """The reef: a short run with a gem on a tower of fish crates and a bomber, then a long swim over
+    the reef, rocks and crystals close together and creatures coming quicker, and a bed of urchins
+    too wide for one jump."""
     L = Level(3, "sky_far.svg", "cliffs_mid.svg", 2.0)
     L.row(8, 18, GT + 0.9, 6)
     L.crate(26); L.arc(26, 2.2, 2.5, 4)
     L.urchins(38); L.urchins(42); L.arc(40, 2.6, 3.4, 6)
-    top_x, top = L.stair(56)
-    L.row(55, 57, -2.3, 3); L.row(61, 63, 0.5, 3)
-    L.gem(top_x, top + 1.2)
+    for level in range(3):
+        L.crate(58, level)
+    L.row(50, 54, GT + 0.9, 3); L.gem(58, GT + 3.6 + 1.0)
     L.carnie(92, 78, bomber=True)
     L.row(78, 86, GT + 0.9, 5)
-    L.boulder(100); L.arc(100, 2.6)
+    L.tall_rock(100)
     L.palm(12); L.palm(70); L.gull(30, 5.0); L.gull(90, 6.0); L.shells(48); L.starfish(84)
     L.run_to(112)
     bank, exit = L.cove(130)
@@ -585,7 +660,7 @@ def level3():
     top_x, top = L.stair(start + 32)
     L.row(start + 31, start + 33, -2.3, 2); L.row(start + 37, start + 39, 0.5, 2)
     L.gem(top_x, top + 1.2)
-    L.urchins(start + 56); L.arc(start + 56)
+    L.urchins(start + 54); L.urchins(start + 55.6); L.urchins(start + 57.2); L.arc(start + 55.6, 4.4, 3.6, 7)
     L.palm(start + 10); L.gull(start + 40, 6.0)
     L.finish(start + 68)
     L.run_to(L.end)
@@ -593,16 +668,16 @@ def level3():
 
 
 def level4():
-    """Two coves: the tide comes in, a land run between two swims, the second cove with a wave of
-    creatures."""
+    """Two coves: a land run between two swims, the second cove with a wave of creatures and a gem
+    deep between a crystal and the reef."""
     L = Level(4, "sky_far_level4.svg", "cliffs_mid.svg", 2.0)
     L.row(8, 18, GT + 0.9, 6)
     L.urchins(26); L.arc(26)
-    L.boulder(38); L.arc(38, 2.6)
+    L.tall_rock(38)
     top_x, top = L.stair(52)
     L.row(51, 53, -2.3, 3); L.row(57, 59, 0.5, 3)
     L.gem(top_x, top + 1.2)
-    L.carnie(84, 72)
+    L.crab(84, 72)
     L.urchins(92); L.arc(92)
     L.palm(14); L.gull(40, 5.5); L.gull_standing(66)
     L.run_to(104)
@@ -619,7 +694,7 @@ def level4():
     L.crate(start + 18); L.arc(start + 18, 2.2, 2.5, 4)
     L.overhang(start + 32); L.urchins(start + 32); L.arc(start + 32, 2.2, 2.6, 5)
     L.carnie(start + 50, start + 40, bomber=True)
-    L.boulder(start + 58); L.arc(start + 58, 2.6)
+    L.tall_rock(start + 60)
     L.palm(start + 24)
     L.run_to(start + 70)
     bank, exit = L.cove(70)
@@ -627,14 +702,14 @@ def level4():
     L.reef(bank + 20, 2.5); L.crystal(bank + 28); L.reef(bank + 36, 3.0); L.crystal(bank + 45)
     L.reef(bank + 54, 2.5)
     L.dip(bank + 16, bank + 32, -12.5)
-    L.row(bank + 38, bank + 50, -9.0, 6)
+    L.dip(bank + 38, bank + 60, -16.0, skip=bank + 50)
+    L.gem(bank + 50, -16.0)
     L.row(exit - 6, exit - 1, -7.8, 3)
     L.seaweed(bank + 12); L.seaweed(bank + 40)
     start = L.x
     L.row(start + 6, start + 10, GT + 0.9, 3)
-    top_x, top = L.stair(start + 20)
-    L.row(start + 19, start + 21, -2.3, 2); L.row(start + 25, start + 27, 0.5, 2)
-    L.gem(top_x, top + 1.2)
+    L.stair(start + 20)
+    L.row(start + 19, start + 21, -2.3, 2); L.row(start + 25, start + 27, 0.5, 2); L.row(start + 31, start + 33, 3.3, 2)
     L.urchins(start + 44); L.arc(start + 44)
     L.gull(start + 30, 6.0)
     L.finish(start + 56)
@@ -643,15 +718,16 @@ def level4():
 
 
 def level5():
-    """Home to the cliffs: the real test. Quick carnies and bombers, overhangs over urchins, two
-    coves thick with reef and creatures, and Bo's house at the top."""
+    """Home to the cliffs: the real test. Tall rocks, quick crabs, carnies and bombers, overhangs over
+    urchins, two coves thick with reef and creatures, a gem high over the last tall rock, and Bo's
+    house at the top."""
     L = Level(5, "sky_far_level5.svg", "cliffs_mid_level5.svg", 1.7, "cliff.svg")
     L.row(8, 16, GT + 0.9, 5)
     L.urchins(22); L.arc(22)
-    L.boulder(32); L.arc(32, 2.6)
+    L.tall_rock(32)
     L.overhang(44); L.urchins(44); L.arc(44, 2.2, 2.6, 5)
     L.carnie(64, 52, speed=-4.5)
-    L.urchins(70); L.boulder(80); L.arc(70); L.arc(80, 2.6)
+    L.urchins(70); L.arc(70); L.tall_rock(80)
     top_x, top = L.stair(94)
     L.row(93, 95, -2.3, 3); L.row(99, 101, 0.5, 3)
     L.gem(top_x, top + 1.2)
@@ -675,8 +751,8 @@ def level5():
     L.row(start + 6, start + 10, GT + 0.9, 3)
     L.urchins(start + 16); L.urchins(start + 20); L.arc(start + 18, 2.6, 3.4, 6)
     L.overhang(start + 32); L.urchins(start + 32); L.arc(start + 32, 2.2, 2.6, 5)
-    L.carnie(start + 52, start + 40, speed=-4.5)
-    L.boulder(start + 56); L.arc(start + 56, 2.6)
+    L.crab(start + 52, start + 40, speed=-4.5)
+    L.tall_rock(start + 58)
     L.run_to(start + 66)
     bank, exit = L.cove(70)
     L.row(bank + 4, bank + 12, -8.4, 5)
@@ -689,10 +765,9 @@ def level5():
     L.seaweed(bank + 10); L.seaweed(bank + 42)
     start = L.x
     L.row(start + 6, start + 10, GT + 0.9, 3)
-    L.boulder(start + 18); L.arc(start + 18, 2.6)
-    top_x, top = L.stair(start + 30)
-    L.row(start + 29, start + 31, -2.3, 2); L.row(start + 35, start + 37, 0.5, 2)
-    L.gem(top_x, top + 1.2)
+    L.tall_rock(start + 18); L.gem(start + 18, HIGH_GEM)
+    L.stair(start + 30)
+    L.row(start + 29, start + 31, -2.3, 2); L.row(start + 35, start + 37, 0.5, 2); L.row(start + 41, start + 43, 3.3, 2)
     L.carnie(start + 58, start + 48, bomber=True)
     L.urchins(start + 64); L.arc(start + 64)
     L.gull(start + 30, 6.0); L.gull(start + 60, 5.0)
@@ -733,6 +808,7 @@ def bake_evening():
 
 def main():
     bake_evening()
+    ramp_art()
     for name, data in stage_templates().items():
         write(os.path.join("templates", name + ".json"), data)
     W = load("scenes/underwater_level1.json")

@@ -141,6 +141,11 @@ class Level:
     def rock(self, x, scale=1.0, y=None):
         self.hazards.append(("Rock", [x, r2((GT if y is None else y) + 0.9 * scale), 1], scale))
 
+    def standing_stone(self, x):
+        """A stone twice the runner's height: one jump meets its face, the air jump clears it."""
+        self.rock(x, 2.4)
+        self.arc(x, height=4.8, half=3.2)
+
     def canopy(self, x, y=1.2):
         """A low canopy of thorns; at the default height a single jump clears what stands under
         it and an air jump runs into the thorns."""
@@ -237,13 +242,15 @@ class Level:
 
     def scenery(self, tiles):
         scenery = list(tiles)
-        mid = self.picture("mid", "pines_mid.svg")
-        # two pictures of near trees taking turns, so the wood does not repeat every screen
+        # Two pictures a layer taking turns, so the wood does not repeat every screen. The pines
+        # stand in the middle layer; the near one holds only narrow trunks and stumps above the
+        # fog, since every row of a picture with something in it is blended over the view.
+        mid = [self.picture("mid", "pines_mid.svg"), self.picture("mid", "pines_mid_b.svg")]
         near = [self.picture("near", "trees_near.svg"), self.picture("near", "trees_near_b.svg")]
         x, k = -12.0, 0
         while x < self.end + 14:
             scenery.append({"name": f"Pines{k:02d}", "static": True, "position": [x + 6, 0, 20],
-                            "components": [sprite(mid, [TILE, 20])]})
+                            "components": [sprite(mid[k % 2], [TILE, 20])]})
             scenery.append({"name": f"Trees{k:02d}", "static": True, "position": [x + 2, 0, 10],
                             "components": [sprite(near[k % 2], [TILE, 20])]})
             x += TILE
@@ -327,6 +334,17 @@ class Level:
             assert exit_x - bank > 40, f"{self.name}: a swamp long enough for its creatures"
         for x, _ in self.coins + self.gems:
             assert -2 < x < self.end, f"{self.name}: pickup at {x} outside the level"
+        # A pickup sitting on a hazard costs a heart to take; one over a swamp's bank or in the
+        # ramp's way is out of the swimmer's band.
+        for x, y in self.coins + self.gems:
+            for template, (hx, hy, _), scale in self.hazards:
+                reach = (1.3 if template == "Canopy" else 0.9) * scale
+                assert math.hypot(x - hx, y - hy) > reach, f"{self.name}: pickup at {x}, {y} on {template} at {hx}"
+            for bank, exit_x in self.pools:
+                if bank < x < exit_x:
+                    assert FLOOR + 1 < y < SURF - 0.6 or y > GT, f"{self.name}: pickup at {x}, {y} out of the swimmer's reach"
+        for x, *_ in self.carnies:
+            assert not any(bank - 1 < x < exit_x + 7 for bank, exit_x in self.pools), f"{self.name}: creature at {x} over a swamp"
 
     def write(self):
         self.check()
@@ -449,7 +467,8 @@ def level1():
     lv.rock(236); lv.arc(236, height=2.6)
     lv.branch(243, -3.2); lv.row(242, 244, -2.3, 2)
     lv.rock(250); lv.arc(250, height=2.6)
-    lv.eyes(262, -2.0)
+    lv.standing_stone(260)
+    lv.eyes(266, -1.0)
     lv.bogle(290, starts_at=268)
     lv.row(270, 278, GT + 0.9, 5)
     lv.thorns(300); lv.arc(300)
@@ -514,7 +533,7 @@ def level2():
     # the last gem over a high stack
     lv.crate(322); lv.crate(322, 1); lv.crate(326); lv.crate(326, 1); lv.crate(326, 2)
     lv.gem(327, 0.2)
-    lv.rock(344); lv.arc(344, height=2.6)
+    lv.standing_stone(344)
     lv.bogle(372, starts_at=352)
     lv.row(354, 362, GT + 0.9, 5)
     lv.row(376, 386, GT + 0.9, 5)
@@ -607,7 +626,7 @@ def level4():
     lv.row(330, 336, GT + 0.9, 4)
     lv.thorns(344); lv.arc(344)
     lv.bogle(372, starts_at=352, bomber=True); lv.bogle(380, starts_at=354)
-    lv.rock(360); lv.arc(360, height=2.6)
+    lv.standing_stone(360)
     lv.crate(388); lv.arc(388, height=2.2, half=2.5, n=4)
     lv.row(394, 406, GT + 0.9, 6)
     return lv
@@ -615,14 +634,15 @@ def level4():
 
 def level5():
     """The heart of the night: the wood's hardest stretch, everything it holds close together,
-    two swamps with crowded beds and a quicker rhythm of creatures; the fog lifts at its end."""
-    lv = Level(5, 420, light={"far": [0.75, 0.7, 0.9], "mid": [0.8, 0.75, 0.9], "near": [0.8, 0.75, 0.85]}, spawn_every=1.8)
+    brambles two in a row, two swamps with crowded beds and a quicker rhythm of creatures."""
+    lv = Level(5, 420, light={"far": [0.75, 0.7, 0.9], "mid": [0.8, 0.75, 0.9], "near": [0.8, 0.75, 0.85]}, spawn_every=1.5)
     lv.row(8, 20, GT + 0.9, 7)
     lv.thorns(26); lv.arc(26)
     lv.rock(36); lv.arc(36, height=2.6)
     lv.canopy(48); lv.thorns(48); lv.arc(48, height=2.0, half=2.6)
     lv.bogle(74, starts_at=56, bomber=True)
-    lv.thorns(60); lv.arc(60)
+    # two brambles in a row: one long jump, or an air jump between them
+    lv.thorns(62); lv.thorns(65); lv.arc(63.5, half=3.2)
     # the first gem at the top of a stair of boughs over brambles
     lv.branch(82, -3.2); lv.branch(88, -0.4); lv.branch(94, 2.4)
     for x in range(80, 100, 4):
@@ -637,7 +657,7 @@ def level5():
     lv.eyes(150, -3.0)
     lv.row(202, 206, GT + 0.9, 3)
     lv.bogle(226, starts_at=206); lv.bogle(230, starts_at=206, bomber=True)
-    lv.thorns(212); lv.arc(212)
+    lv.thorns(210); lv.thorns(213); lv.arc(211.5, half=3.2)
     lv.canopy(240); lv.rock(240); lv.arc(240, height=2.0, half=2.6)
     lv.crate(252); lv.crate(256); lv.crate(256, 1)
     lv.gem(257, 0.0)
@@ -648,10 +668,11 @@ def level5():
     lv.bed_rock(300, 2.6); lv.stakes(310); lv.stakes(314); lv.bed_rock(324, 2.6)
     swamp_coins(lv, bank, exit_x, dive_at=312, dive_to=-16.0)
     lv.gem(312, -17.0)
-    lv.row(358, 364, GT + 0.9, 4)
-    lv.canopy(374); lv.thorns(374); lv.arc(374, height=2.0, half=2.6)
+    lv.row(358, 362, GT + 0.9, 3)
+    lv.rock(366); lv.thorns(369.5); lv.arc(367.75, height=2.8, half=3.5)
+    lv.canopy(378); lv.thorns(378); lv.arc(378, height=2.0, half=2.6)
     lv.bogle(400, starts_at=382, bomber=True)
-    lv.rock(388); lv.arc(388, height=2.6)
+    lv.standing_stone(389)
     lv.thorns(398); lv.arc(398)
     lv.row(404, 414, GT + 0.9, 5)
     return lv

@@ -28,6 +28,13 @@ RUN = 7.0            # the runner's speed, units a second of game time
 SWIM = 4.94          # how fast the swimmer gets on, measured over the first level's pond
 TILE = 12.0          # one scenery picture's width
 CARNIE_Y = 0.63      # a carnie's origin above the ground it stands on
+SPAWN_AHEAD = 29.0   # how far ahead of the runner's x sea creatures come in (the camera's offset and the spawner's)
+# Depths in a pond, as in the first level's: creatures come in at -5; the bed, the ramp, the rocks
+# and the foam of the surface draw in front of them, the pickups and the swimmer (-8) in front of those.
+POND_BANK_Z, POND_PICKUP_Z = -6, -7
+# The hill a cave runs through, as in the first level (tools/forest_art.py): the top of its
+# pieces, their depth (over the ceiling's points, under the runner), and the underside of its rock.
+HILL_TOP, HILL_Z, CAVE_ROOF = GT + 15.0, 0.9, 2.05
 
 
 def r3(v):
@@ -111,7 +118,7 @@ class Level:
         self.gems = []
         self.decor = []
         self.finish_x = None
-        self.spawn = 2.2       # the spawner's rhythm while the character swims
+        self.spawn = 1.2       # the spawner's longest wait between creatures while the character swims
         self.counts = {}
 
     def label(self, shade):
@@ -269,21 +276,32 @@ class Level:
         self.deco("forest/" + picture, x, self.ground_top(x) + 1.0, (1.6, 2), z=3)
 
     # --- water --------------------------------------------------------------------------------
-    def pond(self, bank, exit, surface=-6.8, floor=-22.0):
+    def pond(self, bank, exit, surface=-6.8, floor=-22.0, creatures=None):
         """Water from the bank at `bank` to the exit gate at `exit`: the ground ends at the bank
         and the runner falls in through the entry gate; the swimmer comes out up a ramp of earth
         through the exit gate, and the ground goes on 6 further. Each pond has its own sea
-        creature spawner (a spawner that has been switched off does not start again)."""
+        creature spawner (a spawner that has been switched off does not start again). Creatures
+        come into one pond of a level (the first, unless it says no): the swimmer's wave-off
+        marker, that keeps them from coming in out of the exit ramp, reaches only the spawner
+        named "Spawner"; the other ponds' spawners stay quiet."""
         k = len(self.ponds) + 1
         suffix = "" if k == 1 else str(k)
+        if creatures is None:
+            creatures = k == 1
+        if creatures and any(p["spawner"] == "Spawner" for p in self.ponds):
+            raise SystemExit(f"{self.name}: creatures come into one pond of a level only")
+        spawner_name = "Spawner" if creatures else f"Spawner{k}"
         top = self.ground_top(bank - 0.1)
         far = exit + 6.0
-        self.ponds.append({"bank": bank, "exit": exit, "surface": surface, "floor": floor, "suffix": suffix})
+        self.ponds.append({"bank": bank, "exit": exit, "surface": surface, "floor": floor, "suffix": suffix,
+                           "index": k, "spawner": spawner_name})
         self.physics.append(entity("PoolFloor" + suffix, [(bank + exit - 12) / 2, (floor - 34) / 2, 0],
                                    [box([exit - 12 - bank, floor + 34])], static=True))
-        ramp_mid = surface - 2.7
-        self.physics.append(entity("Ramp" + suffix, [exit, ramp_mid, 0], [{"type": "PolygonCollider", "Points": [
-            [-12, r3(floor - ramp_mid)], [0, 0], [6, r3(top - ramp_mid)], [6, r3(-34 - ramp_mid)],
+        # One straight slope from the bed up to the bank: a bend in it would be a corner that a
+        # swimmer diving into it wedges in and cannot leave.
+        ramp_mid = floor + (top - floor) * 12 / 18
+        self.physics.append(entity("Ramp" + suffix, [exit, r3(ramp_mid), 0], [{"type": "PolygonCollider", "Points": [
+            [-12, r3(floor - ramp_mid)], [6, r3(top - ramp_mid)], [6, r3(-34 - ramp_mid)],
             [-12, r3(-34 - ramp_mid)]]}], static=True))
         self.physics.append(entity("SurfaceLid" + suffix, [(bank + exit - 1.2) / 2, surface, 0],
                                    [box([exit - 1.2 - bank, 0.4], OneWay=[0, -1])], static=True))
@@ -293,12 +311,14 @@ class Level:
         self.top.append(entity(splash, [bank + 1, surface + 0.2, 0], [
             {"type": "ParticleEffect", "Effect": "effects/pond_splash.json", "PlayOnCreate": False, "Order": 3}]))
 
+        pond_spawner = "Main Camera/" + spawner_name
+
         def gate(name, x, y, size, offset, exit_gate, force):
             return entity(name, [x, y, 0], [
                 box(size, IsTrigger=True, Offset=[0, r3(offset)]),
                 {"type": "SoundPlayer", "Clip": "sounds/splash.json", "Volume": 0.9},
                 {"type": "PlayerEnterEffect", "WaterEnterParticle": splash, "_FollowObjectScript": "Main Camera",
-                 "_PlayerWet": "Swimmer", "_PlayerDry": "Runner", "FishSpawner": "Main Camera/Spawner" + suffix,
+                 "_PlayerWet": "Swimmer", "_PlayerDry": "Runner", "FishSpawner": pond_spawner,
                  "_exitGate": exit_gate, "EnterForce": 0 if exit_gate else force, "ExitForce": 0}], static=True)
 
         self.top.append(gate("EntryGate" + suffix, (entry_left + entry_right) / 2, surface,
@@ -306,26 +326,49 @@ class Level:
                                  (zone_top + zone_bottom) / 2 - surface, False, 24.0))
         self.top.append(gate("ExitGate" + suffix, exit + 1.0, (surface + 4.8 + zone_bottom) / 2,
                                  (2.0, surface + 4.8 - zone_bottom), 0, True, 0))
+        # Creatures come in between these heights: their backs under the surface, their bellies
+        # over the rocks on the bed.
         self.top.append(entity("WaterTop" + suffix, [bank + 30, surface - 1.6, 0], static=True))
-        self.top.append(entity("WaterBottom" + suffix, [bank + 30, floor + 1.6, 0], static=True))
+        self.top.append(entity("WaterBottom" + suffix, [bank + 30, r3(min(floor + 6.0, surface - 4.0)), 0],
+                               static=True))
+        if creatures:
+            # Past this marker the pond's spawner waits longer than any swim (the swimmer's
+            # wave-off wait), so that no creature comes in out of the ramp to the exit bank: the
+            # last one comes while the spawner, SPAWN_AHEAD before the swimmer, is short of the
+            # ramp's foot by more than a spawner's longest wait.
+            bottom = min(floor + 6.0, surface - 4.0)
+            ramp_at_bottom = exit - 12 + 12 * (bottom - floor) / (ramp_mid - floor)
+            marker = ramp_at_bottom - SPAWN_AHEAD - self.spawn * SWIM
+            self.top.append(entity("SpawnsEnd", [r3(max(marker, bank + 4)), r3((surface + floor) / 2), 0],
+                                   [box([0.4, surface - floor], IsTrigger=True)], static=True, tag="WaweOff"))
 
         earth = self.tint("forest/ground.svg", "ground")
         x = bank
         while x < exit - 12 - 0.01:
             w = min(6.0, exit - 12 - x)
-            self.scenery.append(entity(self.unique("PoolBed"), [x + w / 2, floor - 13, 2],
+            self.scenery.append(entity(self.unique("PoolBed"), [x + w / 2, floor - 13, POND_BANK_Z],
                                        [sprite(earth, [w + 0.02, 26])], static=True))
             x += 6.0
 
         def ramp_top(xx):
-            if xx < exit:
-                return floor + (xx - exit + 12) * ((ramp_mid - floor) / 12)
-            return ramp_mid + (xx - exit) * ((top - ramp_mid) / 6)
+            return floor + (xx - exit + 12) * ((top - floor) / 18)
 
         for j in range(9):
             xx = exit - 11 + 2 * j
-            self.scenery.append(entity(self.unique("RampTile"), [xx, ramp_top(xx) - 13 + 0.3, 2],
+            self.scenery.append(entity(self.unique("RampTile"), [xx, ramp_top(xx) - 13 + 0.3, POND_BANK_Z],
                                        [sprite(earth, [2.05, 26])], static=True))
+        # where the ground drops into the water: a rounded bank instead of the ground's edge, and
+        # reeds at both ends of the water, where the form changes
+        self.scenery = [d for d in self.scenery
+                        if not (d["name"].startswith("GroundEdge") and abs(d["position"][0] - (bank - 0.5)) < 1e-6)]
+        self.scenery.append(entity(self.unique("PondBank"), [bank - 0.1, top - 8.5, 1.9],
+                                   [sprite(self.tint("forest/bank.svg", "ground"), [1.6, 17])], static=True))
+        reeds = self.tint("forest/pond_reeds.svg", "bushes")
+        self.scenery.append(entity(self.unique("ReedsIn"), [bank + 0.9, surface + 1.2, -6.5],
+                                   [sprite(reeds, [2.4, 3])], static=True))
+        self.scenery.append(entity(self.unique("ReedsOut"), [exit - 1.5, surface + 1.2, -6.5],
+                                   [sprite(reeds, [2.4, 3], FlipX=True)], static=True))
+        pond_back = self.tint("forest/pond_back.svg", "water")
         body = self.tint("forest/water_body.svg", "water")
         deep = self.tint("forest/water_deep.svg", "water")
         line = self.tint("forest/water_surface.svg", "water")
@@ -334,37 +377,76 @@ class Level:
             w = min(6.0, far - x)
             self.scenery.append(entity(self.unique("Water"), [x + w / 2, surface - 5, 3],
                                        [sprite(body, [w + 0.02, 10.02])], static=True))
+            self.scenery.append(entity(self.unique("PondBack"), [x + w / 2, surface - 10, 4],
+                                       [sprite(pond_back, [w + 0.02, 20])], static=True))
             self.scenery.append(entity(self.unique("Deep"), [x + w / 2, surface - 15, 3],
                                        [sprite(deep, [w + 0.02, 10.02])], static=True))
             if floor < surface - 20:
                 self.scenery.append(entity(self.unique("Deeper"), [x + w / 2, surface - 25, 3],
                                            [sprite(deep, [w + 0.02, 10.02])], static=True))
-            self.scenery.append(entity(self.unique("Surface"), [x + w / 2, surface + 0.05, -2],
+            self.scenery.append(entity(self.unique("Surface"), [x + w / 2, surface + 0.05, POND_BANK_Z],
                                        [sprite(line, [w + 0.02, 1.2], 0, Color=[1, 1, 1, 0.85])], static=True))
             x += 6.0
 
     def bed_rock(self, x, scale, floor):
         """A rock on a pond's bed: a bump costs the swimmer a heart."""
-        self.place("Rock", x, floor + 0.9 * scale, self.hazards, scale=scale)
+        self.place("Rock", x, floor + 0.9 * scale, self.hazards, scale=scale, z=POND_BANK_Z)
 
     def crystal(self, x, floor, scale=1.6):
         """A crystal on a pond's bed: deadly to the swimmer."""
-        self.place("Crystal", x, floor + 0.7, self.hazards, scale=scale)
+        self.place("Crystal", x, floor + 0.7, self.hazards, scale=scale, z=POND_BANK_Z)
 
     # --- overhead -----------------------------------------------------------------------------
-    def cave(self, left, right):
-        """A stone cave: a low ceiling of deadly points (one jump, never two) over dim rock."""
+    def cave(self, left, right, sign=True):
+        """A cave through a hill, as the first level's (tools/forest_art.py draws its pieces): a
+        low ceiling of deadly points (one jump, never two) over dim rock, the hill's bare rock over
+        the first stretch inside with thorns on a vine under it, that a jump in the air meets for
+        a heart where the sign before the cave warned of it. The hill's rock comes in tiles of 7
+        between the two mouths, so a cave is 4 + 7k long."""
+        tiles = (right - left - 4) / 7
+        if abs(tiles - round(tiles)) > 1e-6 or tiles < 2:
+            raise SystemExit(f"{self.name}: the cave from {left} to {right} is not 4 + 7k long")
         self.tunnels.append((left, right, "cave"))
-        x = left + 3.0
-        while x <= right - 3.0 + 0.01:
-            self.place("Stalactites", x, 1.2, self.hazards)
-            x += 6.0
+        name = self.unique("Cave")
+        points0 = left + 7.0
+        count = int((right - 3.0 - points0) // 6)
+        points1 = points0 + 6.0 * count
+        half = (points1 - points0) / 2
+        # one shape for all the points, so a runner that dies against them and slides on is not
+        # hit anew by the next stretch
+        self.hazards.append(entity(name + "Points", [r3((points0 + points1) / 2), 1.2, 1], [
+            {"type": "PolygonCollider", "Points": [[-half, 2], [-half, 0.4], [0.8 - half, -1.4], [half - 0.8, -1.4],
+                                                   [half, 0.5], [half, 2]]}],
+            [entity(f"Points{k}", [r3(-half + 3 + 6 * k), 0, 0], [sprite("sprites/forest/stalactite.svg", [6, 4], 1)])
+             for k in range(count)], static=True, tag="Cave"))
+        roof = CAVE_ROOF
+        for part, x0, x1 in (("RoofIn", left, points0), ("RoofOut", points1, right)):
+            if x1 - x0 > 0.01:
+                self.physics.append(entity(name + part, [r3((x0 + x1) / 2), roof + 0.6, 0],
+                                           [box([x1 - x0, 1.2])], static=True))
+        self.hazards.append(entity(name + "HangingThorns", [left + 3.5, -0.2, 1],
+                                   [box([1.1, 0.6], IsTrigger=True)],
+                                   [entity("Look", [0, 0.9, 0],
+                                           [sprite("sprites/forest/hanging_thorns.svg", [1.6, 2.6], 1)])],
+                                   static=True, tag="Cave"))
         back = self.tint("forest/cave_back.svg", "cave")
+        rock = self.tint("forest/cave_rock.svg", "cave")
+        mouth = self.tint("forest/cave_mouth.svg", "cave")
         x = left
         while x < right - 0.01:
-            self.scenery.append(entity(self.unique("CaveBack"), [x + 4, 0, 8], [sprite(back, [8.02, 20])],
-                                       static=True))
+            w = min(8.0, right - x)
+            self.scenery.append(entity(self.unique("CaveBack"), [x + w / 2, GT + 6.5, 8],
+                                       [sprite(back, [w + 0.02, 14])], static=True))
             x += 8.0
+        for k in range(int(round(tiles))):
+            self.scenery.append(entity(self.unique("HillRock"), [left + 5.5 + 7 * k, HILL_TOP - 3.6, HILL_Z],
+                                       [sprite(rock, [7.02, 7.2])], static=True))
+        self.scenery.append(entity(name + "MouthIn", [left - 1, GT + 7.5, HILL_Z], [sprite(mouth, [6, 15])],
+                                   static=True))
+        self.scenery.append(entity(name + "MouthOut", [right + 1, GT + 7.5, HILL_Z],
+                                   [sprite(mouth, [6, 15], FlipX=True)], static=True))
+        if sign:
+            self.deco("forest/sign_keep_low.svg", left - 6.0, GT + 1.2, (2.6, 2.4), z=3)
 
     def hollow_log(self, left, right, top=GT, room=5.5):
         """A fallen hollow trunk to run through: its roof, `room` over the floor, is solid wood
@@ -416,6 +498,10 @@ class Level:
                 out.append((x - 3, y - 1.4, x + 3, y + 2, h["name"]))
             elif kind == "Crystal":
                 out.append((x - 0.5 * s, y - 0.7 * s, x + 0.5 * s, y + 0.7 * s, h["name"]))
+            elif h["components"][0]["type"] == "PolygonCollider":
+                xs = [q[0] for q in h["components"][0]["Points"]]
+                ys = [q[1] for q in h["components"][0]["Points"]]
+                out.append((x + min(xs), y + min(ys), x + max(xs), y + max(ys), h["name"]))
             else:
                 c = h["components"][0]
                 w, hh = c["Size"]
@@ -448,6 +534,11 @@ class Level:
         if problems:
             raise SystemExit(f"{self.name}:\n  " + "\n  ".join(problems))
 
+    def pickup_depth(self, x, y):
+        """A pickup under water draws in front of the creatures, one on land as usual."""
+        wet = any(p["bank"] <= x <= p["exit"] + 6 and y < p["surface"] for p in self.ponds)
+        return POND_PICKUP_Z if wet else 1
+
     # --- the scene ------------------------------------------------------------------------------
     def scene(self):
         light = self.light
@@ -459,18 +550,20 @@ class Level:
         sky = next(c for c in camera["children"] if c["name"] == "Sky")
         sky["components"][0]["Sprite"] = self.tint("forest/" + light.get("sky", "sky_far.svg"), "sky")
         spawner = next(c for c in camera["children"] if c["name"] == "Spawner")
-        spawner["components"][0]["secToSpawn"] = self.spawn
         at = camera["children"].index(spawner)
-        for p in self.ponds[1:]:
-            more = copy.deepcopy(spawner)
-            more["name"] = "Spawner" + p["suffix"]
-            more["components"][0]["UpRange"] = "WaterTop" + p["suffix"]
-            more["components"][0]["DownRange"] = "WaterBottom" + p["suffix"]
+        camera["children"].remove(spawner)
+        for p in self.ponds:
+            one = copy.deepcopy(spawner)
+            one["name"] = p["spawner"]
+            one["components"][0]["UpRange"] = "WaterTop" + p["suffix"]
+            one["components"][0]["DownRange"] = "WaterBottom" + p["suffix"]
+            # a quiet pond's spawner waits longer than any swim before its first creature
+            one["components"][0]["secToSpawn"] = self.spawn if p["spawner"] == "Spawner" else 1.0e6
+            camera["children"].insert(at, one)
             at += 1
-            camera["children"].insert(at, more)
 
         swimmer = first("Swimmer")
-        swimmer["position"] = [self.ponds[0]["bank"] + 2, -10, 0] if self.ponds else [0, -10, 0]
+        swimmer["position"] = [self.ponds[0]["bank"] + 2 if self.ponds else 0, -10, swimmer["position"][2]]
 
         scenery = []
         trees = self.tint("forest/" + light.get("trees", "trees_mid.svg"), "trees")
@@ -491,10 +584,11 @@ class Level:
                     entity("Boxes", None, None, self.boxes)]
         entities += self.carnies
         entities.append(entity("Trinkets", None, None, [
-            {"template": "Trinket", "name": f"Trinket{k:02d}", "position": [x, y, 1]}
+            {"template": "Trinket", "name": f"Trinket{k:02d}", "position": [x, y, self.pickup_depth(x, y)]}
             for k, (x, y) in enumerate(sorted(self.coins), 1)]))
         entities.append(entity("Gems", None, None, [
-            {"template": "Gem", "name": f"Gem{k}", "position": [x, y, 1]} for k, (x, y) in enumerate(self.gems, 1)]))
+            {"template": "Gem", "name": f"Gem{k}", "position": [x, y, self.pickup_depth(x, y)]}
+            for k, (x, y) in enumerate(self.gems, 1)]))
         finish = first("Finish")
         finish["position"] = [self.finish_x, self.ground_top(self.finish_x) + 3.0, 1.5]
         entities.append(finish)
@@ -753,7 +847,7 @@ def level4():
     L.arc(47, GT + 1.4, 2.6, 3.2, 5)
     L.land(50, 100)
     # the first cave: thorns under a ceiling that kills
-    L.cave(62, 86)
+    L.cave(62, 87)
     L.row(63, 67, GT + 0.9, 3)
     L.thorns(70)
     L.arc(70, GT + 1.2, 2.0, 2.6, 5)
@@ -781,7 +875,7 @@ def level4():
     L.carnie(148, start_at=130)
     # the first creek
     F1 = -18.0
-    L.pond(150, 190, surface=-6.8, floor=F1)
+    L.pond(150, 190, surface=-6.8, floor=F1, creatures=False)
     L.row(154, 160, -8.0, 4)
     L.bed_rock(165, 2.4, F1)
     L.line(162, -9.0, 170, -12.0, 4)
@@ -790,7 +884,7 @@ def level4():
     L.land(196, 248, edges=(False, True))
     # the second cave, a carnie coming through it
     L.row(198, 204, GT + 0.9, 4)
-    L.cave(206, 236)
+    L.cave(206, 238)
     L.carnie(236, start_at=196)
     L.thorns(214)
     L.arc(214, GT + 1.2, 2.0, 2.6, 5)
@@ -807,7 +901,7 @@ def level4():
     L.sign("sign_jump.svg", 288)
     # the second creek, deep: the second gem on its bed between two crystals
     F2 = -22.0
-    L.pond(292, 344, surface=-6.8, floor=F2)
+    L.pond(292, 344, surface=-6.8, floor=F2, creatures=True)
     L.row(296, 302, -8.0, 4)
     L.bed_rock(306, 2.8, F2)
     L.crystal(317, F2)
@@ -840,7 +934,132 @@ def level4():
     return L
 
 
-LEVELS = {2: level2, 3: level3, 4: level4}
+# --- Level 5: sundown -----------------------------------------------------------------------------
+# The stage's last run, in the evening light, with everything the forest has taught: a wide gully,
+# a cave with a carnie coming through, a hollow log with thorns inside, a hill whose oak holds the
+# first gem, carnies that fall into a gully running at the runner, a pond with the second gem
+# deep between crystals, Bo's stampede under the magnet's coins, a second log with a carnie in it,
+# a treetop crossing, a second pond, and the third gem over the last gully, the hardest to reach.
+def level5():
+    dusk = [1.08, 0.88, 0.76]
+    L = Level(5, {"background": "#f2b98a", "sky": "sky_sunset.svg", "trees_tint": dusk, "bushes_tint": dusk,
+                  "ground_tint": [1.05, 0.9, 0.8], "cave_tint": [1.0, 0.86, 0.8], "log_tint": [1.05, 0.9, 0.8],
+                  "water_tint": [1.04, 0.9, 0.86]})
+    L.land(-12, 40, edges=(False, True))
+    L.row(6, 12, GT + 0.9, 4)
+    L.thorns(18)
+    L.thorns(26)
+    L.arc(18, GT + 1.2, 2.4, 3.0, 5)
+    L.rock(34)
+    L.gully(40, 47)
+    L.arc(43.5, GT + 1.6, 3.0, 3.4, 5)
+    L.land(47, 96, edges=(True, True))
+    # the cave, a carnie coming through it
+    L.cave(56, 88)
+    L.thorns(64)
+    L.arc(64, GT + 1.2, 2.0, 2.6, 5)
+    L.carnie(86, start_at=50)
+    L.row(70, 76, GT + 0.9, 4)
+    L.thorns(80)
+    L.arc(80, GT + 1.2, 2.0, 2.6, 5)
+    L.gully(96, 106)
+    L.plank(101, GT + 2.6)
+    L.row(99.5, 102.5, GT + 3.6, 3)
+    L.land(106, 134, edges=(True, False))
+    # the first log, thorns twice inside
+    L.hollow_log(110, 128)
+    L.thorns(116)
+    L.arc(116, GT + 1.2, 2.2, 2.6, 5)
+    L.thorns(123)
+    L.arc(123, GT + 1.2, 2.2, 2.6, 5)
+    # the hill and its oak: planks up to the first gem, over a gully
+    H = GT + 2.0
+    L.land(134, 150, top=H)
+    L.row(136, 142, H + 0.9, 4)
+    L.deco("forest/oak_big.svg", 156, H + 7.5, (14, 17), z=6)
+    L.plank(148, H + 2.6)
+    L.plank(154, H + 5.2)
+    L.plank(160, H + 7.8)
+    L.row(147, 149, H + 3.6, 3)
+    L.row(153, 155, H + 6.2, 3)
+    L.gem(161, H + 8.6)
+    L.gully(150, 164, top=H)
+    L.land(164, 178, top=H)
+    L.line(165, H + 6.0, 169, H + 2.0, 3)
+    L.thorns(174, top=H)
+    L.arc(174, H + 1.2, 2.4, 3.0, 5)
+    # down the hill: carnies charge and fall into the gully between
+    L.land(178, 190, edges=(False, True))
+    L.gully(190, 196)
+    L.arc(193, GT + 1.4, 2.6, 3.2, 5)
+    L.land(196, 214, edges=(True, True))
+    L.carnie(204, start_at=178, cave=True)
+    L.carnie(210, start_at=178, cave=True)
+    # the first pond: the second gem deep between the crystals, rocks on the way
+    F = -20.0
+    L.pond(214, 266, surface=-6.8, floor=F)
+    L.row(218, 224, -8.0, 4)
+    L.bed_rock(228, 2.8, F)
+    L.crystal(238, F)
+    L.crystal(245, F)
+    L.line(229, -10.0, 237, -16.0, 4)
+    L.gem(241.5, -18.2)
+    L.line(246, -16.0, 253, -10.0, 4)
+    L.bed_rock(257, 2.4, F)
+    L.row(254, 264, -8.0, 4)
+    L.land(272, 350, edges=(False, True))
+    # Bo's stampede under the magnet's coins, then a bomber's wall
+    L.sign("sign_bo.svg", 276)
+    L.row(278, 296, GT + 7.4, 9)
+    L.carnie(294, start_at=282)
+    L.carnie(298, start_at=282)
+    L.carnie(302, start_at=282)
+    L.carnie(306, start_at=282)
+    L.row(280, 284, GT + 0.9, 3)
+    L.crates(314, 2, 2)
+    L.carnie(321, start_at=300, speed=-3.0, bomber=True)
+    L.arc(315.2, GT + 3.4, 2.0, 2.4, 3)
+    # the second log, a carnie in it
+    L.hollow_log(326, 346, room=6.0)
+    L.carnie(344, start_at=312)
+    L.row(328, 332, GT + 0.9, 3)
+    L.row(340, 345, GT + 0.9, 3)
+    # the treetops over a wide gully
+    L.gully(350, 374)
+    L.plank(353, GT + 2.6)
+    L.plank(359, GT + 3.8)
+    L.plank(365, GT + 2.8)
+    L.plank(371, GT + 3.6)
+    L.row(352, 354, GT + 3.6, 2)
+    L.row(358, 360, GT + 4.8, 2)
+    L.row(364, 366, GT + 3.8, 2)
+    L.row(370, 372, GT + 4.6, 2)
+    L.land(374, 384, edges=(True, False))
+    # the second pond, shallow, quick
+    F2 = -17.5
+    L.pond(384, 406, surface=-6.8, floor=F2)
+    L.row(388, 394, -8.0, 4)
+    L.bed_rock(396, 2.0, F2)
+    L.row(398, 405, -8.2, 4)
+    L.land(412, 432, edges=(False, True))
+    # the last gully: the third gem high over it, from a crate stack and a plank
+    L.thorns(420)
+    L.arc(420, GT + 1.2, 2.4, 3.0, 5)
+    L.crates(428, 2)
+    L.gully(432, 444)
+    L.plank(436, GT + 4.4)
+    L.gem(441, GT + 8.4)
+    L.row(435, 437, GT + 5.4, 3)
+    L.land(444, 462, edges=(True, False))
+    L.carnie(454, start_at=440)
+    L.row(448, 452, GT + 0.9, 3)
+    L.finish(456)
+    for x in (212, 267, 270, 382, 407, 410):
+        L.deco("forest/reeds.svg", x, GT + 0.9, (2.0, 2.0), z=4, shade="bushes", flip=x in (267, 270, 407, 410))
+    return L
+
+
+LEVELS = {2: level2, 3: level3, 4: level4, 5: level5}
 
 
 def main(numbers):

@@ -74,12 +74,19 @@ int main(int argc, char** argv) {
     }
     engine::Scene& level = *game.Engine().Scenes().ActiveScene();
     engine::Entity* runner = level.FindEntity("Runner");
-    engine::Entity& swimmer = game.Find("Swimmer");
+    // A land level with no water has no swimmer: the runner is the character throughout.
+    engine::Entity* swimmer = level.FindEntity("Swimmer");
+    if (!runner && !swimmer) {
+        std::fprintf(stderr, "no Runner or Swimmer in %s\n", scene.c_str());
+        return 1;
+    }
     const bool land = runner && runner->GetComponent<game::PlayerRunningScript>() && runner->ActiveSelf();
     deferred.player = PlayerFor(game, land, reckless, waterBottom, waterTop);
     auto& manager = *game.Find("GameManager").GetComponent<game::GameManager>();
     // Where the character is: the runner while it runs, the swimmer otherwise.
-    const auto at = [&]() -> const engine::Entity& { return runner && runner->ActiveSelf() ? *runner : swimmer; };
+    const auto at = [&]() -> const engine::Entity& {
+        return runner && (runner->ActiveSelf() || !swimmer) ? *runner : *swimmer;
+    };
     const auto clock = [&] { return land ? engine::Time::RealNow() : engine::Time::Now(); };
     int shot = 0;
     double nextShot = 0.5;
@@ -93,7 +100,14 @@ int main(int argc, char** argv) {
         std::printf("shot %s at t=%.1f x=%.1f y=%.1f\n", name, clock(), at().Position().x, at().Position().y);
     };
     for (int frame = 0; frame < 90 * 60 && !manager.GetFinishState() && !manager.getLifeState(); ++frame) {
+        const double before = clock();
         game.Frames(1);
+        // The story's last level opens its closing cut scene in the frame it is finished in.
+        if (game.Engine().Scenes().ActiveSceneName() != scene) {
+            std::printf("%s: finished at t=%.1f, hearts %d, gems %d, and %s opened\n", scene.c_str(), before, hearts,
+                        game.Store().GetInt(scene + "Gems", 0), game.Engine().Scenes().ActiveSceneName().c_str());
+            return 0;
+        }
         if (manager.HeartCount() != hearts) {
             hearts = manager.HeartCount();
             std::printf("heart lost at t=%.1f x=%.1f y=%.1f, %d left\n", clock(), at().Position().x, at().Position().y,
