@@ -729,7 +729,7 @@ def level3():
     L = Level(3, {"background": "#a9d6ee", "trees_tint": warm, "bushes_tint": warm, "ground_tint": [1.03, 1.0, 0.9],
                   "sky_tint": [1.03, 1.0, 0.9], "log_tint": [1.0, 1.0, 1.0], "water_tint": [1.0, 1.0, 0.96]})
     L.land(-12, 62, edges=(False, False))
-    L.row(6, 14, GT + 0.9, 5)
+    L.row(6, 14, GT + 0.9, 3)
     L.thorns(22)
     L.arc(22, GT + 1.2, 2.4, 3.0, 5)
     # the first log: one jump over the thorns inside
@@ -781,7 +781,7 @@ def level3():
     L.bed_rock(202, 2.2, F)
     L.row(199, 212, -8.0, 5)
     L.land(220, 300, edges=(False, False))
-    L.row(222, 228, GT + 0.9, 4)
+    L.row(222, 228, GT + 0.9, 3)
     # the long log with a carnie coming through it the other way: one jump over it, inside
     L.hollow_log(234, 254, room=6.0)
     L.carnie(252, start_at=214)
@@ -791,8 +791,12 @@ def level3():
     L.row(263.6, 264.4, GT + 3.3, 2)
     L.thorns(276)
     L.arc(276, GT + 1.2, 2.4, 3.0, 5)
-    L.carnie(294, start_at=280)
-    L.row(284, 288, GT + 0.9, 3)
+    # a pair of carnies for Bo, under coins only the magnet reaches
+    L.sign("sign_bo.svg", 280)
+    L.row(278, 292, GT + 7.4, 6)
+    L.carnie(291, start_at=280)
+    L.carnie(295, start_at=280)
+    L.row(284, 286, GT + 0.9, 2)
     # the last log: its roof is the way to the third gem, the tunnel the way that lets it go
     L.plank(297, GT + 2.8)
     L.plank(302, GT + 5.6)
