@@ -186,7 +186,9 @@ class Level:
                            "position": [r2(x), r2(base + 0.6 + 1.2 * level), 1]})
 
     def carnie(self, x, starts_at=None, speed=-3.5, kind="Carnie", y=GT, kill_on_cave=False):
-        """A carnie at x that waits until the runner is near `starts_at` (None: runs at once)."""
+        """A carnie at x that waits until the runner is near `starts_at` (None: runs at once).
+        With `kill_on_cave` it is gone once it runs into a spiked drum or falls on a pit's drums,
+        rather than pressing against the points."""
         t = json.load(open(os.path.join(CONTENT, "templates", kind + ".json")))["entity"]
         t["name"] = f"{kind.split('/')[-1]}{len(self.carnies) + 1}"
         t["position"] = [r2(x), r2(y + 0.63), 0]
@@ -419,7 +421,7 @@ def level1():
     L.gem(199, GT + 5.8)
     L.platform(222, -3.2); L.row(220.5, 223.5, -2.3, 4)
     L.sign(228); L.gap(232, 240); L.arc(236, h=3.6, half=3.6)
-    L.carnie(256, starts_at=240)
+    L.carnie(256, starts_at=240, kill_on_cave=True)
     L.drum(266, 278); L.arc(266, h=3.0); L.arc(278, h=3.0)
     L.platform(294, -3.2); L.platform(300, -0.4); L.platform(306, 2.4)
     L.row(293, 295, -2.3, 3); L.row(299, 301, 0.5, 3); L.row(305, 307, 3.3, 3)
@@ -451,7 +453,7 @@ def level2():
     L.row(153.4, 155.2, GT + 2.2, 2)
     L.gem(156.4, GT + 5.9)
     L.gap(165, 173); L.arc(169, h=3.6, half=3.6)
-    L.carnie(196, starts_at=170, speed=-5.0)
+    L.carnie(196, starts_at=170, speed=-5.0, kill_on_cave=True)
     L.nails(204, 208, 212); L.platform(208, -3.2); L.row(206.5, 209.5, -2.3, 4)
     L.crate(226); L.crate(227.2); L.crate(232.4); L.crate(237)
     L.carnie(242, starts_at=216, speed=-3.0, kind="CarnieBomber")
@@ -526,7 +528,7 @@ def level4():
     L.gap(100, 110); L.platform(103, -3.2); L.platform(109, -0.4)
     L.row(102, 104, -2.3, 3); L.row(108, 110, 0.5, 3)
     L.gem(114, 2.8)
-    L.carnie(150, starts_at=126, speed=-6.0, kind="circus/Strongman")
+    L.carnie(150, starts_at=126, speed=-6.0, kind="circus/Strongman", kill_on_cave=True)
     L.gap(160, 167); L.arc(163.5, h=3.0, half=3.2)
     # up the stairs and across the long opening on the platforms
     L.platform(186, -3.2); L.platform(192, -0.4); L.platform(198, 2.4)
@@ -534,7 +536,7 @@ def level4():
     L.platform(204, 2.4); L.platform(210, 2.4); L.platform(216, -0.4)
     L.row(185, 187, -2.3, 3); L.row(191, 193, 0.5, 3); L.row(197, 205, 3.3, 6); L.row(215, 217, 0.5, 3)
     L.gem(210, 5.2)
-    L.carnie(252, starts_at=232, speed=-6.0, kind="circus/Strongman")
+    L.carnie(252, starts_at=232, speed=-6.0, kind="circus/Strongman", kill_on_cave=True)
     L.nails(262, 266); L.arc(264, h=2.8, half=3.4, n=6)
     L.gap(276, 281); L.arc(278.5, h=3.0, half=3.0)
     L.valance(300); L.crate(300); L.row(298.8, 301.2, GT + 2.2, 3)
@@ -577,14 +579,14 @@ def level5():
     L.gap(300, 326)
     L.platform(310, 2.4); L.platform(316, 2.4); L.platform(322, -0.4)
     L.row(291, 293, -2.3, 3); L.row(297, 299, 0.5, 3); L.row(303, 311, 3.3, 6); L.row(321, 323, 0.5, 3)
-    L.carnie(352, starts_at=330, speed=-6.0, kind="circus/Strongman")
+    L.carnie(352, starts_at=330, speed=-6.0, kind="circus/Strongman", kill_on_cave=True)
     L.nails(362, 366); L.arc(364, h=2.8, half=3.4, n=6)
     L.valance(382); L.crate(382); L.row(380.8, 383.2, GT + 2.2, 3)
     L.gap(396, 404); L.arc(400, h=3.0, half=3.4)
     L.crate(416); L.crate(416, 1); L.row(414.8, 416, GT + 3.2, 2)
     L.gem(418, GT + 6.0)
     L.drum(432); L.arc(432, h=3.0)
-    L.carnie(452, starts_at=432)
+    L.carnie(452, starts_at=432, kill_on_cave=True)
     L.row(440, 462, GT + 0.9, 8)
     L.lamp(16, 56, 104, 150, 212, 268, 340, 392, 440); L.balloons(40, 118, 180, 250, 372, 426)
     return L
