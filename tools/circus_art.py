@@ -244,6 +244,20 @@ def blade_valance():
                "hanging below. Deadly to run into.")
 
 
+def valance_ropes():
+    # Two ropes, their twists drawn as short slants, from the valance's top corners up out of view.
+    twists = "".join(f'<path d="M{x - 5},{y} L{x + 5},{y + 10}" stroke="{WOOD_DARK}" stroke-width="3"/>'
+                     for x in (18, 222) for y in range(6, 800, 22))
+    body = f'''  <g stroke="#1d1230" stroke-width="3" stroke-linejoin="round">
+    <rect x="12" y="0" width="12" height="800" fill="{WOOD_LIGHT}"/>
+    <rect x="216" y="0" width="12" height="800" fill="{WOOD_LIGHT}"/>
+    <g stroke-linecap="round">{twists}</g>
+  </g>
+'''
+    return svg(240, 800, body, "The ropes a valance hangs from, 6 x 20, decoration behind it: two ropes at its "
+               "corners reaching up off the top edge.")
+
+
 # --- the finish, the tank, decorations -------------------------------------------------------------
 
 def finish_flag():
@@ -401,6 +415,7 @@ def main():
     pieces = {
         "ground.svg": ground(), "platform.svg": platform(), "crate.svg": crate(),
         "nail_board.svg": nail_board(), "spike_drum.svg": spike_drum(), "blade_valance.svg": blade_valance(),
+        "valance_ropes.svg": valance_ropes(),
         "finish_flag.svg": finish_flag(), "big_top_door.svg": big_top_door(), "tank_wall.svg": tank_wall(),
         "lamp_post.svg": lamp_post(), "balloons.svg": balloons(), "sign_jump.svg": sign_jump(),
         "sign_double.svg": sign_double(),

@@ -175,6 +175,9 @@ class Level:
         """Blades overhead: a jump clears under them, a second jump in the air meets them."""
         self.hazards.append({"template": "circus/BladeValance", "name": f"Valance{len(self.hazards):02d}",
                              "position": [r2(x), r2(bottom + 1.1), 1]})
+        # what it hangs from, up out of view behind it
+        self.decor.append(entity(f"Ropes{len(self.decor):02d}", [x, r2(bottom + 1.1 + 2 + 10 - 0.3), 2],
+                                 [sprite(ART + "valance_ropes.svg", [6, 20])], static=True))
 
     def platform(self, x, top):
         # The entity sits 0.4 above the top, so a runner meeting its end from below passes through.
