@@ -9,10 +9,12 @@
 
 #include "engine/Entity.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/store/SettingsStore.h"
 #include "level/GameManager.h"
+#include "menus/InGameMenu.h"
 #include "menus/LastStage.h"
 #include "runner/PlayerRunningScript.h"
 #include "support/HeadlessGame.h"
@@ -97,6 +99,12 @@ TEST_P(BeachCliffsLevelTest, ASkilledPlayerFinishesWithEveryGemAndTheFinishLeads
     EXPECT_EQ(manager->GEMS.size(), 3u);
     const auto gates = Gates();
     ASSERT_EQ(gates.size(), 2u * level.coves);
+    // The finish panel leads on to the next level, or on the last one to the story's end: the
+    // panel drawn in the frame it is finished in, before the cut scene opens.
+    EXPECT_EQ(game.Find("HUD").GetComponent<game::InGameMenu>()->nextStageFirstLevelString, "Stage5Outro");
+    const engine::Scene& scene = *game.Engine().Scenes().ActiveScene();
+    EXPECT_EQ(scene.FindEntity(kFinishCard + "NextStage") != nullptr, level.number == kLastLevel);
+    EXPECT_EQ(scene.FindEntity(kFinishCard + "Next") != nullptr, level.number != kLastLevel);
 
     engine::Entity& runner = game.Find("Runner");
     engine::Entity& swimmer = game.Find("Swimmer");

@@ -481,7 +481,9 @@ class Level:
         out = []
         x, i = -12.0, 0
         while x < self.end + 14:
-            out.append(e(f"Cliffs{i:02d}", [x + 6, 0, 20], [sprite(ART + self.mid, [12, 20])], static=True))
+            over_cove = any(bank - 6 < x + 6 < exit + 6 for bank, exit in self.coves)
+            look = cove_look(self.mid) if over_cove else self.mid
+            out.append(e(f"Cliffs{i:02d}", [x + 6, 0, 20], [sprite(ART + look, [12, 20])], static=True))
             x += 12
             i += 1
 
@@ -792,6 +794,36 @@ EVENING = {
 }
 
 
+# Over a cove the far sea meets the cove's own surface: the headlands' feet reach down to it and
+# the far water starts there, instead of a second line of foam above the swimmer's.
+FAR_FOAM = -4.4  # the height of the headlands' foam where the level places their picture
+COVE_SEA_DROP = int(round((FAR_FOAM - SURF) * PX))  # in the picture's pixels
+
+
+def cove_variant(text):
+    marker = "  <!-- the sea and its foam -->"
+    if marker not in text or ",290" not in text:
+        raise SystemExit("the headlands' picture has no sea to move")
+    head, sea = text.split(marker)
+    head = head.replace(",290", f",{290 + COVE_SEA_DROP}")
+    sea = sea.replace("</svg>", "")
+    return (head + marker + f'\n  <g transform="translate(0,{COVE_SEA_DROP})">' + sea + "  </g>\n</svg>\n")
+
+
+def cove_look(mid):
+    return mid.replace(".svg", "_cove.svg")
+
+
+def bake_coves():
+    for mid in ("cliffs_mid.svg", "cliffs_mid_level5.svg"):
+        text = open(os.path.join(CONTENT, ART, mid)).read()
+        text = re.sub(r"<!--(.*?)-->", lambda m: "<!--" + m.group(1) + " Its sea lowered to a cove's surface by "
+                      "tools/beachcliffs_levels.py. -->", text, count=1)
+        with open(os.path.join(CONTENT, ART, cove_look(mid)), "w") as out:
+            out.write(cove_variant(text))
+        print("wrote", cove_look(mid))
+
+
 def bake_evening():
     for copy_name, (source, colours) in EVENING.items():
         text = open(os.path.join(CONTENT, ART, source)).read()
@@ -808,6 +840,7 @@ def bake_evening():
 
 def main():
     bake_evening()
+    bake_coves()
     ramp_art()
     for name, data in stage_templates().items():
         write(os.path.join("templates", name + ".json"), data)
