@@ -170,6 +170,7 @@ TEST(SunnyForestPondTest, CreaturesInThePondStayUnderTheSurfaceAndOutOfTheBanks)
             if (swimmer.ActiveSelf()) watch.Look(camera.Position().x + kViewOffset, kViewHalfWidth + 1.7f);
         }
         EXPECT_TRUE(gameManager.GetFinishState());
+        EXPECT_EQ(gameManager.GemCount(), 3) << "no draw of the creatures costs the skilled player a gem";
         EXPECT_GT(watch.Looks(), 100) << "creatures to meet in the pond";
         EXPECT_EQ(watch.AboveSurface(), 0) << watch.Report();
         EXPECT_EQ(watch.InGround(), 0) << watch.Report();

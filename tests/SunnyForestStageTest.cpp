@@ -17,6 +17,7 @@
 #include "support/HeadlessGame.h"
 #include "support/LandBots.h"
 #include "support/MenuPlayer.h"
+#include "support/PondWatch.h"
 #include "swimmer/PlayerEnterEffect.h"
 #include "world/FollowObjectScipt.h"
 #include "world/ObjectManagerScript.h"
@@ -113,6 +114,7 @@ TEST_P(SunnyForestStageTest, ASkilledPlayerFinishesWithAllThreeGemsSavedAndTheFi
     engine::Entity& swimmer = game.Find("Swimmer");
     engine::Entity& runner = game.Find("Runner");
     bool formsAgree = true;  // the spawners and the camera's height-following go with the swimmer
+    testing_support::PondWatch creatures(game.Engine(), level.pondSurface);
     int frames = 0;
     double swimming = 0.0;
     for (; frames < kMostFrames && !manager->GetFinishState() && !manager->getLifeState(); ++frames) {
@@ -120,7 +122,10 @@ TEST_P(SunnyForestStageTest, ASkilledPlayerFinishesWithAllThreeGemsSavedAndTheFi
         const bool swims = swimmer.ActiveSelf();
         formsAgree = formsAgree && swims != runner.ActiveSelf() && camera.FollowY == swims;
         for (engine::Entity* spawner : spawners) formsAgree = formsAgree && (!spawner->ActiveSelf() || swims);
-        if (swims) swimming += HeadlessGame::kFrame;
+        if (swims) {
+            swimming += HeadlessGame::kFrame;
+            creatures.Look(game.Find("Main Camera").Position().x, 7.0f);
+        }
     }
     const double runSeconds = engine::Time::RealNow();
     ASSERT_TRUE(manager->GetFinishState())
@@ -131,6 +136,11 @@ TEST_P(SunnyForestStageTest, ASkilledPlayerFinishesWithAllThreeGemsSavedAndTheFi
     for (const game::PlayerEnterEffect* gate : Gates()) EXPECT_TRUE(gate->HasFired()) << gate->GetEntity().Name();
     EXPECT_TRUE(formsAgree);
     EXPECT_GT(swimming, 8.0) << "a real stretch of water";
+    // Creatures come into the water while the swimmer is in it, and keep under the surface and out
+    // of the bed, the rocks and the ramp up to the exit.
+    EXPECT_GT(creatures.Looks(), 0);
+    EXPECT_EQ(creatures.AboveSurface(), 0) << creatures.Report();
+    EXPECT_EQ(creatures.InGround(), 0) << creatures.Report();
     EXPECT_GE(runSeconds, kShortestRun);
     EXPECT_LE(runSeconds, kLongestRun);
     EXPECT_GT(manager->HeartCount(), 0);
