@@ -244,6 +244,20 @@ def blade_valance():
                "hanging below. Deadly to run into.")
 
 
+def valance_ropes():
+    # Two ropes, their twists drawn as short slants, from the valance's top corners up out of view.
+    twists = "".join(f'<path d="M{x - 5},{y} L{x + 5},{y + 10}" stroke="{WOOD_DARK}" stroke-width="3"/>'
+                     for x in (18, 222) for y in range(6, 800, 22))
+    body = f'''  <g stroke="#1d1230" stroke-width="3" stroke-linejoin="round">
+    <rect x="12" y="0" width="12" height="800" fill="{WOOD_LIGHT}"/>
+    <rect x="216" y="0" width="12" height="800" fill="{WOOD_LIGHT}"/>
+    <g stroke-linecap="round">{twists}</g>
+  </g>
+'''
+    return svg(240, 800, body, "The ropes a valance hangs from, 6 x 20, decoration behind it: two ropes at its "
+               "corners reaching up off the top edge.")
+
+
 # --- the finish, the tank, decorations -------------------------------------------------------------
 
 def finish_flag():
@@ -360,6 +374,19 @@ def sign_jump():
                "its post on the bottom edge.")
 
 
+def sign_double():
+    body = f'''  <g stroke="{INK}" stroke-width="5" stroke-linejoin="round">
+    <rect x="72" y="110" width="16" height="88" fill="{WOOD_DARK}"/>
+    <rect x="8" y="8" width="144" height="110" rx="14" fill="{CREAM}"/>
+    <rect x="8" y="8" width="144" height="22" rx="10" fill="{RED}"/>
+    <path d="M52,40 L74,64 L62,64 L62,102 L42,102 L42,64 L30,64 Z" fill="{GOLD}"/>
+    <path d="M108,40 L130,64 L118,64 L118,102 L98,102 L98,64 L86,64 Z" fill="{GOLD}"/>
+  </g>
+'''
+    return svg(160, 200, body, "A sign, 1.6 x 2, decoration: a cream board with two arrows up, tap twice to "
+               "jump again in the air; its post on the bottom edge.")
+
+
 def carnie_strongman():
     body = f'''  <g stroke="#1d1230" stroke-width="4" stroke-linejoin="round" stroke-linecap="round">
     <path d="M38,100 L30,118 M62,100 L70,118" fill="none" stroke-width="13"/>
@@ -388,8 +415,10 @@ def main():
     pieces = {
         "ground.svg": ground(), "platform.svg": platform(), "crate.svg": crate(),
         "nail_board.svg": nail_board(), "spike_drum.svg": spike_drum(), "blade_valance.svg": blade_valance(),
+        "valance_ropes.svg": valance_ropes(),
         "finish_flag.svg": finish_flag(), "big_top_door.svg": big_top_door(), "tank_wall.svg": tank_wall(),
         "lamp_post.svg": lamp_post(), "balloons.svg": balloons(), "sign_jump.svg": sign_jump(),
+        "sign_double.svg": sign_double(),
         "carnie_strongman.svg": carnie_strongman(), "pit.svg": pit(),
         "tank_water.svg": tank_water(False), "tank_deep.svg": tank_water(True),
     }

@@ -175,6 +175,9 @@ class Level:
         """Blades overhead: a jump clears under them, a second jump in the air meets them."""
         self.hazards.append({"template": "circus/BladeValance", "name": f"Valance{len(self.hazards):02d}",
                              "position": [r2(x), r2(bottom + 1.1), 1]})
+        # what it hangs from, up out of view behind it
+        self.decor.append(entity(f"Ropes{len(self.decor):02d}", [x, r2(bottom + 1.1 + 2 + 10 - 0.3), 2],
+                                 [sprite(ART + "valance_ropes.svg", [6, 20])], static=True))
 
     def platform(self, x, top):
         # The entity sits 0.4 above the top, so a runner meeting its end from below passes through.
@@ -228,8 +231,8 @@ class Level:
             self.decor.append(entity(f"Balloons{len(self.decor):02d}", [x, GT + 1.5, 6],
                                      [sprite(ART + "balloons.svg", [1.2, 3])], static=True))
 
-    def sign(self, x):
-        self.decor.append(entity(f"Sign{len(self.decor):02d}", [x, GT + 1.0, 3], [sprite(ART + "sign_jump.svg", [1.6, 2])],
+    def sign(self, x, picture="sign_jump.svg"):
+        self.decor.append(entity(f"Sign{len(self.decor):02d}", [x, GT + 1.0, 3], [sprite(ART + picture, [1.6, 2])],
                                  static=True))
 
     # --- the show tank (as the SunnyForest pond) ------------------------------------------------
@@ -420,7 +423,7 @@ def level1():
     L.row(195.6, 197.2, GT + 3.0, 2)
     L.gem(199, GT + 5.8)
     L.platform(222, -3.2); L.row(220.5, 223.5, -2.3, 4)
-    L.sign(228); L.gap(232, 240); L.arc(236, h=3.6, half=3.6)
+    L.sign(228, "sign_double.svg"); L.gap(232, 240); L.arc(236, h=3.6, half=3.6)
     L.carnie(256, starts_at=240, kill_on_cave=True)
     L.drum(266, 278); L.arc(266, h=3.0); L.arc(278, h=3.0)
     L.platform(294, -3.2); L.platform(300, -0.4); L.platform(306, 2.4)
