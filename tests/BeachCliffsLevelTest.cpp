@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -109,9 +110,14 @@ TEST_P(BeachCliffsLevelTest, ASkilledPlayerFinishesWithEveryGemAndTheFinishLeads
     engine::Entity& runner = game.Find("Runner");
     engine::Entity& swimmer = game.Find("Swimmer");
     engine::Entity& camera = game.Find("Main Camera");
-    engine::Entity& spawner = game.Find("Main Camera/Spawner");
-    testing_support::PondWatch watch(game.Engine(), kCoveSurface);
-    bool formsAgree = true;  // one form at a time, the spawner on only with the swimmer
+    // Each cove has its spawner, on from its entry gate to its exit gate.
+    std::vector<engine::Entity*> spawners;
+    for (int cove = 1; cove <= level.coves; ++cove)
+        spawners.push_back(&game.Find("Main Camera/Spawner" + (cove == 1 ? std::string() : std::to_string(cove))));
+    // One watch a cove, each from its entry gate on: every cove has creatures of its own.
+    std::deque<testing_support::PondWatch> watches;
+    for (int cove = 0; cove < level.coves; ++cove) watches.emplace_back(game.Engine(), kCoveSurface);
+    bool formsAgree = true;  // one form at a time, a cove's spawner on only while the swimmer is in it
     // The story's last level is left in the late step of the frame it is finished in: what the
     // level shows is read before each frame.
     int hearts = manager->HeartCount();
@@ -126,8 +132,13 @@ TEST_P(BeachCliffsLevelTest, ASkilledPlayerFinishesWithEveryGemAndTheFinishLeads
         finished = manager->GetFinishState();
         for (std::size_t i = 0; i < gates.size(); ++i) crossed[i] = gates[i]->HasFired();
         const bool swims = swimmer.ActiveSelf();
-        formsAgree = formsAgree && swims != runner.ActiveSelf() && spawner.ActiveSelf() == swims;
-        if (swims) watch.Look(camera.Position().x + kViewOffset, kViewHalfWidth + 1.7f);
+        // the gates come in and out, cove after cove
+        const auto entered =
+            std::min<std::ptrdiff_t>(std::count(crossed.begin(), crossed.end(), true) / 2, level.coves - 1);
+        formsAgree = formsAgree && swims != runner.ActiveSelf();
+        for (std::size_t cove = 0; cove < spawners.size(); ++cove)  // none on land, none of another cove
+            formsAgree = formsAgree && (!spawners[cove]->ActiveSelf() || (swims && cove == std::size_t(entered)));
+        if (swims) watches[entered].Look(camera.Position().x + kViewOffset, kViewHalfWidth + 1.7f);
     }
     const double runSeconds = engine::Time::RealNow();
     if (!left) {
@@ -143,8 +154,11 @@ TEST_P(BeachCliffsLevelTest, ASkilledPlayerFinishesWithEveryGemAndTheFinishLeads
     EXPECT_GT(hearts, 0);
     EXPECT_TRUE(formsAgree);
     EXPECT_THAT(crossed, ::testing::Each(true)) << "every gate on the way crossed";
-    EXPECT_GT(watch.Looks(), 100) << "creatures to meet in the coves";
-    EXPECT_EQ(watch.AboveSurface() + watch.InGround(), 0) << watch.Report();
+    for (std::size_t cove = 0; cove < watches.size(); ++cove) {
+        SCOPED_TRACE("cove " + std::to_string(cove + 1));
+        EXPECT_GT(watches[cove].Looks(), 100) << "creatures to meet";
+        EXPECT_EQ(watches[cove].AboveSurface() + watches[cove].InGround(), 0) << watches[cove].Report();
+    }
     EXPECT_EQ(game.Store().GetInt(level.GemKey(), -1), 3) << "every gem taken and saved at the finish";
     auto reopened = engine::SettingsStore::Open(game.StoreFile());
     EXPECT_EQ(reopened->GetInt(level.GemKey(), -1), 3) << "the best count reached the file";

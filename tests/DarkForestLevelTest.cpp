@@ -13,6 +13,7 @@
 #include "engine/store/SettingsStore.h"
 #include "level/GameManager.h"
 #include "menus/LastStage.h"
+#include "runner/KillMeOnCave.h"
 #include "support/HeadlessGame.h"
 #include "support/LandBots.h"
 #include "support/MenuPlayer.h"
@@ -29,6 +30,8 @@ using testing_support::MenuPlayer;
 struct WoodLevel {
     int number;
     int swamps;
+    // Bogles that run into a stone ahead of the runner and are gone.
+    int stoneBogles;
     // The swamps' gators and eels come at random; each run is played with a fixed seed so that a
     // failure can be replayed frame for frame (the bot took every gem over seeds 1 to 8).
     std::uint64_t seed;
@@ -38,7 +41,7 @@ struct WoodLevel {
 };
 void PrintTo(const WoodLevel& level, std::ostream* out) { *out << level.Name(); }
 
-constexpr WoodLevel kWoodLevels[] = {{1, 0, 1}, {2, 1, 2}, {3, 0, 3}, {4, 2, 4}, {5, 2, 5}};
+constexpr WoodLevel kWoodLevels[] = {{1, 0, 0, 1}, {2, 1, 0, 2}, {3, 0, 1, 3}, {4, 2, 0, 4}, {5, 2, 1, 5}};
 constexpr int kLastLevel = 5;
 // A swamp's bed and its surface.
 constexpr float kSwampBed = -22.0f;
@@ -64,6 +67,13 @@ struct DarkForestLevelTest : ::testing::TestWithParam<WoodLevel> {
         manager = game.Find("GameManager").GetComponent<game::GameManager>();
         ASSERT_NE(manager, nullptr);
     }
+    // The names of the bogles that are gone when they run into a stone.
+    std::vector<std::string> StoneBogles() {
+        std::vector<std::string> names;
+        for (engine::Entity* e : game.Engine().FindAllWithTag("Enemy"))
+            if (e->GetComponent<game::KillMeOnCave>()) names.push_back(e->Name());
+        return names;
+    }
     // The gates of each swamp: "EntryGate", "EntryGate2", ...
     std::vector<game::PlayerEnterEffect*> Gates(const std::string& kind) {
         std::vector<game::PlayerEnterEffect*> gates;
@@ -84,6 +94,11 @@ TEST_P(DarkForestLevelTest, ASkilledPlayerFinishesWithEveryGemSavedAndTheFinishP
     EXPECT_EQ(log.Count("No catcher in this scene."), 0);
     EXPECT_EQ(game.Engine().FindAllWithTag("Gem").size(), 3u);
     EXPECT_EQ(manager->GEMS.size(), manager->showColectedGems.size());
+    const std::vector<std::string> stoneBogles = StoneBogles();
+    EXPECT_EQ(static_cast<int>(stoneBogles.size()), level.stoneBogles);
+    // Such a bogle is gone at its stone before the runner gets there: a runner that passes one
+    // has jumped it, or the stone and the bogle held up against it.
+    std::string passedAlive;
     const auto entries = Gates("EntryGate");
     const auto exits = Gates("ExitGate");
 
@@ -94,6 +109,10 @@ TEST_P(DarkForestLevelTest, ASkilledPlayerFinishesWithEveryGemSavedAndTheFinishP
     for (int frames = 0; frames < kMostFrames && !manager->GetFinishState() && !manager->getLifeState(); ++frames) {
         game.Frames(1);
         if (swimmer && swimmer->ActiveSelf()) watch.Look(camera.Position().x + kViewOffset, kViewHalfWidth + 1.7f);
+        for (const std::string& name : stoneBogles) {
+            const engine::Entity* bogle = game.Engine().Scenes().ActiveScene()->FindEntity(name);
+            if (bogle && runner.Position().x > bogle->Position().x && passedAlive.empty()) passedAlive = name;
+        }
     }
     const double runSeconds = engine::Time::RealNow();
     const engine::Entity& at = runner.ActiveSelf() || !swimmer ? runner : *swimmer;
@@ -107,6 +126,7 @@ TEST_P(DarkForestLevelTest, ASkilledPlayerFinishesWithEveryGemSavedAndTheFinishP
     EXPECT_GT(manager->HeartCount(), 0);
     EXPECT_EQ(log.Count("CAVE HIT"), 0);
     EXPECT_GE(manager->GetTrinketNum(), 40);
+    EXPECT_EQ(passedAlive, "") << "a bogle passed before it met its stone";
     for (auto* gate : entries) EXPECT_TRUE(gate->HasFired()) << "every swamp is swum";
     for (auto* gate : exits) EXPECT_TRUE(gate->HasFired()) << "and left by its way out";
     if (level.swamps > 0) {

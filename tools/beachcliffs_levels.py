@@ -35,6 +35,8 @@ SPAWN_AHEAD = 26.0  # how far ahead of the camera creatures come in
 COVE_BANK_Z, COVE_ROCK_Z, COVE_PICKUP_Z = -6, -6, -7
 # The runner covers 7 units a second of game time.
 RUN_SPEED = 7.0
+# A later cove's creatures come this much quicker than the first's.
+LATER_COVE_PACE = 0.8
 # A gem over a tall rock, at the top of a well-timed air jump.
 HIGH_GEM = GT + 6.8
 # A crab's body: broad and low, its eyes on their stalks above it.
@@ -95,6 +97,10 @@ RAMP_LOOKS = {
                  "#fbecc4", "#7a4a22"),
     "cliff.svg": ([(0, "#e88a4a"), (0.25, "#d2733a"), (0.6, "#b05a2a"), (1, "#7a3718")], "#f2c07a", "#5a2a12"),
 }
+
+
+def spawner_name(cove):
+    return "Spawner" if cove == 0 else f"Spawner{cove + 1}"
 
 
 def ramp_top_look(ground):
@@ -366,13 +372,22 @@ class Level:
             {"type": "Camera", "ViewHeight": 20, "Background": "#9fe0f0", "Offset": [3.0, 0]},
             {"type": "FollowObjectScipt", "FollowX": True, "FollowY": False, "ObjectToFollow": "Runner"}], [
             e("Sky", [3.0, 0, 30], [sprite(ART + self.sky, [12.05, 20.05])]),
-            e("Spawner", [SPAWN_AHEAD, 0, 0], [{"type": "ObjectManagerScript", "BarracudaPrefab": "Barracuda",
-                                                "SharkPrefabBB": "SharkBB", "SharkPrefab": "Shark",
-                                                "secToSpawn": self.spawn_seconds, "useRanges": True,
-                                                "UpRange": "WaterTop", "DownRange": "WaterBottom"}], active=False),
+            *self.spawners(),
             e("Destroyer", [-5.5, 0, 0], [{"type": "BoxCollider", "IsTrigger": True, "Size": [1, 44]},
                                           {"type": "DestroyerScript"}]),
         ], tag="MainCamera")]
+
+    def spawners(self):
+        """One spawner a cove, each turned on by its cove's entry gate. A spawner turned off has
+        stopped for good, so a later cove cannot share the first one's; the later ones come quicker."""
+        out = []
+        for k in range(len(self.coves)):
+            seconds = self.spawn_seconds * (1.0 if k == 0 else LATER_COVE_PACE)
+            out.append(e(spawner_name(k), [SPAWN_AHEAD, 0, 0], [
+                {"type": "ObjectManagerScript", "BarracudaPrefab": "Barracuda", "SharkPrefabBB": "SharkBB",
+                 "SharkPrefab": "Shark", "secToSpawn": r2(seconds), "useRanges": True, "UpRange": "WaterTop",
+                 "DownRange": "WaterBottom"}], active=False))
+        return out
 
     def characters(self, W):
         def limb(name, at, pic, size, drop, order):
@@ -411,19 +426,14 @@ class Level:
         ps = sw["components"][1]
         ps.update({"_OMS": "Main Camera/Spawner", "ParticleFinish": "", "limit": False})
         ps.pop("WaweAudioObject", None)
-        # Past a cove's SpawnsEnd marker the spawner waits longer than any swim: no creature comes
-        # in over the ramp. A later cove's WaveStart (with its own sound) sets it going again.
+        # Past the first cove's SpawnsEnd marker its spawner waits longer than any swim: no
+        # creature comes in over the ramp.
         ps["WaweOffSeconds"] = 1.0e6
-        if len(self.coves) > 1:
-            ps["WaweAudioObject"] = "WaveSound"
-            ps["WaweOnSeconds"] = self.spawn_seconds
         if not any(c["type"] == "SinkWhenDead" for c in sw["components"]):
             sw["components"].append({"type": "SinkWhenDead", "_GameManager": "GameManager", "Floor": FLOOR + 0.6})
         out.append(sw)
         out.append(e("DeathEffect", [0, 0, -1], [{"type": "ParticleEffect", "Effect": "effects/death.json",
                                                   "PlayOnCreate": False}]))
-        if len(self.coves) > 1:
-            out.append(e("WaveSound", None, [{"type": "SoundPlayer", "Clip": "sounds/wave.json", "Loop": True}]))
         return out
 
     def ground_shapes(self):
@@ -450,27 +460,33 @@ class Level:
             {"type": "ParticleEffect", "Effect": "effects/pond_splash.json", "PlayOnCreate": False, "Order": 3}])]
         zone_top, zone_bottom = -6.5, FLOOR - 2
 
-        def gate(name, x, y, size, offset, exit, force):
+        def gate(name, x, y, size, offset, exit, force, spawner):
             return e(name, [x, y, 0], [
                 {"type": "BoxCollider", "IsTrigger": True, "Size": [r2(size[0]), r2(size[1])], "Offset": [0, r2(offset)]},
                 {"type": "SoundPlayer", "Clip": "sounds/splash.json", "Volume": 0.9},
                 {"type": "PlayerEnterEffect", "WaterEnterParticle": "WaterSplash", "_FollowObjectScript": "Main Camera",
-                 "_PlayerWet": "Swimmer", "_PlayerDry": "Runner", "FishSpawner": "Main Camera/Spawner",
+                 "_PlayerWet": "Swimmer", "_PlayerDry": "Runner", "FishSpawner": "Main Camera/" + spawner,
                  "_exitGate": exit, "EnterForce": force if not exit else 0, "ExitForce": 0}], static=True)
         for k, (bank, exit) in enumerate(self.coves):
             suffix = "" if k == 0 else str(k + 1)
             left, right = bank - 2, exit - 1.4
+            spawner = spawner_name(k)
             out.append(gate("EntryGate" + suffix, (left + right) / 2, SURF, (right - left, zone_top - zone_bottom),
-                            (zone_top + zone_bottom) / 2 - SURF, False, 24.0))
-            out.append(gate("ExitGate" + suffix, exit + 1.0, (-2 + zone_bottom) / 2, (2.0, -2 - zone_bottom), 0, True, 0))
-            # The last creature comes while the spawner (the swimmer's x + 10.8, at most one wait
-            # later) is still short of the ramp's foot.
-            out.append(e("SpawnsEnd" + suffix, [exit - 45, (SURF + FLOOR) / 2, 0], [
-                {"type": "BoxCollider", "IsTrigger": True, "Size": [0.4, r2(SURF - FLOOR)]}], static=True, tag="WaweOff"))
-            if k > 0:
-                out.append(e("WaveStart" + suffix, [bank + 3, (SURF + FLOOR) / 2, 0], [
-                    {"type": "BoxCollider", "IsTrigger": True, "Size": [0.4, r2(SURF - FLOOR)]}], static=True,
-                    tag="WaweOn"))
+                            (zone_top + zone_bottom) / 2 - SURF, False, 24.0, spawner))
+            out.append(gate("ExitGate" + suffix, exit + 1.0, (-2 + zone_bottom) / 2, (2.0, -2 - zone_bottom), 0, True, 0,
+                            spawner))
+            marker = [exit - 45, (SURF + FLOOR) / 2, 0]
+            zone = {"type": "BoxCollider", "IsTrigger": True, "Size": [0.4, r2(SURF - FLOOR)]}
+            if k == 0:
+                # The last creature comes while the spawner (the swimmer's x + 10.8, at most one
+                # wait later) is still short of the ramp's foot.
+                out.append(e("SpawnsEnd", marker, [zone], static=True, tag="WaweOff"))
+            else:
+                # A later cove's spawner is not the swimmer's to slow: a gate that swaps nothing
+                # turns it off where the first cove's stops.
+                out.append(e("SpawnsEnd" + suffix, marker, [zone, {
+                    "type": "PlayerEnterEffect", "_exitGate": True, "FishSpawner": "Main Camera/" + spawner}],
+                    static=True))
         # Creatures come in between these heights: their backs under the surface, their bellies
         # over the reef rocks.
         out.append(e("WaterTop", [self.coves[0][0] + 30, -8.4, 0], static=True))

@@ -575,6 +575,8 @@ def level3():
     lv.gem(220, 1.8)
     lv.eyes(232, 1.0)
     lv.rock(252); lv.arc(252, height=2.6)
+    # a bogle that runs into the stone: the wood's stones are no kinder to its creatures
+    lv.bogle(262, starts_at=228, stop_on_rock=True)
     lv.canopy(266); lv.thorns(266); lv.arc(266, height=2.0, half=2.6)
     lv.bogle(296, starts_at=276)
     lv.row(276, 284, GT + 0.9, 5)
@@ -650,6 +652,7 @@ def level5():
     lv.row(81, 83, -2.3, 2); lv.row(87, 89, 0.5, 2)
     lv.gem(96, 3.8)
     lv.rock(110); lv.arc(110, height=2.6)
+    lv.bogle(118, starts_at=88, stop_on_rock=True)
     bank, exit_x = 120, 194
     lv.swamp(bank, exit_x)
     lv.stakes(146); lv.bed_rock(154, 2.4); lv.stakes(162); lv.bed_rock(172, 2.2)
