@@ -15,6 +15,8 @@
 #include "support/HeadlessGame.h"
 #include "support/LandBots.h"
 #include "support/MenuPlayer.h"
+#include "support/PondWatch.h"
+#include "swimmer/PlayerEnterEffect.h"
 
 namespace {
 
@@ -38,6 +40,9 @@ constexpr int kLastLevel = 5;
 // The show tank's bed and surface, between which the swimmer's bot keeps.
 constexpr float kTankBed = -22.0f;
 constexpr float kTankSurface = -6.8f;
+// The camera's view: its centre this far right of the camera, this far either side of it.
+constexpr float kViewOffset = 3.0f;
+constexpr float kViewHalfWidth = 6.0f;
 // Longer than any run of a level, so a player that stops short shows as a failure.
 constexpr int kMostFrames = 90 * 60;
 
@@ -55,11 +60,6 @@ struct CircusLevelTest : ::testing::TestWithParam<CircusLevel> {
         ASSERT_EQ(game.Engine().Scenes().ActiveSceneName(), level.Name());
         manager = game.Find("GameManager").GetComponent<game::GameManager>();
         ASSERT_NE(manager, nullptr);
-    }
-    // Plays until the level is finished or lost, or until it is plain the player is stuck.
-    void PlayOut() {
-        for (int frames = 0; frames < kMostFrames && !manager->GetFinishState() && !manager->getLifeState(); ++frames)
-            game.Frames(1);
     }
     std::string WhereItStopped(const testing_support::LandBot& player) {
         const engine::Entity& runner = game.Find("Runner");
@@ -82,10 +82,31 @@ TEST_P(CircusLevelTest, ASkilledPlayerFinishesWithAllThreeGemsSavedAndTheFinishP
     EXPECT_EQ(stage->Stage, 2) << "the stage select comes back on the circus";
     EXPECT_TRUE(game.Find("Runner").ActiveSelf()) << "every circus level starts on land";
 
-    PlayOut();
+    // The show tank, where a level has one: swum through from its entry gate to its exit gate,
+    // with its sea creatures kept under the surface and out of its walls and bed.
+    engine::Entity* entryGate = game.Engine().Scenes().ActiveScene()->FindEntity("EntryGate");
+    engine::Entity& swimmer = game.Find("Swimmer");
+    engine::Entity& camera = game.Find("Main Camera");
+    testing_support::PondWatch watch(game.Engine(), kTankSurface);
+    double swimSeconds = 0.0;
+    for (int frames = 0; frames < kMostFrames && !manager->GetFinishState() && !manager->getLifeState(); ++frames) {
+        game.Frames(1);
+        if (!swimmer.ActiveSelf()) continue;
+        swimSeconds += 1.0 / 60.0;
+        watch.Look(camera.Position().x + kViewOffset, kViewHalfWidth + 1.7f);
+    }
     const double runSeconds = engine::Time::RealNow();
     ASSERT_TRUE(manager->GetFinishState()) << WhereItStopped(player);
     game.Frames(5);
+    if (entryGate) {
+        EXPECT_TRUE(entryGate->GetComponent<game::PlayerEnterEffect>()->HasFired());
+        EXPECT_TRUE(game.Find("ExitGate").GetComponent<game::PlayerEnterEffect>()->HasFired());
+        EXPECT_GT(swimSeconds, 8.0) << "a real stretch of water";
+        EXPECT_GT(watch.Looks(), 100) << "creatures to meet in the tank";
+        EXPECT_EQ(watch.AboveSurface() + watch.InGround(), 0) << watch.Report();
+    } else {
+        EXPECT_EQ(swimSeconds, 0.0) << "all on land";
+    }
 
     EXPECT_GE(runSeconds, 45.0);
     EXPECT_LE(runSeconds, 70.0);

@@ -25,10 +25,12 @@ import power_ups  # noqa: E402
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 ART = "sprites/beach/"
+STAGE = 4          # the stage's place in the story, as the stage select counts them
 GT = -6.0          # the ground's top, on the sand and on the cliffs
 SURF = -6.8        # a cove's surface
 FLOOR = -22.0      # a cove's bed
 RAMP = 12.0        # how far the ramp out of a cove reaches back under the water
+RAMP_JOINT = -9.5  # the height of the ramp at the exit gate, where its slope eases to the land
 SPAWN_AHEAD = 26.0  # how far ahead of the camera creatures come in
 # Depths in a cove: creatures come in at -5 (the spawner's depth); the bed, the banks, the rocks
 # and the foam draw in front of them, the pickups and the swimmer (-8) in front of those.
@@ -87,7 +89,7 @@ def write(relative, data):
 
 # --- the ramps out of the coves: one slope each, drawn to match the ground ---------------------
 
-RAMP_BED_TALL = 30.0  # the slope under water, from 9.5 under the ground's top down past the bed
+RAMP_BED_TALL = 30.0  # the slope under water, from the joint down past the bed
 RAMP_TOP_TALL = 28.0  # the slope out of the water, from the ground's top down
 PX = 20               # picture pixels per unit, as the ground tiles have
 RAMP_LOOKS = {
@@ -124,10 +126,10 @@ def slope_svg(width, tall, rise, look, what):
 
 
 def ramp_art():
-    pictures = {"ramp_bed.svg": slope_svg(RAMP, RAMP_BED_TALL, -9.5 - FLOOR, "sea_bed.svg",
+    pictures = {"ramp_bed.svg": slope_svg(RAMP, RAMP_BED_TALL, RAMP_JOINT - FLOOR, "sea_bed.svg",
                                           "The slope out of a cove under the water")}
     for ground in ("sand.svg", "cliff.svg"):
-        pictures[ramp_top_look(ground)] = slope_svg(6, RAMP_TOP_TALL, GT + 9.5, ground,
+        pictures[ramp_top_look(ground)] = slope_svg(6, RAMP_TOP_TALL, GT - RAMP_JOINT, ground,
                                                     "The slope out of a cove above the water")
     for name, text in pictures.items():
         with open(os.path.join(CONTENT, ART, name), "w") as out:
@@ -137,7 +139,7 @@ def ramp_art():
 
 # --- the stage's templates: the shared shapes in beach looks -----------------------------------
 
-def reskinned(name, look, size=None, order=1):
+def reskinned(name, look, order=1):
     """A copy of a shared template whose first picture (its own or its Look child's) is `look`."""
     t = copy.deepcopy(load(os.path.join("templates", name + ".json")))
     root = t["entity"]
@@ -146,8 +148,6 @@ def reskinned(name, look, size=None, order=1):
         for c in holder.get("components", []):
             if c["type"] == "SpriteRenderer":
                 c["Sprite"] = ART + look
-                if size:
-                    c["Size"] = size
                 c["Order"] = order
                 return t
     raise SystemExit(f"templates/{name}.json has no picture to dress")
@@ -181,8 +181,8 @@ class Level:
         self.name = f"BeachCliffsLevel{number}"
         self.sky, self.mid = sky, mid
         self.spawn_seconds = spawn_seconds
-        self.physics, self.scenery, self.hazards, self.platforms = [], [], [], []
-        self.boxes, self.coins, self.gems, self.carnies, self.gates = [], [], [], [], []
+        self.scenery, self.hazards, self.platforms = [], [], []
+        self.boxes, self.coins, self.gems, self.carnies = [], [], [], []
         self.land = []   # (left, right) of each stretch of ground
         self.coves = []  # (bank, exit) of each cove
         self.x = -12.0   # where the next stretch starts
@@ -238,14 +238,13 @@ class Level:
     def crate(self, x, level=0):
         self.boxes.append(tpl("beach/Crate", f"Crate{len(self.boxes):02d}", [x, GT + 0.6 + 1.2 * level, 1]))
 
-    def carnie(self, x, meet, bomber=False, speed=-3.5, cave=False):
-        """A carnie at `x` that sets off when the runner is near `meet`."""
+    def carnie(self, x, meet, bomber=False, speed=-3.5):
+        """A carnie at `x` that sets off when the runner is near `meet` (past a cove, sooner: the
+        swim is slower than the run, so it is met nearer where it stood)."""
         t = load(os.path.join("templates", ("CarnieBomber" if bomber else "Carnie") + ".json"))["entity"]
         t["name"] = f"Carnie{len(self.carnies) + 1}"
         t["position"] = [r2(x), r2(GT + 0.63), 0]
         self.set_off(t, meet, speed)
-        if cave:
-            t["components"].append({"type": "KillMeOnCave"})
         self.carnies.append(t)
 
     def crab(self, x, meet, speed=-3.5):
@@ -340,7 +339,7 @@ class Level:
         # The story's last level: its finish leads straight on to the closing cut scene.
         gm["components"][0]["LastStage"] = stage_end
         ents.append(gm)
-        ents.append({"name": "LastStage", "components": [{"type": "LastStage", "Stage": 4}]})
+        ents.append({"name": "LastStage", "components": [{"type": "LastStage", "Stage": STAGE}]})
         ents += self.camera()
         ents += self.characters(W)
         ents.append(e("Ground", None, None, self.ground_shapes(), static=True))
@@ -448,8 +447,8 @@ class Level:
         for k, (bank, exit) in enumerate(self.coves):
             out.append(box(f"Bed{k}", bank, exit - RAMP, FLOOR))
             # the ramp out of the water: from the bed up to the next land's top, 6 on
-            out.append(e(f"Ramp{k}", [exit, -9.5, 0], [{"type": "PolygonCollider", "Points": [
-                [-RAMP, FLOOR + 9.5], [0, 0], [6, 3.5], [6, -24], [-RAMP, -24]]}], static=True))
+            out.append(e(f"Ramp{k}", [exit, RAMP_JOINT, 0], [{"type": "PolygonCollider", "Points": [
+                [-RAMP, FLOOR - RAMP_JOINT], [0, 0], [6, GT - RAMP_JOINT], [6, -24], [-RAMP, -24]]}], static=True))
             # the surface: swimmers are held under it, what falls in goes through
             out.append(e(f"SurfaceLid{k}", [(bank + exit - 1.2) / 2, SURF, 0], [
                 {"type": "BoxCollider", "Size": [r2(exit - 1.2 - bank), 0.4], "OneWay": [0, -1]}], static=True))
@@ -526,7 +525,7 @@ class Level:
             tiles(f"Bed{n}_", bank, exit - RAMP, FLOOR, "sea_bed.svg", COVE_BANK_Z)
             # the ramp's look: its slope under the water in front of the creatures, its top out of
             # the water behind the runner
-            out.append(e(f"RampBed{n}", [exit - RAMP / 2, -9.5 - RAMP_BED_TALL / 2, COVE_BANK_Z],
+            out.append(e(f"RampBed{n}", [exit - RAMP / 2, RAMP_JOINT - RAMP_BED_TALL / 2, COVE_BANK_Z],
                          [sprite(ART + "ramp_bed.svg", [RAMP, RAMP_BED_TALL])], static=True))
             out.append(e(f"RampTop{n}", [exit + 3, GT - RAMP_TOP_TALL / 2, 2],
                          [sprite(ART + ramp_top_look(self.ground), [6, RAMP_TOP_TALL])], static=True))
@@ -548,7 +547,8 @@ class Level:
 # --- the five levels -----------------------------------------------------------------------------
 
 def level1():
-    """Down to the beach: a gentle run over the sand, one calm cove with a gem among the reef."""
+    """Down to the beach: a gentle run over the sand, a crab, one tall rock that a sign teaches the
+    air jump for, and one calm cove with a gem among the reef."""
     L = Level(1, "sky_far.svg", "cliffs_mid.svg", 2.6)
     L.row(8, 20, GT + 0.9, 7)
     L.sign(5.5)
