@@ -33,7 +33,8 @@ struct WoodLevel {
     // Bogles that run into a stone ahead of the runner and are gone.
     int stoneBogles;
     // The swamps' gators and eels come at random; each run is played with a fixed seed so that a
-    // failure can be replayed frame for frame (the bot took every gem over seeds 1 to 8).
+    // failure can be replayed frame for frame (over seeds 1 to 8 the bot took every gem and the
+    // creatures kept to the water).
     std::uint64_t seed;
     std::string Name() const { return "DarkForestLevel" + std::to_string(number); }
     std::string GemKey() const { return Name() + "Gems"; }
