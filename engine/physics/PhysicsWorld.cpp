@@ -65,15 +65,20 @@ int PieceCount(const b2Body& body) {
     return pieces;
 }
 
-// True when the entity had been moved and the body was put there.
-bool PushIfMoved(const Entity& entity, b2Body& body, PlacementMark& mark) {
-    const Vec3 position = entity.Position();
-    const Quat rotation = entity.Rotation();
-    if (position.x == mark.position.x && position.y == mark.position.y && rotation == mark.rotation) return false;
-    body.SetTransform({position.x, position.y}, ZAngle(rotation));
-    if (body.GetType() != b2_staticBody) body.SetAwake(true);
-    Mark(entity, body, mark);
-    return true;
+// A creature swims a little further each step. Box2D's broad phase gives every shape a margin,
+// and a shape that leaves it is taken out of the tree, put back in and searched for new pairs:
+// SetTransform alone leaves no room for the way it goes, so a steady swimmer would go through
+// that at nearly every step. Told the step, the broad phase stretches the margin along it, as it
+// does for bodies that physics moves, and puts the shape back a few times less often. Chains of
+// edges are left as they are: their stretched boxes would overlap their neighbours' far more.
+void StretchMarginsAlongMove(b2BroadPhase& broadPhase, const b2Body& body, const b2Transform& to) {
+    for (const b2Fixture* fixture = body.GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+        if (fixture->GetType() == b2Shape::e_edge || fixture->GetType() == b2Shape::e_chain) continue;
+        const b2FixtureProxy& proxy = ProxyOf(*fixture, 0);
+        b2AABB after;
+        fixture->GetShape()->ComputeAABB(&after, to, 0);
+        broadPhase.MoveProxy(proxy.proxyId, after, after.GetCenter() - proxy.aabb.GetCenter());
+    }
 }
 
 // Box2D makes no new contacts for a sleeping body with shapes that have no body of their own,
@@ -300,20 +305,35 @@ void PhysicsWorld::OnPhysicsWorldStep(float step) {
 }
 
 void PhysicsWorld::PushHandMoves() {
+    // The bodies whose entities were moved since physics last placed them.
     placements_.clear();
+    const auto noteIfMoved = [this](const Entity& entity, b2Body& body, PlacementMark& mark, bool ownBody) {
+        const Vec3 position = entity.Position();
+        const Quat rotation = entity.Rotation();
+        if (position.x == mark.position.x && position.y == mark.position.y && rotation == mark.rotation) return;
+        placements_.push_back({&entity, &body, &mark, position, rotation, ownBody, false});
+    };
     for (RigidBody* body : bodies_)
-        if (body->body_->IsEnabled()) placements_.push_back({&body->GetEntity(), body->body_, &body->mark_, false});
+        if (body->body_->IsEnabled()) noteIfMoved(body->GetEntity(), *body->body_, body->mark_, false);
     for (Collider* collider : ownBodies_)
-        placements_.push_back({&collider->GetEntity(), collider->ownBody_, &collider->mark_, true});
+        noteIfMoved(collider->GetEntity(), *collider->ownBody_, collider->mark_, true);
     ShiftScrollingScenery();
     // The search for sleepers under a moved shape is only worth its cost while some body sleeps.
     const bool anyAsleep = std::any_of(bodies_.begin(), bodies_.end(), [](const RigidBody* body) {
         return body->body_->IsEnabled() && body->body_->GetType() != b2_staticBody && !body->body_->IsAwake();
     });
     movedOwnBodies_.clear();
-    for (const HandPlacement& placement : placements_)
-        if (PushIfMoved(*placement.entity, *placement.body, *placement.mark) && placement.ownBody && anyAsleep)
-            movedOwnBodies_.push_back(placement.body);
+    for (const HandPlacement& placement : placements_) {
+        b2Body& body = *placement.body;
+        const b2Vec2 position(placement.position.x, placement.position.y);
+        const float angle = ZAngle(placement.rotation);
+        if (body.GetType() != b2_dynamicBody && body.IsEnabled() && !placement.scrolled)
+            StretchMarginsAlongMove(BroadPhaseOf(*world_), body, b2Transform(position, b2Rot(angle)));
+        body.SetTransform(position, angle);
+        if (body.GetType() != b2_staticBody) body.SetAwake(true);
+        Mark(*placement.entity, body, *placement.mark);
+        if (placement.ownBody && anyAsleep) movedOwnBodies_.push_back(&body);
+    }
     if (!movedOwnBodies_.empty()) WakeBodiesUnder(*world_, movedOwnBodies_);
 }
 
@@ -326,13 +346,12 @@ void PhysicsWorld::PushHandMoves() {
 // as before, so no pair can start late; the bodies themselves are placed exactly as before, the
 // scenery by hand and the rest not at all.
 void PhysicsWorld::ShiftScrollingScenery() {
+    // How far a plain move (no turn) of static scenery takes its body.
     const auto handShift = [](const HandPlacement& placement) -> std::optional<b2Vec2> {
-        if (placement.body->GetType() != b2_staticBody || !placement.body->IsEnabled()) return std::nullopt;
-        const Vec3 position = placement.entity->Position();
-        const PlacementMark& mark = *placement.mark;
-        if (position.x == mark.position.x && position.y == mark.position.y) return std::nullopt;
-        if (placement.entity->Rotation() != mark.rotation) return std::nullopt;
-        return b2Vec2(position.x, position.y) - placement.body->GetPosition();
+        const b2Body& body = *placement.body;
+        if (body.GetType() != b2_staticBody || !body.IsEnabled() || placement.rotation != placement.mark->rotation)
+            return std::nullopt;
+        return b2Vec2(placement.position.x, placement.position.y) - body.GetPosition();
     };
     const auto sameMove = [](b2Vec2 a, b2Vec2 b) { return b2DistanceSquared(a, b) <= kSameScroll * kSameScroll; };
 
@@ -363,8 +382,11 @@ void PhysicsWorld::ShiftScrollingScenery() {
     const b2Vec2 shift = most->shift;
 
     scrolled_.clear();
-    for (const HandPlacement& placement : placements_)
-        if (const auto own = handShift(placement); own && sameMove(*own, shift)) scrolled_.push_back(placement.body);
+    for (HandPlacement& placement : placements_)
+        if (const auto own = handShift(placement); own && sameMove(*own, shift)) {
+            placement.scrolled = true;
+            scrolled_.push_back(placement.body);
+        }
     std::sort(scrolled_.begin(), scrolled_.end());
     // The tree's boxes go along with the scenery; the bodies the shift does not carry never
     // left their places, and their boxes are held against where they are, as a move would.

@@ -97,9 +97,12 @@ private:
         const Entity* entity;
         b2Body* body;
         PlacementMark* mark;
+        Vec3 position;  // where the entity now is
+        Quat rotation;
         bool ownBody;
+        bool scrolled = false;  // carried by the shift of the broad phase this step
     };
-    std::vector<HandPlacement> placements_;  // scratch: every body placed from its entity this step
+    std::vector<HandPlacement> placements_;  // scratch: the bodies whose entities were moved by hand
     std::vector<const b2Body*> scrolled_;    // scratch: the scenery shifted with the origin, sorted
 };
 
