@@ -117,8 +117,8 @@ TEST_F(LoadingScreenTest, WithoutTheLoadingScreenTheTargetOpensDirectlyAndNothin
     ASSERT_TRUE(game.Open("Menu"));
     LoadSceneScript::sceneToLoad = 4;
     engine::LogCapture log;
-    LoadSceneScript::LoadScene(12, false);
-    EXPECT_THAT(log.Lines(), Contains("Scene at build index 12 is not in the build list; nothing loaded"));
+    LoadSceneScript::LoadScene(40, false);  // past every place the build list has
+    EXPECT_THAT(log.Lines(), Contains("Scene at build index 40 is not in the build list; nothing loaded"));
     LoadSceneScript::LoadScene(27, false);
     game.Frames(1);
     EXPECT_EQ(player.Scene(), "Endless");

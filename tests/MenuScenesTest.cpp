@@ -218,7 +218,10 @@ TEST_F(MenuScenesTest, LevelButtonsStoreTheOpeningCutSceneOrOpenTheirBuildIndexA
             SCOPED_TRACE(levelScene);
             Start("Menu");
             OpenStory();
-            for (int step = 0; step < stage; ++step) player.Tap("Menu/StoryPanel/Content/Right");
+            // The menu comes back on the stage of the level played last, so walk from wherever it is.
+            for (int step = 0; step < 5 && Menu().GetMeCurrent() != stage; ++step)
+                player.Tap("Menu/StoryPanel/Content/Right");
+            ASSERT_EQ(Menu().GetMeCurrent(), stage);
             game.Frames(30);  // the card has come in
             const std::string button = card + "Level" + std::to_string(level);
             const bool built =

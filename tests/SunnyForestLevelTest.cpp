@@ -170,9 +170,78 @@ TEST(SunnyForestPondTest, CreaturesInThePondStayUnderTheSurfaceAndOutOfTheBanks)
             if (swimmer.ActiveSelf()) watch.Look(camera.Position().x + kViewOffset, kViewHalfWidth + 1.7f);
         }
         EXPECT_TRUE(gameManager.GetFinishState());
+        EXPECT_EQ(gameManager.GemCount(), 3) << "no draw of the creatures costs the skilled player a gem";
         EXPECT_GT(watch.Looks(), 100) << "creatures to meet in the pond";
         EXPECT_EQ(watch.AboveSurface(), 0) << watch.Report();
         EXPECT_EQ(watch.InGround(), 0) << watch.Report();
+    }
+}
+
+// The skilled player until the runner reaches `at`, then, once it is on the ground, a jump and a
+// quick second tap for the jump in the air; after that nothing more.
+class DoubleJumpAt : public engine::InputSource {
+public:
+    DoubleJumpAt(engine::Engine& engine, float at)
+        : bot_(engine, kPondBed + 0.6f, kPondSurface - 0.6f), engine_(engine), at_(at) {}
+
+    std::vector<engine::InputEvent> Poll(std::uint64_t frame) override {
+        if (!jumpedAt_) {
+            engine::Entity* runner = engine_.FindWithTag("Player");
+            const auto* script = runner ? runner->GetComponent<game::PlayerRunningScript>() : nullptr;
+            if (!script || runner->Position().x < at_) return bot_.Poll(frame);
+            if (script->IsInAir()) return {};
+            jumpedAt_ = frame;
+            return Tap(1);
+        }
+        if (frame == jumpedAt_ + 12) return Tap(2);
+        return {};
+    }
+
+private:
+    static std::vector<engine::InputEvent> Tap(std::int64_t finger) {
+        std::vector<engine::InputEvent> events(2);
+        events[0].type = engine::InputEvent::Type::FingerDown;
+        events[1].type = engine::InputEvent::Type::FingerUp;
+        for (auto& e : events) e.fingerId = 1000 + finger, e.position = {360.0f, 800.0f};
+        return events;
+    }
+
+    testing_support::RunnerBot bot_;
+    engine::Engine& engine_;
+    float at_;
+    std::uint64_t jumpedAt_ = 0;
+};
+
+// The cave teaches before it punishes: a jump in the air at its way in meets the thorns hanging
+// there (a heart) and the bare rock over them, and the runner runs on; the same jump further in
+// meets the points, which end the run.
+TEST(SunnyForestCaveTest, AJumpInTheAirCostsAHeartAtTheWayInAndTheRunFurtherIn) {
+    struct Case {
+        float at;
+        bool dies;
+    };
+    for (const Case c : {Case{204.0f, false}, Case{217.0f, true}}) {
+        SCOPED_TRACE("a double jump from x = " + std::to_string(c.at));
+        engine::LogCapture quiet;
+        HeadlessGame run(testing_support::HeadlessGameOptions().Seeded(3));
+        DoubleJumpAt player(run.Engine(), c.at);
+        run.Input().SetSource(&player);
+        ASSERT_TRUE(run.Engine().Scenes().LoadScene(kBuildIndex));
+        run.Frames(1);
+        auto& gameManager = *run.Find("GameManager").GetComponent<game::GameManager>();
+        engine::Entity& runner = run.Find("Runner");
+        int heartsBefore = 0;
+        for (int frame = 0; frame < kMostFrames && runner.Position().x < c.at; ++frame) {
+            heartsBefore = gameManager.HeartCount();
+            run.Frames(1);
+        }
+        ASSERT_GE(runner.Position().x, c.at);
+        run.Frames(100);  // the jump, up through what hangs above, and down again
+        EXPECT_EQ(gameManager.getLifeState(), c.dies);
+        if (!c.dies) {
+            EXPECT_EQ(gameManager.HeartCount(), heartsBefore - 1) << "the thorns take one heart";
+        }
+        EXPECT_EQ(quiet.Count("CAVE HIT"), c.dies ? 1 : 0);
     }
 }
 

@@ -80,8 +80,36 @@ def path(points, close_far=None):
     return d
 
 
-def shifted(points, dy):
-    return [[p[0], p[1] + dy] for p in points]
+def offset_into_rock(points, up, depth):
+    """The line `depth` into the rock, measured square to the line at every point (a straight
+    shift up or down would thin the band to nothing where the shoulders turn steep). `up` is +1
+    when the rock lies above the line (on its left walking it left to right), -1 below."""
+    out = []
+    for i, p in enumerate(points):
+        normals = []
+        segments = ([(points[i - 1], p)] if i > 0 else []) + ([(p, points[i + 1])] if i + 1 < len(points) else [])
+        for a, b in segments:
+            tx, ty = b[0] - a[0], b[1] - a[1]
+            length = math.hypot(tx, ty) or 1.0
+            normals.append((-ty * up / length, tx * up / length))
+        nx, ny = (sum(n[0] for n in normals) / len(normals), sum(n[1] for n in normals) / len(normals))
+        length = math.hypot(nx, ny) or 1.0
+        # At a corner the band keeps its depth off both sides, up to twice as far at a sharp point.
+        reach = depth / max(length, 0.5)
+        out.append([round(p[0] + nx / length * reach, 3), round(p[1] + ny / length * reach, 3)])
+    # In a point narrower than the band the offsets of its two sides cross over: a point of the
+    # line that came nearer than the band's depth to some other part of the edge is left out, so
+    # the band fills the point and the body keeps to its root.
+    return [q for q in out if distance_to_line(q, points) > 0.95 * depth]
+
+
+def distance_to_line(q, points):
+    best = float("inf")
+    for (ax, ay), (bx, by) in zip(points, points[1:]):
+        dx, dy = bx - ax, by - ay
+        t = max(0.0, min(1.0, ((q[0] - ax) * dx + (q[1] - ay) * dy) / ((dx * dx + dy * dy) or 1.0)))
+        best = min(best, math.hypot(q[0] - ax - t * dx, q[1] - ay - t * dy))
+    return best
 
 
 def svg(name, line, up, seed):
@@ -93,7 +121,7 @@ def svg(name, line, up, seed):
     closed = line + [[line[-1][0], far], [line[0][0], far]]
     # The band along the edge: darker under a ceiling, lit along a floor's top.
     band, body = ("#29355a", "#3f4d74") if up > 0 else ("#6f86b8", "#3f4d74")
-    inner = shifted(line, up * 0.4)
+    inner = offset_into_rock(line, up, 0.4)
     inner_closed = inner + [[inner[-1][0], far], [inner[0][0], far]]
     parts = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{w:g}" height="{h:g}" viewBox="0 0 {w:g} {h:g}">',
              f'  <!-- {"Ceiling" if up > 0 else "Floor"} rock written by tools/cave_art.py: the jagged '

@@ -164,18 +164,32 @@ x = B; k = 0
 while x < E + 6 - 0.01:
     w = min(6, E + 6 - x)
     scen.append(e(f"Water{k:02d}", [r2(x + w / 2), SURF - 5, 3], [sprite("sprites/forest/water_body.svg", [r2(w + 0.02), 10.02])], static=True))
+    scen.append(e(f"PondBack{k:02d}", [r2(x + w / 2), SURF - 10, 4], [sprite("sprites/forest/pond_back.svg", [r2(w + 0.02), 20])], static=True))
     scen.append(e(f"Deep{k:02d}", [r2(x + w / 2), SURF - 15, 3], [sprite("sprites/forest/water_deep.svg", [r2(w + 0.02), 10.02])], static=True))
     scen.append(e(f"Surface{k:02d}", [r2(x + w / 2), SURF + 0.05, POND_BANK_Z], [sprite("sprites/forest/water_surface.svg", [r2(w + 0.02), 1.2], 0, Color=[1, 1, 1, 0.85])], static=True))
     x += 6; k += 1
 # signs by the path: tap to jump, and tap again in the air to reach the planks
 scen.append(e("SignJump", [5.5, GT + 1.0, 3], [sprite("sprites/forest/sign_jump.svg", [1.6, 2])], static=True))
 scen.append(e("SignDouble", [72, GT + 1.0, 3], [sprite("sprites/forest/sign_double.svg", [1.6, 2])], static=True))
-# the cave's dim inside
+# The cave runs through a hill: its dim inside from the path up to the ceiling, the hill's rock
+# over the ceiling with a grassy top, and its two mouths (tools/forest_art.py draws the pieces).
 CAVE0, CAVE1 = 204.0, 236.0
+HILL_TOP = 9.0  # the top of the hill's pieces; the grass line runs 1 below it
+HILL_Z = 0.9    # over the ceiling's slabs, so their points hang from the hill's rock; under the runner
 x = CAVE0; k = 0
 while x < CAVE1 - 0.01:
-    scen.append(e(f"CaveBack{k}", [x + 4, 0, 8], [sprite("sprites/forest/cave_back.svg", [8.02, 20])], static=True))
+    scen.append(e(f"CaveBack{k}", [x + 4, GT + 6.5, 8], [sprite("sprites/forest/cave_back.svg", [8.02, 14])], static=True))
     x += 8; k += 1
+for k in range(4):
+    scen.append(e(f"HillRock{k}", [CAVE0 + 2 + 3.5 + 7 * k, HILL_TOP - 3.6, HILL_Z], [sprite("sprites/forest/cave_rock.svg", [7.02, 7.2])], static=True))
+scen.append(e("CaveMouthIn", [CAVE0 - 1, r2(GT + 7.5), HILL_Z], [sprite("sprites/forest/cave_mouth.svg", [6, 15])], static=True))
+scen.append(e("CaveMouthOut", [CAVE1 + 1, r2(GT + 7.5), HILL_Z], [sprite("sprites/forest/cave_mouth.svg", [6, 15], FlipX=True)], static=True))
+# Where the ground drops into the pond, and reeds at both ends of the water, where the form changes.
+scen.append(e("PondBank", [B - 0.1, GT - 8.5, 1.9], [sprite("sprites/forest/bank.svg", [1.6, 17])], static=True))
+scen.append(e("ReedsIn", [B + 0.9, r2(SURF + 1.2), -6.5], [sprite("sprites/forest/pond_reeds.svg", [2.4, 3])], static=True))
+scen.append(e("ReedsOut", [E - 1.5, r2(SURF + 1.2), -6.5], [sprite("sprites/forest/pond_reeds.svg", [2.4, 3], FlipX=True)], static=True))
+# The sign before the cave: a jump in the air meets the points overhead.
+scen.append(e("SignKeepLow", [198.0, GT + 1.2, 3], [sprite("sprites/forest/sign_keep_low.svg", [2.6, 2.4])], static=True))
 ents.append(e("Scenery", None, None, scen, static=True))
 
 # --- hazards ----------------------------------------------------------------------------------
@@ -184,9 +198,24 @@ def thorns(n, x): hz.append(tpl("Thorns", n, [x, GT + 0.5, 1]))
 def rock(n, x, s=1.0): hz.append(tpl("Rock", n, [x, r2(GT + 0.9 * s), 1], scale=[s, s, 1]))
 thorns("Thorns1", 28); rock("Rock1", 42); thorns("Thorns2", 54); rock("Rock2", 64)
 thorns("Thorns3", 103); thorns("Thorns4", 107); thorns("Thorns5", 111)
-# the cave: a low ceiling of points (no double jumps), bushes and a rock on the floor
-for k, cx in enumerate([207, 213, 219, 225, 231]):
-    hz.append(tpl("Stalactites", f"Ceiling{k}", [cx, 1.2, 1]))
+# the cave: a low ceiling of points (no double jumps), bushes and a rock on the floor. The first
+# stretch inside has no points: the hill's bare rock, which a jump in the air bumps against, under
+# it a bush of thorns on a vine.
+CAVE_ROOF = 2.05  # the underside of the hill's rock (tools/forest_art.py: ROCK_H - 0.25 under HILL_TOP)
+POINTS0, POINTS1 = 214.0, 232.0  # where the points hang: a double jump from the way in comes down short of them
+# One shape for the three stretches of points (the Stalactites template's, drawn out), so a runner
+# that dies against them and slides on is not hit anew by the next stretch.
+half = (POINTS1 - POINTS0) / 2
+hz.append(e("CeilingPoints", [r2((POINTS0 + POINTS1) / 2), 1.2, 1], [
+    {"type": "PolygonCollider", "Points": [[-half, 2], [-half, 0.4], [0.8 - half, -1.4], [half - 0.8, -1.4], [half, 0.5], [half, 2]]}],
+    [e(f"Points{k}", [r2(-half + 3 + 6 * k), 0, 0], [sprite("sprites/forest/stalactite.svg", [6, 4], 1)]) for k in range(3)],
+    static=True, tag="Cave"))
+for n, x0, x1 in (("CaveRoofIn", CAVE0, POINTS0), ("CaveRoofOut", POINTS1, CAVE1)):
+    hz.append(e(n, [r2((x0 + x1) / 2), CAVE_ROOF + 0.6, 0], [{"type": "BoxCollider", "Size": [r2(x1 - x0), 1.2]}], static=True))
+# Under the way in, lower than the points further in, thorns on a vine: a jump in the air costs a
+# heart here, where the sign warned of it, and the runner lives to keep low under the points.
+hz.append(e("HangingThorns", [207.5, -0.2, 1], [{"type": "BoxCollider", "IsTrigger": True, "Size": [1.1, 0.6]}], [
+    e("Look", [0, 0.9, 0], [sprite("sprites/forest/hanging_thorns.svg", [1.6, 2.6], 1)])], static=True, tag="Cave"))
 thorns("CaveThorns1", 212); rock("CaveRock", 222); thorns("CaveThorns2", 229)
 # water: rocks on the bed cost a heart, crystals are deadly
 hz.append(tpl("Rock", "BedRock1", [262, r2(FLOOR + 2.7), POND_ROCK_Z], scale=[3, 3, 1]))

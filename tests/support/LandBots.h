@@ -25,13 +25,11 @@
 
 namespace testing_support {
 
-/// Runs a land level well: each frame it foresees where a handful of ways of jumping over the
-/// next second and a half take the runner (its run, its jumps, gravity, what it lands on), and
-/// taps when the best of them jumps now. The best stays clear of cave walls, thorns, carnies and
-/// crates, and goes out of its way for gems and coins. While the character swims, PathBot plays.
-class RunnerBot : public engine::InputSource {
+/// What every land player shares: it taps to jump when WantsToJump says so, and while the
+/// character swims it hands over to the swimmer's PathBot.
+class LandBot : public engine::InputSource {
 public:
-    RunnerBot(engine::Engine& engine, float waterBottom, float waterTop) : engine_(engine), swimmer_(engine) {
+    LandBot(engine::Engine& engine, float waterBottom, float waterTop) : engine_(engine), swimmer_(engine) {
         swimmer_.SetWater(waterBottom, waterTop);
     }
 
@@ -65,6 +63,35 @@ public:
 
     int Taps() const { return taps_; }
 
+protected:
+    /// Whether to tap this frame; asked only while the runner runs and no tap is on its way.
+    virtual bool WantsToJump(engine::Entity& runner) = 0;
+
+    engine::Engine& GetEngine() const { return engine_; }
+
+private:
+    engine::Entity* Runner() const {
+        for (engine::Entity* e : engine_.FindAllWithTag("Player"))
+            if (e->GetComponent<game::PlayerRunningScript>()) return e;
+        return nullptr;
+    }
+
+    engine::Engine& engine_;
+    PathBot swimmer_;
+    bool swimming_ = false;
+    std::uint64_t nextTapFrame_ = 0;
+    std::int64_t nextFinger_ = 1;
+    int taps_ = 0;
+};
+
+/// Runs a land level well: each frame it foresees where a handful of ways of jumping over the
+/// next second and a half take the runner (its run, its jumps, gravity, what it lands on), and
+/// taps when the best of them jumps now. The best stays clear of cave walls, thorns, carnies and
+/// crates, and goes out of its way for gems and coins. While the character swims, PathBot plays.
+class RunnerBot : public LandBot {
+public:
+    using LandBot::LandBot;
+
 private:
     enum class Kind { Deadly, Hurts, Carnie, Crate, Ledge, Solid, Gem, Coin };
     struct Feature {
@@ -87,18 +114,12 @@ private:
     static constexpr float kHalfWidth = 0.45f;
     static constexpr float kHalfHeight = 0.8f;
 
-    engine::Entity* Runner() const {
-        for (engine::Entity* e : engine_.FindAllWithTag("Player"))
-            if (e->GetComponent<game::PlayerRunningScript>()) return e;
-        return nullptr;
-    }
-
-    bool WantsToJump(engine::Entity& runner) {
+    bool WantsToJump(engine::Entity& runner) override {
         const auto& script = *runner.GetComponent<game::PlayerRunningScript>();
         const auto& body = *runner.GetComponent<engine::RigidBody>();
         speed_ = script.IsDriven() ? script.MoveForce : body.Velocity().x;
         jump_ = script.JumpForce;
-        gravity_ = -engine_.Find<engine::PhysicsWorld>()->Gravity().y * body.GravityScale;
+        gravity_ = -GetEngine().Find<engine::PhysicsWorld>()->Gravity().y * body.GravityScale;
         const Motion now{runner.Position().x, runner.Position().y, body.Velocity().y, script.IsInAir(),
                          script.HasAirJump()};
         Look(now);
@@ -129,7 +150,7 @@ private:
                 return true;
             }
         } query;
-        engine_.Find<engine::PhysicsWorld>()->Box2D().QueryAABB(&query, area);
+        GetEngine().Find<engine::PhysicsWorld>()->Box2D().QueryAABB(&query, area);
         for (b2Fixture* fixture : query.found) {
             const auto* collider = reinterpret_cast<const engine::Collider*>(fixture->GetUserData().pointer);
             if (!collider) continue;
@@ -245,18 +266,64 @@ private:
         return cost;
     }
 
-    engine::Engine& engine_;
-    PathBot swimmer_;
-    bool swimming_ = false;
     std::vector<Feature> features_;
     std::map<const engine::Entity*, Sighting> carnies_;
     const Feature* gemAhead_ = nullptr;
     float speed_ = 0.0f;
     float jump_ = 0.0f;
     float gravity_ = 0.0f;
-    std::uint64_t nextTapFrame_ = 0;
-    std::int64_t nextFinger_ = 1;
-    int taps_ = 0;
+};
+
+/// A hasty player: it jumps once, never twice, as soon as something that hurts or stands in the
+/// way is just ahead at its feet or the ground ends before it, and never looks up, waits or goes
+/// out of its way. A level it can finish asks for nothing of the air jump or of timing.
+class RecklessRunnerBot : public LandBot {
+public:
+    using LandBot::LandBot;
+
+private:
+    static constexpr float kLookAhead = 1.8f;
+
+    bool WantsToJump(engine::Entity& runner) override {
+        const auto& script = *runner.GetComponent<game::PlayerRunningScript>();
+        if (script.IsInAir()) return false;
+        const engine::Vec3 at = runner.Position();
+        b2AABB ahead;
+        ahead.lowerBound = b2Vec2(at.x + 0.5f, at.y - 0.5f);
+        ahead.upperBound = b2Vec2(at.x + 0.5f + kLookAhead, at.y + 0.8f);
+        struct Query : b2QueryCallback {
+            bool blocked = false;
+            bool ReportFixture(b2Fixture* fixture) override {
+                const auto* collider = reinterpret_cast<const engine::Collider*>(fixture->GetUserData().pointer);
+                if (!collider) return true;
+                const engine::Entity& e = collider->GetEntity();
+                const bool harmful = e.CompareTag("Cave") || e.CompareTag("Enemy") || e.CompareTag("AboveBox");
+                const bool wall = !collider->IsTrigger && !collider->PassThrough && e.CompareTag("Untagged") &&
+                                  collider->OneWay == engine::Vec2(0.0f);
+                blocked = blocked || harmful || wall;
+                return !blocked;
+            }
+        } query;
+        auto& world = GetEngine().Find<engine::PhysicsWorld>()->Box2D();
+        world.QueryAABB(&query, ahead);
+        return query.blocked || !GroundAhead(world, at);
+    }
+
+    // Whether there is something to stand on just ahead, a little below the feet.
+    static bool GroundAhead(b2World& world, engine::Vec3 at) {
+        struct Ray : b2RayCastCallback {
+            bool hit = false;
+            float ReportFixture(b2Fixture* fixture, const b2Vec2&, const b2Vec2&, float fraction) override {
+                const auto* collider = reinterpret_cast<const engine::Collider*>(fixture->GetUserData().pointer);
+                if (!collider || collider->IsTrigger || collider->PassThrough) return -1.0f;
+                hit = true;
+                return fraction;
+            }
+        } ray;
+        const float x = at.x + 1.2f;
+        world.RayCast(&ray, b2Vec2(x, at.y), b2Vec2(x, at.y - 2.0f));
+        return ray.hit;
+    }
 };
 
 }  // namespace testing_support

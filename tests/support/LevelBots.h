@@ -148,6 +148,9 @@ private:
             }
         creatures_.clear();
         for (const engine::Entity* hitbox : Live("Enemy")) {
+            // A sea creature's hitbox is a child of the creature; an enemy of the land (a carnie
+            // that has run or fallen into the water) has no parent and does not swim at the swimmer.
+            if (!hitbox->Parent()) continue;
             const engine::Vec3 p = hitbox->Position();
             if (p.x < at_.x - 4.0f || p.x > at_.x + 14.0f) continue;
             creatures_.push_back(Describe(*hitbox));
