@@ -100,8 +100,8 @@ TEST_P(BeachCliffsLevelTest, ASkilledPlayerFinishesWithEveryGemAndTheFinishLeads
     EXPECT_EQ(manager->GEMS.size(), 3u);
     const auto gates = Gates();
     ASSERT_EQ(gates.size(), 2u * level.coves);
-    // The finish panel leads on to the next level, or on the last one to the story's end: the
-    // panel drawn in the frame it is finished in, before the cut scene opens.
+    // The finish panel leads on to the next level, or on the last one to the story's end, which
+    // the level opens by itself in the frame it is finished in.
     EXPECT_EQ(game.Find("HUD").GetComponent<game::InGameMenu>()->nextStageFirstLevelString, "Stage5Outro");
     const engine::Scene& scene = *game.Engine().Scenes().ActiveScene();
     EXPECT_EQ(scene.FindEntity(kFinishCard + "NextStage") != nullptr, level.number == kLastLevel);
@@ -110,7 +110,7 @@ TEST_P(BeachCliffsLevelTest, ASkilledPlayerFinishesWithEveryGemAndTheFinishLeads
     engine::Entity& runner = game.Find("Runner");
     engine::Entity& swimmer = game.Find("Swimmer");
     engine::Entity& camera = game.Find("Main Camera");
-    // Each cove has its spawner, on from its entry gate to its exit gate.
+    // Each cove has its spawner, on from its entry gate at most until its exit gate.
     std::vector<engine::Entity*> spawners;
     for (int cove = 1; cove <= level.coves; ++cove)
         spawners.push_back(&game.Find("Main Camera/Spawner" + (cove == 1 ? std::string() : std::to_string(cove))));
@@ -165,7 +165,7 @@ TEST_P(BeachCliffsLevelTest, ASkilledPlayerFinishesWithEveryGemAndTheFinishLeads
 
     if (level.number == kLastLevel) {
         // The story's end: the late step of the finishing frame stores the closing cut scene
-        // and opens it, so the finish panel is never drawn.
+        // and opens it; the finish panel is drawn once, as it begins to come in.
         ASSERT_TRUE(left) << "the closing cut scene follows the finish at once";
         EXPECT_EQ(game.Store().GetString("StageScene", ""), "Stage5Outro");
         ASSERT_EQ(game.Engine().Scenes().ActiveSceneName(), "CutScene");
