@@ -220,6 +220,56 @@ TEST_F(TriggerOverlapTest, ScriptedSceneryHearsWhatTestingEveryPairEveryStepWoul
     EXPECT_GT(begins, 200) << "the scene should keep making and breaking overlaps";
 }
 
+// Scenery that scrolls together (the physics world carries it in one move) past shapes that stay
+// put or go their own way, some pieces now and then pushed off the common move or jumped back:
+// the calls heard still match a full test of every pair at every step.
+TEST_F(TriggerOverlapTest, SceneryScrolledTogetherHearsWhatTestingEveryPairEveryStepWouldGive) {
+    std::mt19937 random(11);
+    const auto roll = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    Entity& scenery = Place("Scenery", {4.0f, 0.0f});
+    std::vector<Entity*> pieces;
+    for (int i = 0; i < 14; ++i) {
+        // Mostly edge chains (three pieces each in the broad phase), some of them triggers.
+        Entity& e = Shape("Piece" + std::to_string(i), {4.0f + 0.7f * static_cast<float>(i % 7), i < 7 ? -1.0f : 1.0f},
+                          i % 5 == 0 ? 0 : 2, i % 3 == 0);
+        e.SetParent(&scenery);
+        pieces.push_back(&e);
+    }
+    std::vector<Entity*> others;
+    for (int i = 0; i < 6; ++i)
+        others.push_back(&Shape("Fixed" + std::to_string(i), {-1.5f + 0.6f * i, 0.0f}, i, i % 2 == 0));
+    Entity& swimmer = Shape("Wanderer", {0.0f, 2.0f}, 1, true);
+
+    int begins = 0;
+    for (int step = 0; step < 500; ++step) {
+        scenery.TranslateWorld({-0.07f, 0.0f, 0.0f});
+        if (scenery.Position().x < -6.0f) scenery.SetPosition({4.0f, 0.0f, 0.0f});  // the next stretch of cave
+        swimmer.TranslateWorld(
+            {0.02f * static_cast<float>(roll(5) - 2), 0.03f * static_cast<float>(roll(3) - 1), 0.0f});
+        switch (roll(12)) {
+            case 0:  // one piece off the common move
+                pieces[static_cast<std::size_t>(roll(14))]->TranslateWorld({0.0f, 0.05f, 0.0f});
+                break;
+            case 1:
+                pieces[static_cast<std::size_t>(roll(14))]->SetRotation(
+                    engine::EulerDegrees(0.0f, 0.0f, static_cast<float>(roll(360))));
+                break;
+            case 2: {
+                Entity& e = *others[static_cast<std::size_t>(roll(6))];
+                e.SetActive(!e.ActiveSelf());
+                DropPairsOfShapesOutOfTheWorld();
+                break;
+            }
+            default:
+                break;
+        }
+        StepAndCompare(step);
+        if (HasFatalFailure()) return;
+        begins += static_cast<int>(begun.size());
+    }
+    EXPECT_GT(begins, 100) << "the scenery should keep meeting the shapes it passes";
+}
+
 // A zone and the scenery inside it that both stay put go on hearing stays while other things
 // move, and hear the end when the scenery is finally moved out.
 TEST_F(TriggerOverlapTest, PairsThatStayPutKeepHearingStaysUntilASideMoves) {

@@ -135,8 +135,6 @@ void AnimationController::OnFrame() {
 }
 
 void AnimationController::Step(float seconds) {
-    // An event receiver may swap the controller; the events reached point into this data.
-    const auto keepAlive = machine_->SharedData();
     reached_.clear();
     machine_->Advance(seconds, reached_);
     ApplyPose();
@@ -236,6 +234,10 @@ void AnimationController::ApplyTrack(const AnimationTrack& track, Binding& bindi
 }
 
 void AnimationController::CallEvents() {
+    if (reached_.empty()) return;
+    // A receiver may swap the controller; the events reached point into this data. Most steps
+    // reach no event, and copying the handle costs two atomic counts.
+    const auto keepAlive = machine_->SharedData();
     Entity& entity = GetEntity();
     for (const AnimationClip::Event* event : reached_) {
         // By index: a receiver may add components to the entity.

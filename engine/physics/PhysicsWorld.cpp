@@ -6,6 +6,7 @@
 #include <array>
 #include <cassert>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_set>
@@ -23,6 +24,12 @@
 
 namespace engine {
 namespace {
+
+// Hand moves this close to each other count as one scroll; the pieces go to their exact places
+// after the shift, well inside their broad-phase margins.
+constexpr float kSameScroll = 1e-4f;
+// Fewer pieces than this moving together are cheaper put back one by one.
+constexpr int kScrollWorthShifting = 24;
 
 // A fixture's box is the first member of its broad-phase proxy, which Box2D declares.
 const b2FixtureProxy& ProxyOf(const b2Fixture& fixture, int32 child) {
@@ -50,15 +57,28 @@ void Mark(const Entity& entity, const b2Body& body, PlacementMark& mark) {
     mark.bodyAngle = body.GetAngle();
 }
 
-// True when the entity had been moved and the body was put there.
-bool PushIfMoved(const Entity& entity, b2Body& body, PlacementMark& mark) {
-    const Vec3 position = entity.Position();
-    const Quat rotation = entity.Rotation();
-    if (position.x == mark.position.x && position.y == mark.position.y && rotation == mark.rotation) return false;
-    body.SetTransform({position.x, position.y}, ZAngle(rotation));
-    if (body.GetType() != b2_staticBody) body.SetAwake(true);
-    Mark(entity, body, mark);
-    return true;
+// Broad-phase pieces of a body: one per shape, one per segment of an edge chain.
+int PieceCount(const b2Body& body) {
+    int pieces = 0;
+    for (const b2Fixture* fixture = body.GetFixtureList(); fixture; fixture = fixture->GetNext())
+        pieces += fixture->GetShape()->GetChildCount();
+    return pieces;
+}
+
+// A creature swims a little further each step. Box2D's broad phase gives every shape a margin,
+// and a shape that leaves it is taken out of the tree, put back in and searched for new pairs:
+// SetTransform alone leaves no room for the way it goes, so a steady swimmer would go through
+// that at nearly every step. Told the step, the broad phase stretches the margin along it, as it
+// does for bodies that physics moves, and puts the shape back a few times less often. Chains of
+// edges are left as they are: their stretched boxes would overlap their neighbours' far more.
+void StretchMarginsAlongMove(b2BroadPhase& broadPhase, const b2Body& body, const b2Transform& to) {
+    for (const b2Fixture* fixture = body.GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+        if (fixture->GetType() == b2Shape::e_edge || fixture->GetType() == b2Shape::e_chain) continue;
+        const b2FixtureProxy& proxy = ProxyOf(*fixture, 0);
+        b2AABB after;
+        fixture->GetShape()->ComputeAABB(&after, to, 0);
+        broadPhase.MoveProxy(proxy.proxyId, after, after.GetCenter() - proxy.aabb.GetCenter());
+    }
 }
 
 // Box2D makes no new contacts for a sleeping body with shapes that have no body of their own,
@@ -285,17 +305,99 @@ void PhysicsWorld::OnPhysicsWorldStep(float step) {
 }
 
 void PhysicsWorld::PushHandMoves() {
+    // The bodies whose entities were moved since physics last placed them.
+    placements_.clear();
+    const auto noteIfMoved = [this](const Entity& entity, b2Body& body, PlacementMark& mark, bool ownBody) {
+        const Vec3 position = entity.Position();
+        const Quat rotation = entity.Rotation();
+        if (position.x == mark.position.x && position.y == mark.position.y && rotation == mark.rotation) return;
+        placements_.push_back({&entity, &body, &mark, position, rotation, ownBody, false});
+    };
     for (RigidBody* body : bodies_)
-        if (body->body_->IsEnabled()) PushIfMoved(body->GetEntity(), *body->body_, body->mark_);
+        if (body->body_->IsEnabled()) noteIfMoved(body->GetEntity(), *body->body_, body->mark_, false);
+    for (Collider* collider : ownBodies_)
+        noteIfMoved(collider->GetEntity(), *collider->ownBody_, collider->mark_, true);
+    ShiftScrollingScenery();
     // The search for sleepers under a moved shape is only worth its cost while some body sleeps.
     const bool anyAsleep = std::any_of(bodies_.begin(), bodies_.end(), [](const RigidBody* body) {
         return body->body_->IsEnabled() && body->body_->GetType() != b2_staticBody && !body->body_->IsAwake();
     });
     movedOwnBodies_.clear();
-    for (Collider* collider : ownBodies_)
-        if (PushIfMoved(collider->GetEntity(), *collider->ownBody_, collider->mark_) && anyAsleep)
-            movedOwnBodies_.push_back(collider->ownBody_);
+    for (const HandPlacement& placement : placements_) {
+        b2Body& body = *placement.body;
+        const b2Vec2 position(placement.position.x, placement.position.y);
+        const float angle = ZAngle(placement.rotation);
+        if (body.GetType() != b2_dynamicBody && body.IsEnabled() && !placement.scrolled)
+            StretchMarginsAlongMove(BroadPhaseOf(*world_), body, b2Transform(position, b2Rot(angle)));
+        body.SetTransform(position, angle);
+        if (body.GetType() != b2_staticBody) body.SetAwake(true);
+        Mark(*placement.entity, body, *placement.mark);
+        if (placement.ownBody && anyAsleep) movedOwnBodies_.push_back(&body);
+    }
     if (!movedOwnBodies_.empty()) WakeBodiesUnder(*world_, movedOwnBodies_);
+}
+
+// Endless scenery scrolls: every wall, rock and creature moved by hand the same way each step.
+// Put back one by one, each of their broad-phase pieces (a wall is dozens of edges) would leave
+// its margin, be taken out of the tree, put back in and searched for new pairs, nearly every
+// step. When most of the world's pieces make the same move, the whole tree is shifted with them
+// instead, which keeps its shape, and the pieces of the few bodies that did not make that move
+// are held against where they really are. Boxes that moved together keep overlapping or not
+// as before, so no pair can start late; the bodies themselves are placed exactly as before, the
+// scenery by hand and the rest not at all.
+void PhysicsWorld::ShiftScrollingScenery() {
+    // How far a plain move (no turn) of static scenery takes its body.
+    const auto handShift = [](const HandPlacement& placement) -> std::optional<b2Vec2> {
+        const b2Body& body = *placement.body;
+        if (body.GetType() != b2_staticBody || !body.IsEnabled() || placement.rotation != placement.mark->rotation)
+            return std::nullopt;
+        return b2Vec2(placement.position.x, placement.position.y) - body.GetPosition();
+    };
+    const auto sameMove = [](b2Vec2 a, b2Vec2 b) { return b2DistanceSquared(a, b) <= kSameScroll * kSameScroll; };
+
+    // The move that the most pieces make; a few candidates are enough to find it.
+    struct Candidate {
+        b2Vec2 shift;
+        int pieces;
+    };
+    std::array<Candidate, 4> candidates{};
+    std::size_t candidateCount = 0;
+    for (const HandPlacement& placement : placements_) {
+        const auto shift = handShift(placement);
+        if (!shift) continue;
+        const int pieces = PieceCount(*placement.body);
+        const auto same = std::find_if(candidates.begin(), candidates.begin() + candidateCount,
+                                       [&](const Candidate& c) { return sameMove(c.shift, *shift); });
+        if (same != candidates.begin() + candidateCount)
+            same->pieces += pieces;
+        else if (candidateCount < candidates.size())
+            candidates[candidateCount++] = {*shift, pieces};
+    }
+    const auto most = std::max_element(candidates.begin(), candidates.begin() + candidateCount,
+                                       [](const Candidate& a, const Candidate& b) { return a.pieces < b.pieces; });
+    if (most == candidates.begin() + candidateCount) return;
+    // Pieces that stay behind are put back and searched each step: worth it only while they are fewer.
+    const int allPieces = BroadPhaseOf(*world_).GetProxyCount();
+    if (most->pieces < kScrollWorthShifting || 2 * most->pieces < allPieces) return;
+    const b2Vec2 shift = most->shift;
+
+    scrolled_.clear();
+    for (HandPlacement& placement : placements_)
+        if (const auto own = handShift(placement); own && sameMove(*own, shift)) {
+            placement.scrolled = true;
+            scrolled_.push_back(placement.body);
+        }
+    std::sort(scrolled_.begin(), scrolled_.end());
+    // The tree's boxes go along with the scenery; the bodies the shift does not carry never
+    // left their places, and their boxes are held against where they are, as a move would.
+    b2BroadPhase& broadPhase = BroadPhaseOf(*world_);
+    broadPhase.ShiftOrigin(-shift);
+    for (const b2Body* body = world_->GetBodyList(); body; body = body->GetNext()) {
+        if (!body->IsEnabled() || std::binary_search(scrolled_.begin(), scrolled_.end(), body)) continue;
+        for (const b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
+            for (int32 child = 0; child < fixture->GetShape()->GetChildCount(); ++child)
+                broadPhase.MoveProxy(ProxyOf(*fixture, child).proxyId, fixture->GetAABB(child), b2Vec2_zero);
+    }
 }
 
 void PhysicsWorld::WriteBack() {

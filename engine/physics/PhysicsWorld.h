@@ -6,6 +6,7 @@
 
 #include "engine/Math.h"
 #include "engine/Subsystem.h"
+#include "engine/physics/PlacementMark.h"
 
 class b2Body;
 class b2World;
@@ -80,6 +81,7 @@ private:
     void AdoptShapes(RigidBody& body);
     void ForgetContacts(Collider& collider);
     void PushHandMoves();
+    void ShiftScrollingScenery();
     void WriteBack();
 
     std::unique_ptr<ContactBook> book_;
@@ -91,6 +93,17 @@ private:
     std::vector<RigidBody*> bodies_;             // every body component with a Box2D body
     std::vector<Collider*> ownBodies_;           // colliders attached through a static body of their own
     std::vector<const b2Body*> movedOwnBodies_;  // scratch: the own bodies moved by hand this step
+    struct HandPlacement {
+        const Entity* entity;
+        b2Body* body;
+        PlacementMark* mark;
+        Vec3 position;  // where the entity now is
+        Quat rotation;
+        bool ownBody;
+        bool scrolled = false;  // carried by the shift of the broad phase this step
+    };
+    std::vector<HandPlacement> placements_;  // scratch: the bodies whose entities were moved by hand
+    std::vector<const b2Body*> scrolled_;    // scratch: the scenery shifted with the origin, sorted
 };
 
 }  // namespace engine

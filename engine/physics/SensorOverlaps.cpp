@@ -13,6 +13,14 @@ namespace {
 
 bool Moves(const b2Body& body) { return body.GetType() == b2_dynamicBody; }
 
+// A piece's box widened by Box2D's slop. Boxes hold their shapes (skin included), so pieces
+// whose widened boxes are apart lie far beyond the distance at which Box2D calls shapes
+// overlapping: the exact test can be skipped for them.
+b2AABB Widened(const b2AABB& box) {
+    const b2Vec2 slop(b2_linearSlop, b2_linearSlop);
+    return {box.lowerBound - slop, box.upperBound + slop};
+}
+
 // Whether the pass looks at `collider` at all: a shape in the world on a body that is switched on
 // and not dynamic (pairs with a dynamic side are Box2D's own job).
 bool TakesPart(const Collider& collider, const b2Body* body) {
@@ -20,23 +28,30 @@ bool TakesPart(const Collider& collider, const b2Body* body) {
 }
 
 // Collects the shapes on other non-dynamic bodies that one child of a trigger fixture overlaps,
-// among those `keep` accepts.
-template <class Keep>
+// among those `keep` accepts. A candidate trigger that `askBack` accepts also counts when it
+// overlaps the fixture from its own side: a pair of triggers overlaps if either finds the other.
+template <class Keep, class AskBack>
 class OverlapQuery final : public b2QueryCallback {
 public:
-    OverlapQuery(b2Fixture& fixture, int child, std::vector<Collider*>& found, Keep keep)
-        : fixture_(fixture), child_(child), found_(found), keep_(keep) {}
+    OverlapQuery(b2Fixture& fixture, int child, std::vector<Collider*>& found, Keep keep, AskBack askBack)
+        : fixture_(fixture), child_(child), found_(found), keep_(keep), askBack_(askBack) {}
 
     bool ReportFixture(b2Fixture* candidate) override {
         const b2Body& body = *candidate->GetBody();
         if (&body == fixture_.GetBody() || Moves(body)) return true;  // same body, or Box2D's own job
         Collider* collider = ColliderOf(*candidate);
         if (!collider || !keep_(*collider)) return true;
-        for (int32 j = 0; j < candidate->GetShape()->GetChildCount(); ++j) {
-            if (b2TestOverlap(fixture_.GetShape(), child_, candidate->GetShape(), j, fixture_.GetBody()->GetTransform(),
-                              body.GetTransform())) {
+        const b2Shape* own = fixture_.GetShape();
+        const b2Shape* other = candidate->GetShape();
+        const b2Transform& ownAt = fixture_.GetBody()->GetTransform();
+        const b2AABB near = Widened(fixture_.GetAABB(child_));
+        const bool askBack = candidate->IsSensor() && askBack_(*collider);
+        for (int32 j = 0; j < other->GetChildCount(); ++j) {
+            if (!b2TestOverlap(near, candidate->GetAABB(j))) continue;
+            if (b2TestOverlap(own, child_, other, j, ownAt, body.GetTransform()) ||
+                (askBack && b2TestOverlap(other, j, own, child_, body.GetTransform(), ownAt))) {
                 found_.push_back(collider);
-                break;
+                return true;
             }
         }
         return true;
@@ -47,6 +62,7 @@ private:
     int child_;
     std::vector<Collider*>& found_;
     Keep keep_;
+    AskBack askBack_;
 };
 
 // Collects the triggers on other non-dynamic bodies whose fixtures lie near a moved shape and
@@ -113,17 +129,25 @@ void SensorOverlaps::Update(const b2World& world, std::span<Collider* const> col
     current_.clear();
     for (const Overlap& overlap : previous_)
         if (Settled(*overlap.low) && Settled(*overlap.high)) current_.push_back(overlap);
+    // Each moved trigger looks for what it overlaps. What remains are the pairs of a settled
+    // trigger and a moved shape, which either side can look for: the side with fewer queries to
+    // make does (one per settled trigger piece, or one per moved shape). A moved trigger's own
+    // query then serves, as it meets the settled triggers around it anyway.
     const auto any = [](const Collider&) { return true; };
+    const auto none = [](const Collider&) { return false; };
     const auto unsettled = [this](const Collider& other) { return !Settled(other); };
-    for (Collider* moved : moved_)
-        if (IsTriggerShape(moved->fixtures_)) QueryFromTrigger(world, *moved, any);
-    // What remains are the pairs of a settled trigger and a moved shape. Either side can look for
-    // them: the side with fewer queries to make does (one per settled trigger piece, or one per
-    // moved shape).
+    const auto settled = [this](const Collider& other) { return Settled(other); };
     if (settledTriggerPieces <= static_cast<int>(moved_.size())) {
-        for (Collider* trigger : settledTriggers_) QueryFromTrigger(world, *trigger, unsettled);
+        for (Collider* moved : moved_)
+            if (IsTriggerShape(moved->fixtures_)) QueryFromTrigger(world, *moved, any, none);
+        for (Collider* trigger : settledTriggers_) QueryFromTrigger(world, *trigger, unsettled, none);
     } else {
-        for (Collider* moved : moved_) QueryForSettledTriggers(world, *moved);
+        for (Collider* moved : moved_) {
+            if (IsTriggerShape(moved->fixtures_))
+                QueryFromTrigger(world, *moved, any, settled);
+            else
+                QueryForSettledTriggers(world, *moved);
+        }
     }
     std::sort(current_.begin(), current_.end());
     current_.erase(std::unique(current_.begin(), current_.end(),
@@ -148,13 +172,13 @@ void SensorOverlaps::Update(const b2World& world, std::span<Collider* const> col
     previous_.swap(current_);
 }
 
-// The shapes the trigger overlaps, among those `keep` accepts.
-template <class Keep>
-void SensorOverlaps::QueryFromTrigger(const b2World& world, Collider& trigger, Keep keep) {
+// The shapes the trigger overlaps, among those `keep` accepts (see OverlapQuery for `askBack`).
+template <class Keep, class AskBack>
+void SensorOverlaps::QueryFromTrigger(const b2World& world, Collider& trigger, Keep keep, AskBack askBack) {
     for (b2Fixture* fixture : trigger.fixtures_)
         for (int32 child = 0; child < fixture->GetShape()->GetChildCount(); ++child) {
             found_.clear();
-            OverlapQuery query(*fixture, child, found_, keep);
+            OverlapQuery query(*fixture, child, found_, keep, askBack);
             world.QueryAABB(&query, fixture->GetAABB(child));
             for (Collider* other : found_)
                 if (other != &trigger) Add(trigger, *other);
@@ -162,9 +186,8 @@ void SensorOverlaps::QueryFromTrigger(const b2World& world, Collider& trigger, K
 }
 
 // The settled triggers the moved shape overlaps, each tested as a query from that trigger would
-// test it (the trigger's shape first), so the answer is the one a full pass gives. Moved
-// triggers look for themselves. One query covers all the moved shape's pieces (a wall of many
-// edges); piece pairs whose boxes are apart by more than the broad phase's margin cannot touch.
+// test it (the trigger's shape first), so the answer is the one a full pass gives. One query covers all the moved
+// shape's pieces (a wall of many edges).
 void SensorOverlaps::QueryForSettledTriggers(const b2World& world, Collider& moved) {
     if (moved.fixtures_.empty()) return;
     b2AABB reach = moved.fixtures_.front()->GetAABB(0);
@@ -183,14 +206,11 @@ void SensorOverlaps::QueryForSettledTriggers(const b2World& world, Collider& mov
 }
 
 bool SensorOverlaps::Overlapping(const Collider& trigger, const Collider& other) {
-    const b2Vec2 margin(b2_aabbExtension, b2_aabbExtension);
     const b2Transform& triggerAt = trigger.body_->GetTransform();
     const b2Transform& otherAt = other.body_->GetTransform();
     for (b2Fixture* own : trigger.fixtures_)
         for (int32 i = 0; i < own->GetShape()->GetChildCount(); ++i) {
-            b2AABB near = own->GetAABB(i);
-            near.lowerBound -= margin;
-            near.upperBound += margin;
+            const b2AABB near = Widened(own->GetAABB(i));
             for (b2Fixture* piece : other.fixtures_)
                 for (int32 j = 0; j < piece->GetShape()->GetChildCount(); ++j)
                     if (b2TestOverlap(near, piece->GetAABB(j)) &&

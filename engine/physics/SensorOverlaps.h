@@ -38,8 +38,8 @@ private:
     };
 
     bool Settled(const Collider& collider) const;
-    template <class Keep>
-    void QueryFromTrigger(const b2World& world, Collider& trigger, Keep keep);
+    template <class Keep, class AskBack>
+    void QueryFromTrigger(const b2World& world, Collider& trigger, Keep keep, AskBack askBack);
     void QueryForSettledTriggers(const b2World& world, Collider& moved);
     static bool Overlapping(const Collider& trigger, const Collider& other);
     void Add(Collider& trigger, Collider& other);
