@@ -187,7 +187,7 @@ TEST_P(BeachCliffsLevelTest, ASkilledPlayerFinishesWithEveryGemAndTheFinishLeads
     EXPECT_EQ(finger.Scene(), "BeachCliffsLevel" + std::to_string(level.number + 1));
 }
 
-// Running on without ever jumping: the first urchins cost a heart and a rock on the sand ends
+// Running on without ever jumping: urchins or a crate cost a heart and a rock on the path ends
 // the run long before the first cove; nothing is saved.
 TEST_P(BeachCliffsLevelTest, ARecklessPlayerWhoNeverJumpsLosesOnTheFirstStretch) {
     engine::ScriptedInputSource never;

@@ -514,12 +514,13 @@ class Level:
             if n == len(self.land) - 1:
                 right = self.end + 20
             tiles(f"Ground{n}_", left, right, GT, self.ground, 2)
-            # the dunes behind the path
-            x, k = left, 0
-            while x < right - 0.01:
-                out.append(e(f"Dunes{n}_{k:02d}", [x + 6, GT + 2.7, 10], [sprite(ART + "dunes_near.svg", [12.02, 6])],
+            # the dunes behind the path, whole pictures ending at the water's edge (a cove's
+            # bank shows the open sea behind it)
+            x, k = right, 0
+            while x - 12 > left - 0.01:
+                out.append(e(f"Dunes{n}_{k:02d}", [x - 6, GT + 2.7, 10], [sprite(ART + "dunes_near.svg", [12.02, 6])],
                              static=True))
-                x += 12
+                x -= 12
                 k += 1
         for n, (bank, exit) in enumerate(self.coves):
             tiles(f"Bed{n}_", bank, exit - RAMP, FLOOR, "sea_bed.svg", COVE_BANK_Z)
