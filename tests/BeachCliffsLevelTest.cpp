@@ -22,6 +22,7 @@
 #include "support/LandBots.h"
 #include "support/MenuPlayer.h"
 #include "support/PondWatch.h"
+#include "support/StoryLevelFixture.h"
 #include "swimmer/PlayerEnterEffect.h"
 
 namespace {
@@ -48,28 +49,10 @@ constexpr int kBeachCliffsStage = 4;
 // Every cove has its bed and its surface at these heights.
 constexpr float kCoveBed = -22.0f;
 constexpr float kCoveSurface = -6.8f;
-// The camera's view: its centre this far right of the camera, this far either side of it.
-constexpr float kViewOffset = 3.0f;
-constexpr float kViewHalfWidth = 6.0f;
-// Longer than any run of a level, so a player that stops short shows as a failure.
-constexpr int kMostFrames = 90 * 60;
 const std::string kFinishCard = "HUD/Menu/FinishPanel/Card/";
 
 // A level played headless from the real build list, with a fresh settings store.
-struct BeachCliffsLevelTest : ::testing::TestWithParam<StageLevel> {
-    engine::LogCapture log;
-    const StageLevel level = GetParam();
-    HeadlessGame game{testing_support::HeadlessGameOptions().Seeded(level.seed)};
-    game::GameManager* manager = nullptr;
-
-    void Open(engine::InputSource& player) {
-        game.Input().SetSource(&player);
-        ASSERT_TRUE(game.Engine().Scenes().LoadScene(level.BuildIndex()));
-        game.Frames(1);
-        ASSERT_EQ(game.Engine().Scenes().ActiveSceneName(), level.Name());
-        manager = game.Find("GameManager").GetComponent<game::GameManager>();
-        ASSERT_NE(manager, nullptr);
-    }
+struct BeachCliffsLevelTest : testing_support::StoryLevelFixture<StageLevel> {
     // Each cove's way in and way out: EntryGate and ExitGate, then EntryGate2 and ExitGate2.
     std::vector<game::PlayerEnterEffect*> Gates() {
         std::vector<game::PlayerEnterEffect*> gates;
@@ -124,7 +107,7 @@ TEST_P(BeachCliffsLevelTest, ASkilledPlayerFinishesWithEveryGemAndTheFinishLeads
     bool finished = false;
     bool left = false;
     std::vector<bool> crossed(gates.size(), false);
-    for (int frame = 0; frame < kMostFrames && !finished && !manager->getLifeState(); ++frame) {
+    for (int frame = 0; frame < testing_support::kMostLevelFrames && !finished && !manager->getLifeState(); ++frame) {
         hearts = manager->HeartCount();
         game.Frames(1);
         left = game.Engine().Scenes().ActiveSceneName() != level.Name();
@@ -138,7 +121,9 @@ TEST_P(BeachCliffsLevelTest, ASkilledPlayerFinishesWithEveryGemAndTheFinishLeads
         formsAgree = formsAgree && swims != runner.ActiveSelf();
         for (std::size_t cove = 0; cove < spawners.size(); ++cove)  // none on land, none of another cove
             formsAgree = formsAgree && (!spawners[cove]->ActiveSelf() || (swims && cove == std::size_t(entered)));
-        if (swims) watches[entered].Look(camera.Position().x + kViewOffset, kViewHalfWidth + 1.7f);
+        if (swims)
+            watches[entered].Look(camera.Position().x + testing_support::kLandViewOffset,
+                                  testing_support::kLandViewHalfWidth + 1.7f);
     }
     const double runSeconds = engine::Time::RealNow();
     if (!left) {
@@ -193,7 +178,7 @@ TEST_P(BeachCliffsLevelTest, ARecklessPlayerWhoNeverJumpsLosesOnTheFirstStretch)
     engine::ScriptedInputSource never;
     Open(never);
     int heartsBefore = manager->HeartCount();
-    for (int frame = 0; frame < kMostFrames && !manager->getLifeState(); ++frame) {
+    for (int frame = 0; frame < testing_support::kMostLevelFrames && !manager->getLifeState(); ++frame) {
         heartsBefore = manager->HeartCount();
         game.Frames(1);
     }
@@ -214,11 +199,7 @@ TEST_P(BeachCliffsLevelTest, ARecklessPlayerWhoNeverJumpsLosesOnTheFirstStretch)
 TEST_P(BeachCliffsLevelTest, AHastyPlayerLosesItsHeartsOnTheFirstStretch) {
     testing_support::RecklessRunnerBot player(game.Engine(), kCoveBed + 0.6f, kCoveSurface - 0.6f);
     Open(player);
-    std::vector<int> heartsSeen{manager->HeartCount()};
-    for (int frame = 0; frame < kMostFrames && !manager->getLifeState() && !manager->GetFinishState(); ++frame) {
-        game.Frames(1);
-        if (manager->HeartCount() != heartsSeen.back()) heartsSeen.push_back(manager->HeartCount());
-    }
+    const std::vector<int> heartsSeen = PlayWatchingHearts();
     ASSERT_TRUE(manager->getLifeState()) << "reached x = " << game.Find("Runner").Position().x;
     EXPECT_TRUE(game.Find("Runner").ActiveSelf()) << "lost before the first cove";
     game.Frames(200);

@@ -16,6 +16,7 @@
 #include "support/LandBots.h"
 #include "support/MenuPlayer.h"
 #include "support/PondWatch.h"
+#include "support/StoryLevelFixture.h"
 #include "swimmer/PlayerEnterEffect.h"
 
 namespace {
@@ -40,27 +41,9 @@ constexpr int kLastLevel = 5;
 // The show tank's bed and surface, between which the swimmer's bot keeps.
 constexpr float kTankBed = -22.0f;
 constexpr float kTankSurface = -6.8f;
-// The camera's view: its centre this far right of the camera, this far either side of it.
-constexpr float kViewOffset = 3.0f;
-constexpr float kViewHalfWidth = 6.0f;
-// Longer than any run of a level, so a player that stops short shows as a failure.
-constexpr int kMostFrames = 90 * 60;
 
 // A level opened by its build index, headless, with a fresh settings store.
-struct CircusLevelTest : ::testing::TestWithParam<CircusLevel> {
-    engine::LogCapture log;
-    const CircusLevel level = GetParam();
-    HeadlessGame game{testing_support::HeadlessGameOptions().Seeded(level.seed)};
-    game::GameManager* manager = nullptr;
-
-    void Open(engine::InputSource& player) {
-        game.Input().SetSource(&player);
-        ASSERT_TRUE(game.Engine().Scenes().LoadScene(level.BuildIndex()));
-        game.Frames(1);
-        ASSERT_EQ(game.Engine().Scenes().ActiveSceneName(), level.Name());
-        manager = game.Find("GameManager").GetComponent<game::GameManager>();
-        ASSERT_NE(manager, nullptr);
-    }
+struct CircusLevelTest : testing_support::StoryLevelFixture<CircusLevel> {
     std::string WhereItStopped(const testing_support::LandBot& player) {
         const engine::Entity& runner = game.Find("Runner");
         const engine::Entity& at = runner.ActiveSelf() ? runner : game.Find("Swimmer");
@@ -89,11 +72,13 @@ TEST_P(CircusLevelTest, ASkilledPlayerFinishesWithAllThreeGemsSavedAndTheFinishP
     engine::Entity& camera = game.Find("Main Camera");
     testing_support::PondWatch watch(game.Engine(), kTankSurface);
     double swimSeconds = 0.0;
-    for (int frames = 0; frames < kMostFrames && !manager->GetFinishState() && !manager->getLifeState(); ++frames) {
+    for (int frames = 0;
+         frames < testing_support::kMostLevelFrames && !manager->GetFinishState() && !manager->getLifeState();
+         ++frames) {
         game.Frames(1);
         if (!swimmer.ActiveSelf()) continue;
         swimSeconds += 1.0 / 60.0;
-        watch.Look(camera.Position().x + kViewOffset, kViewHalfWidth + 1.7f);
+        watch.Look(camera.Position().x + testing_support::kLandViewOffset, testing_support::kLandViewHalfWidth + 1.7f);
     }
     const double runSeconds = engine::Time::RealNow();
     ASSERT_TRUE(manager->GetFinishState()) << WhereItStopped(player);
@@ -144,11 +129,7 @@ TEST_P(CircusLevelTest, ASkilledPlayerFinishesWithAllThreeGemsSavedAndTheFinishP
 TEST_P(CircusLevelTest, ARecklessPlayerLosesAndTheGameOverPanelShows) {
     testing_support::RecklessRunnerBot player(game.Engine(), kTankBed + 0.6f, kTankSurface - 0.6f);
     Open(player);
-    std::vector<int> heartsSeen{manager->HeartCount()};
-    for (int frames = 0; frames < kMostFrames && !manager->GetFinishState() && !manager->getLifeState(); ++frames) {
-        game.Frames(1);
-        if (manager->HeartCount() != heartsSeen.back()) heartsSeen.push_back(manager->HeartCount());
-    }
+    const std::vector<int> heartsSeen = PlayWatchingHearts();
     ASSERT_TRUE(manager->getLifeState()) << WhereItStopped(player);
     EXPECT_FALSE(manager->GetFinishState());
     EXPECT_EQ(heartsSeen.front(), 3);

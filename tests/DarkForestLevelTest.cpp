@@ -18,6 +18,7 @@
 #include "support/LandBots.h"
 #include "support/MenuPlayer.h"
 #include "support/PondWatch.h"
+#include "support/StoryLevelFixture.h"
 #include "swimmer/PlayerEnterEffect.h"
 
 namespace {
@@ -47,27 +48,9 @@ constexpr int kLastLevel = 5;
 // A swamp's bed and its surface.
 constexpr float kSwampBed = -22.0f;
 constexpr float kSwampSurface = -6.8f;
-// The camera's view: its centre this far right of the camera, this far either side of it.
-constexpr float kViewOffset = 3.0f;
-constexpr float kViewHalfWidth = 6.0f;
-// Longer than any run of a level, so a player that stops short shows as a failure.
-constexpr int kMostFrames = 90 * 60;
 
 // A level played headless from the real build list, with a fresh settings store.
-struct DarkForestLevelTest : ::testing::TestWithParam<WoodLevel> {
-    engine::LogCapture log;
-    const WoodLevel level = GetParam();
-    HeadlessGame game{testing_support::HeadlessGameOptions().Seeded(level.seed)};
-    game::GameManager* manager = nullptr;
-
-    void Open(engine::InputSource& player) {
-        game.Input().SetSource(&player);
-        ASSERT_TRUE(game.Engine().Scenes().LoadScene(level.BuildIndex()));
-        game.Frames(1);
-        ASSERT_EQ(game.Engine().Scenes().ActiveSceneName(), level.Name());
-        manager = game.Find("GameManager").GetComponent<game::GameManager>();
-        ASSERT_NE(manager, nullptr);
-    }
+struct DarkForestLevelTest : testing_support::StoryLevelFixture<WoodLevel> {
     // The names of the bogles that are gone when they run into a stone.
     std::vector<std::string> StoneBogles() {
         std::vector<std::string> names;
@@ -107,9 +90,13 @@ TEST_P(DarkForestLevelTest, ASkilledPlayerFinishesWithEveryGemSavedAndTheFinishP
     engine::Entity& camera = game.Find("Main Camera");
     engine::Entity& runner = game.Find("Runner");
     engine::Entity* swimmer = level.swamps > 0 ? &game.Find("Swimmer") : nullptr;
-    for (int frames = 0; frames < kMostFrames && !manager->GetFinishState() && !manager->getLifeState(); ++frames) {
+    for (int frames = 0;
+         frames < testing_support::kMostLevelFrames && !manager->GetFinishState() && !manager->getLifeState();
+         ++frames) {
         game.Frames(1);
-        if (swimmer && swimmer->ActiveSelf()) watch.Look(camera.Position().x + kViewOffset, kViewHalfWidth + 1.7f);
+        if (swimmer && swimmer->ActiveSelf())
+            watch.Look(camera.Position().x + testing_support::kLandViewOffset,
+                       testing_support::kLandViewHalfWidth + 1.7f);
         for (const std::string& name : stoneBogles) {
             const engine::Entity* bogle = game.Engine().Scenes().ActiveScene()->FindEntity(name);
             if (bogle && runner.Position().x > bogle->Position().x && passedAlive.empty()) passedAlive = name;
@@ -169,11 +156,7 @@ TEST_P(DarkForestLevelTest, ASkilledPlayerFinishesWithEveryGemSavedAndTheFinishP
 TEST_P(DarkForestLevelTest, APlayerWhoNeverJumpsLosesEarlyAndSavesNothing) {
     engine::ScriptedInputSource never;
     Open(never);
-    std::vector<int> heartsSeen{manager->HeartCount()};
-    for (int frames = 0; frames < kMostFrames && !manager->getLifeState(); ++frames) {
-        game.Frames(1);
-        if (manager->HeartCount() != heartsSeen.back()) heartsSeen.push_back(manager->HeartCount());
-    }
+    const std::vector<int> heartsSeen = PlayWatchingHearts(false);
     ASSERT_TRUE(manager->getLifeState());
     // A bramble (and in some levels a bogle) takes one heart at a time; the stone takes the rest.
     EXPECT_EQ(heartsSeen.front(), 3);
@@ -195,11 +178,7 @@ TEST_P(DarkForestLevelTest, APlayerWhoNeverJumpsLosesEarlyAndSavesNothing) {
 TEST_P(DarkForestLevelTest, AHastyPlayerWhoNeverJumpsTwiceLosesBeforeTheFinish) {
     testing_support::RecklessRunnerBot player(game.Engine(), kSwampBed + 0.6f, kSwampSurface - 0.6f);
     Open(player);
-    std::vector<int> heartsSeen{manager->HeartCount()};
-    for (int frames = 0; frames < kMostFrames && !manager->getLifeState() && !manager->GetFinishState(); ++frames) {
-        game.Frames(1);
-        if (manager->HeartCount() != heartsSeen.back()) heartsSeen.push_back(manager->HeartCount());
-    }
+    const std::vector<int> heartsSeen = PlayWatchingHearts();
     ASSERT_TRUE(manager->getLifeState()) << "finished with " << manager->HeartCount() << " hearts";
     EXPECT_EQ(heartsSeen.front(), 3);
     EXPECT_EQ(std::max(heartsSeen.back(), 0), 0);
