@@ -18,6 +18,7 @@
 #include "support/LandBots.h"
 #include "support/MenuPlayer.h"
 #include "support/PondWatch.h"
+#include "support/StoryLevelFixture.h"
 #include "swimmer/PlayerEnterEffect.h"
 #include "world/FollowObjectScipt.h"
 #include "world/ObjectManagerScript.h"
@@ -47,22 +48,8 @@ constexpr ForestLevel kForestLevels[] = {
 constexpr int kLastLevel = 5;
 constexpr double kShortestRun = 45.0;
 constexpr double kLongestRun = 70.0;
-// Longer than any run of a level, so a player that stops short shows as a failure.
-constexpr int kMostFrames = 90 * 60;
-
 // A level played headless from the real build list, with a fresh settings store.
-struct SunnyForestStageTest : ::testing::TestWithParam<ForestLevel> {
-    engine::LogCapture log;
-    HeadlessGame game{testing_support::HeadlessGameOptions().Seeded(GetParam().seed)};
-    game::GameManager* manager = nullptr;
-    const ForestLevel level = GetParam();
-
-    void Open(engine::InputSource& player) {
-        game.Input().SetSource(&player);
-        ASSERT_TRUE(game.Open(level.Name()));
-        manager = game.Find("GameManager").GetComponent<game::GameManager>();
-        ASSERT_NE(manager, nullptr);
-    }
+struct SunnyForestStageTest : testing_support::StoryLevelFixture<ForestLevel> {
     // The level's sea creature spawners, one for each pond.
     std::vector<engine::Entity*> Spawners() {
         std::vector<engine::Entity*> found;
@@ -117,7 +104,8 @@ TEST_P(SunnyForestStageTest, ASkilledPlayerFinishesWithAllThreeGemsSavedAndTheFi
     testing_support::PondWatch creatures(game.Engine(), level.pondSurface);
     int frames = 0;
     double swimming = 0.0;
-    for (; frames < kMostFrames && !manager->GetFinishState() && !manager->getLifeState(); ++frames) {
+    for (; frames < testing_support::kMostLevelFrames && !manager->GetFinishState() && !manager->getLifeState();
+         ++frames) {
         game.Frames(1);
         const bool swims = swimmer.ActiveSelf();
         formsAgree = formsAgree && swims != runner.ActiveSelf() && camera.FollowY == swims;
@@ -181,11 +169,7 @@ TEST_P(SunnyForestStageTest, ASkilledPlayerFinishesWithAllThreeGemsSavedAndTheFi
 TEST_P(SunnyForestStageTest, AHastyPlayerLosesItsHeartsAndTheGameOverPanelShows) {
     testing_support::RecklessRunnerBot player(game.Engine(), level.pondBed + 0.6f, level.pondSurface - 0.6f);
     Open(player);
-    std::vector<int> heartsSeen{manager->HeartCount()};
-    for (int frames = 0; frames < kMostFrames && !manager->getLifeState() && !manager->GetFinishState(); ++frames) {
-        game.Frames(1);
-        if (manager->HeartCount() != heartsSeen.back()) heartsSeen.push_back(manager->HeartCount());
-    }
+    const std::vector<int> heartsSeen = PlayWatchingHearts();
     ASSERT_TRUE(manager->getLifeState()) << "reached x = " << Character().Position().x;
     game.Frames(200);
     EXPECT_EQ(heartsSeen.front(), 3);
