@@ -14,12 +14,12 @@ import copy
 import json
 import math
 import os
-import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import json_layout  # noqa: E402
 import power_ups  # noqa: E402
+from underwater_levels import tinted  # noqa: E402
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 FIRST = json.load(open(os.path.join(CONTENT, "scenes", "sunnyforest_level1.json")))
@@ -39,27 +39,6 @@ HILL_TOP, HILL_Z, CAVE_ROOF = GT + 15.0, 0.9, 2.05
 
 def r3(v):
     return round(v, 3)
-
-
-def tinted(sprite, tint, label):
-    """The picture `sprite` (under sprites/) with every colour multiplied by `tint`, written beside
-    it as <name>_<label>.svg: a level's light is baked into its own copies of the shared pictures,
-    because a tint given to the renderer costs a pass over every pixel of the picture on the
-    software renderer, and the scenery layers cover the whole view."""
-    if not tint or all(abs(c - 1.0) < 1e-6 for c in tint[:3]):
-        return sprite
-    folder, name = os.path.split(sprite)
-    out = os.path.join(folder, f"{os.path.splitext(name)[0]}_{label}.svg")
-
-    def scaled(match):
-        rgb = [int(match.group(1)[i:i + 2], 16) for i in (0, 2, 4)]
-        return "#" + "".join(f"{min(255, round(v * t)):02x}" for v, t in zip(rgb, tint[:3]))
-
-    source = open(os.path.join(CONTENT, "sprites", sprite)).read()
-    source = re.sub(r"#([0-9a-fA-F]{6})\b", scaled, source)
-    with open(os.path.join(CONTENT, "sprites", out), "w") as f:
-        f.write(source)
-    return out
 
 
 def first(name):
