@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
@@ -12,11 +13,13 @@
 
 #include "engine/Entity.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/audio/SoundPlayer.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/TextLabel.h"
@@ -25,7 +28,9 @@
 #include "support/LevelBots.h"
 #include "support/MenuPlayer.h"
 #include "swimmer/PlayerScript.h"
+#include "world/Barracuda_Script.h"
 #include "world/ObjectManagerScript.h"
+#include "world/Shark_Script.h"
 
 namespace {
 
@@ -248,6 +253,62 @@ TEST_P(WaterLevelTest, ARecklessPlayerLosesItsHeartsAndTheGameOverPanelShows) {
         EXPECT_TRUE(game.Find("HUD/Hearts/Heart" + std::to_string(i)).ActiveSelf()) << "the empty heart stays";
     EXPECT_EQ(engine::Time::Scale(), 1.0f) << "only the finish freezes the game";
     EXPECT_FALSE(game.Store().HasKey(level.GemKey()));
+}
+
+// Nothing in a barracuda ends it: the zone trailing the camera removes the creatures that have
+// swum out past the left of the view, so a long run (or a game-over panel left up) keeps only
+// the few creatures around the view alive instead of every one spawned since the start. A
+// creature that hurt the swimmer has its shape switched off and swims on: there are no more of
+// those than hearts lost.
+TEST_P(WaterLevelTest, CreaturesThatSwimPastAreRemovedOnceOutOfViewAndNoneLingerBehind) {
+    testing_support::RecklessBot player(game.Engine());
+    Open(player);
+    const auto& camera = *game.Find("Main Camera").GetComponent<engine::Camera>();
+    const auto behindView = [&](const engine::Entity& e) { return e.Position().x - camera.ReferenceToWorld({0, 0}).x; };
+    const auto hurtTheSwimmer = [](const engine::Entity& creature) {
+        for (const engine::Entity* part : creature.Children())
+            if (const auto* shape = part->GetComponent<engine::Collider>()) return !shape->Enabled();
+        return false;
+    };
+    std::map<engine::Entity*, float> lastSeenAt;  // barracudas of the previous frame: centre from the view's left edge
+    std::vector<float> removedAt;
+    float farthestBehind = 0.0f;
+    int mostAlive = 0;
+    int mostHurting = 0;
+    for (int frames = 0; frames < 100 * 60; ++frames) {
+        game.Frames(1);
+        std::set<engine::Entity*> alive;
+        std::map<engine::Entity*, float> now;
+        int hurting = 0;
+        for (engine::Entity* root : game.Engine().Scenes().ActiveScene()->RootEntities()) {
+            if (root->IsBeingRemoved()) continue;
+            const bool barracuda = root->GetComponent<game::Barracuda_Script>() != nullptr;
+            if (!barracuda && !root->GetComponent<game::Shark_Script>()) continue;
+            alive.insert(root);
+            if (hurtTheSwimmer(*root)) {
+                ++hurting;
+            } else if (barracuda) {  // a shark ends by itself, wherever its charge took it
+                now[root] = behindView(*root);
+                farthestBehind = std::min(farthestBehind, now[root]);
+            }
+        }
+        for (const auto& [fish, x] : lastSeenAt)
+            if (!alive.count(fish)) removedAt.push_back(x);
+        lastSeenAt = std::move(now);
+        mostAlive = std::max(mostAlive, static_cast<int>(alive.size()));
+        mostHurting = std::max(mostHurting, hurting);
+    }
+    ASSERT_TRUE(manager->getLifeState()) << "the run goes on past the game over";
+    EXPECT_GE(removedAt.size(), 20u) << "the spawner sends seven barracudas in ten";
+    // A barracuda is 3.2 long: out of view once its centre is 1.6 past the view's left edge. The
+    // zone's right face is 5 past it, and the hitbox reaches 1.5 ahead of the centre.
+    for (float x : removedAt) {
+        EXPECT_LT(x, -1.6f) << "removed while still in view";
+        EXPECT_GT(x, -4.5f) << "got past the zone";
+    }
+    EXPECT_GT(farthestBehind, -4.5f) << "a barracuda swam on out of view";
+    EXPECT_LE(mostHurting, 4) << "three hearts, and one more from a hundred coins";
+    EXPECT_LE(mostAlive, 20) << "creatures pile up";
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstStage, WaterLevelTest, ::testing::ValuesIn(kStageLevels),
