@@ -9,7 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -58,6 +62,25 @@ TEST(SoundLibrary, RendersEachClipOnceAndHandsOutTheSameOne) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(library.Clip("beep"), first);
     EXPECT_NEAR(first->DurationSeconds(), 0.1, 1e-9);
+}
+
+// With a sound device open the game renders every clip on a worker while the frame loop may
+// already ask for some: each name still gives the one clip kept for it, whoever rendered it.
+TEST(SoundLibrary, ClipsAskedForWhileAWorkerRendersThemAllAreTheOnesKept) {
+    constexpr int kClips = 8;
+    const auto name = [](int i) { return "beep" + std::to_string(i); };
+    std::map<std::string, engine::SoundRecipe, std::less<>> recipes;
+    for (int i = 0; i < kClips; ++i) recipes.emplace(name(i), engine::ParseSoundRecipe(kBeep, name(i) + ".json"));
+    const SoundLibrary library(std::move(recipes));
+    std::vector<std::shared_ptr<const engine::SoundClip>> asked(kClips);
+    {
+        std::jthread worker([&](std::stop_token stop) { library.RenderAll(stop); });
+        for (int i = kClips - 1; i >= 0; --i) asked[i] = library.Clip(name(i));  // from the other end
+    }
+    for (int i = 0; i < kClips; ++i) {
+        ASSERT_NE(asked[i], nullptr) << name(i);
+        EXPECT_EQ(library.Clip(name(i)), asked[i]) << name(i);
+    }
 }
 
 TEST(SoundLibrary, UnknownClipLogsTheKnownNames) {

@@ -21,6 +21,8 @@ AudioSystem::AudioSystem(Engine& engine, const std::filesystem::path& soundFolde
     }
     engine_.Provide<AudioBackend>(backend_.get());
     engine_.Provide<SoundLibrary>(&library_);
+    // Silent, a clip is only timed and never heard: it is rendered when first played.
+    if (!silent_) clipMaker_ = std::jthread([this](std::stop_token stop) { library_.RenderAll(stop); });
 }
 
 AudioSystem::~AudioSystem() {

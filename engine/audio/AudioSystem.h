@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "engine/Subsystem.h"
 #include "engine/audio/AudioBackend.h"
@@ -14,7 +15,8 @@ class Engine;
 
 /// The game's sound service: a back end chosen once at start-up (SDL_mixer, or silent when
 /// headless or when no device opens) and the library of synthesized clips. Provides both to the
-/// engine for SoundPlayer components.
+/// engine for SoundPlayer components. With a sound device open, a worker renders every clip
+/// from the start, so the first play of a sound does not stall its frame making it.
 class AudioSystem : public Subsystem {
 public:
     /// Loads the recipes under `soundFolder` (throws SoundRecipeError on bad data) and opens the
@@ -38,6 +40,7 @@ private:
     SoundLibrary library_;
     std::unique_ptr<AudioBackend> backend_;
     SilentAudioBackend* silent_ = nullptr;
+    std::jthread clipMaker_;  // last: stopped and joined before the library goes
 };
 
 }  // namespace engine

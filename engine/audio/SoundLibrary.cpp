@@ -39,12 +39,27 @@ std::shared_ptr<const SoundClip> SoundLibrary::Clip(std::string_view name) const
         LogWarning("SOUND MISSING: no recipe called \"" + std::string(name) + "\"; known:" + known);
         return nullptr;
     }
-    std::lock_guard lock(cacheMutex_);
-    auto cached = cache_.find(name);
-    if (cached == cache_.end()) {
-        cached = cache_.emplace(recipe->first, synthesizer_.RenderClip(recipe->first, recipe->second)).first;
+    return Rendered(recipe->first, recipe->second);
+}
+
+void SoundLibrary::RenderAll(std::stop_token stop) const {
+    for (const auto& [name, recipe] : recipes_) {
+        if (stop.stop_requested()) return;
+        Rendered(name, recipe);
     }
-    return cached->second;
+}
+
+// A clip is rendered outside the lock, so one being made on a worker holds up no one asking for
+// another. Two threads asking for the same new clip may both render it; the first one stored is
+// kept and handed to both, so every caller still gets the same object.
+std::shared_ptr<const SoundClip> SoundLibrary::Rendered(const std::string& name, const SoundRecipe& recipe) const {
+    {
+        std::lock_guard lock(cacheMutex_);
+        if (const auto cached = cache_.find(name); cached != cache_.end()) return cached->second;
+    }
+    auto clip = synthesizer_.RenderClip(name, recipe);
+    std::lock_guard lock(cacheMutex_);
+    return cache_.emplace(name, std::move(clip)).first->second;
 }
 
 const SoundRecipe* SoundLibrary::Recipe(std::string_view name) const {

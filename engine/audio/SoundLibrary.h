@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,10 @@ public:
     /// Logs the known names and returns null when there is no such recipe.
     std::shared_ptr<const SoundClip> Clip(std::string_view name) const;
 
+    /// Renders every clip not rendered yet, in name order, until `stop` is requested: a worker
+    /// thread makes the clips this way before the game first plays them.
+    void RenderAll(std::stop_token stop) const;
+
     /// Whether a recipe called `name` was loaded.
     bool Contains(std::string_view name) const { return recipes_.contains(name); }
 
@@ -46,6 +51,8 @@ public:
     std::vector<std::string> Names() const;
 
 private:
+    std::shared_ptr<const SoundClip> Rendered(const std::string& name, const SoundRecipe& recipe) const;
+
     std::map<std::string, SoundRecipe, std::less<>> recipes_;
     Synthesizer synthesizer_;
     mutable std::mutex cacheMutex_;
