@@ -24,8 +24,9 @@ constexpr float kBusySpawn = 0.3f;
 // frame however long the benchmark runs.
 constexpr float kStretchStart = 74.0f;
 constexpr float kStretchEnd = 104.0f;
-// Barracudas swim on for ever; the ones this far behind the swimmer are removed, as a trigger
-// behind the view will do in the game.
+// The zone behind the view removes the creatures that swim past it, but not those that hurt the
+// swimmer (their shapes are off), and the healed swimmer here is hurt again and again: creatures
+// this far behind it are removed, so they do not pile up over a long run.
 constexpr float kBehind = 16.0f;
 constexpr int kWarmUpFrames = 6 * 60;
 
