@@ -13,11 +13,13 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/render/Camera.h"
 #include "engine/store/SettingsStore.h"
 #include "level/GameManager.h"
 #include "menus/InGameMenu.h"
 #include "menus/LastStage.h"
 #include "runner/PlayerRunningScript.h"
+#include "support/CreatureWatch.h"
 #include "support/HeadlessGame.h"
 #include "support/LandBots.h"
 #include "support/MenuPlayer.h"
@@ -100,6 +102,7 @@ TEST_P(BeachCliffsLevelTest, ASkilledPlayerFinishesWithEveryGemAndTheFinishLeads
     // One watch a cove, each from its entry gate on: every cove has creatures of its own.
     std::deque<testing_support::PondWatch> watches;
     for (int cove = 0; cove < level.coves; ++cove) watches.emplace_back(game.Engine(), kCoveSurface);
+    testing_support::CreatureWatch passing(game.Engine(), *game.Find("Main Camera").GetComponent<engine::Camera>());
     bool formsAgree = true;  // one form at a time, a cove's spawner on only while the swimmer is in it
     // The story's last level is left in the late step of the frame it is finished in: what the
     // level shows is read before each frame.
@@ -112,6 +115,7 @@ TEST_P(BeachCliffsLevelTest, ASkilledPlayerFinishesWithEveryGemAndTheFinishLeads
         game.Frames(1);
         left = game.Engine().Scenes().ActiveSceneName() != level.Name();
         if (left) break;
+        passing.Look();
         finished = manager->GetFinishState();
         for (std::size_t i = 0; i < gates.size(); ++i) crossed[i] = gates[i]->HasFired();
         const bool swims = swimmer.ActiveSelf();
@@ -138,6 +142,7 @@ TEST_P(BeachCliffsLevelTest, ASkilledPlayerFinishesWithEveryGemAndTheFinishLeads
     EXPECT_LE(runSeconds, 70.0);
     EXPECT_GT(hearts, 0);
     EXPECT_TRUE(formsAgree);
+    passing.ExpectRemovedOnceOutOfView();
     EXPECT_THAT(crossed, ::testing::Each(true)) << "every gate on the way crossed";
     for (std::size_t cove = 0; cove < watches.size(); ++cove) {
         SCOPED_TRACE("cove " + std::to_string(cove + 1));

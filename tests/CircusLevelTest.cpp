@@ -9,9 +9,11 @@
 #include "engine/Entity.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/store/SettingsStore.h"
 #include "level/GameManager.h"
 #include "menus/LastStage.h"
+#include "support/CreatureWatch.h"
 #include "support/HeadlessGame.h"
 #include "support/LandBots.h"
 #include "support/MenuPlayer.h"
@@ -71,11 +73,13 @@ TEST_P(CircusLevelTest, ASkilledPlayerFinishesWithAllThreeGemsSavedAndTheFinishP
     engine::Entity& swimmer = game.Find("Swimmer");
     engine::Entity& camera = game.Find("Main Camera");
     testing_support::PondWatch watch(game.Engine(), kTankSurface);
+    testing_support::CreatureWatch passing(game.Engine(), *game.Find("Main Camera").GetComponent<engine::Camera>());
     double swimSeconds = 0.0;
     for (int frames = 0;
          frames < testing_support::kMostLevelFrames && !manager->GetFinishState() && !manager->getLifeState();
          ++frames) {
         game.Frames(1);
+        passing.Look();
         if (!swimmer.ActiveSelf()) continue;
         swimSeconds += 1.0 / 60.0;
         watch.Look(camera.Position().x + testing_support::kLandViewOffset, testing_support::kLandViewHalfWidth + 1.7f);
@@ -83,6 +87,7 @@ TEST_P(CircusLevelTest, ASkilledPlayerFinishesWithAllThreeGemsSavedAndTheFinishP
     const double runSeconds = engine::Time::RealNow();
     ASSERT_TRUE(manager->GetFinishState()) << WhereItStopped(player);
     game.Frames(5);
+    passing.ExpectRemovedOnceOutOfView();
     if (entryGate) {
         EXPECT_TRUE(entryGate->GetComponent<game::PlayerEnterEffect>()->HasFired());
         EXPECT_TRUE(game.Find("ExitGate").GetComponent<game::PlayerEnterEffect>()->HasFired());

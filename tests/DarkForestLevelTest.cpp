@@ -10,10 +10,12 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/render/Camera.h"
 #include "engine/store/SettingsStore.h"
 #include "level/GameManager.h"
 #include "menus/LastStage.h"
 #include "runner/KillMeOnCave.h"
+#include "support/CreatureWatch.h"
 #include "support/HeadlessGame.h"
 #include "support/LandBots.h"
 #include "support/MenuPlayer.h"
@@ -87,6 +89,7 @@ TEST_P(DarkForestLevelTest, ASkilledPlayerFinishesWithEveryGemSavedAndTheFinishP
     const auto exits = Gates("ExitGate");
 
     testing_support::PondWatch watch(game.Engine(), kSwampSurface);
+    testing_support::CreatureWatch passing(game.Engine(), *game.Find("Main Camera").GetComponent<engine::Camera>());
     engine::Entity& camera = game.Find("Main Camera");
     engine::Entity& runner = game.Find("Runner");
     engine::Entity* swimmer = level.swamps > 0 ? &game.Find("Swimmer") : nullptr;
@@ -94,6 +97,7 @@ TEST_P(DarkForestLevelTest, ASkilledPlayerFinishesWithEveryGemSavedAndTheFinishP
          frames < testing_support::kMostLevelFrames && !manager->GetFinishState() && !manager->getLifeState();
          ++frames) {
         game.Frames(1);
+        passing.Look();
         if (swimmer && swimmer->ActiveSelf())
             watch.Look(camera.Position().x + testing_support::kLandViewOffset,
                        testing_support::kLandViewHalfWidth + 1.7f);
@@ -109,6 +113,7 @@ TEST_P(DarkForestLevelTest, ASkilledPlayerFinishesWithEveryGemSavedAndTheFinishP
         << " hearts after " << runSeconds << " s, " << player.Taps() << " taps";
     game.Frames(5);
 
+    passing.ExpectRemovedOnceOutOfView();
     EXPECT_GE(runSeconds, 45.0);
     EXPECT_LE(runSeconds, 70.0);
     EXPECT_GT(manager->HeartCount(), 0);

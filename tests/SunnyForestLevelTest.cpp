@@ -7,9 +7,11 @@
 #include "engine/Time.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/store/SettingsStore.h"
 #include "level/GameManager.h"
 #include "runner/PlayerRunningScript.h"
+#include "support/CreatureWatch.h"
 #include "support/HeadlessGame.h"
 #include "support/LandBots.h"
 #include "support/PondWatch.h"
@@ -105,12 +107,14 @@ TEST_F(SunnyForestLevelTest, ASkilledPlayerRunsSwimsAndRunsToTheFinishWithItsGem
 
     testing_support::PondWatch watch(game.Engine(), kPondSurface);
     engine::Entity& cameraEntity = game.Find("Main Camera");
+    testing_support::CreatureWatch passing(game.Engine(), *game.Find("Main Camera").GetComponent<engine::Camera>());
     bool formsAgree = true;  // the spawner and the camera's height-following go with the swimmer
     double swimStart = 0.0;
     double swimEnd = 0.0;
     int frames = 0;
     for (; frames < kMostFrames && !manager->GetFinishState() && !manager->getLifeState(); ++frames) {
         game.Frames(1);
+        passing.Look();
         const bool swims = swimmer.ActiveSelf();
         formsAgree =
             formsAgree && swims != runner.ActiveSelf() && spawner.ActiveSelf() == swims && camera.FollowY == swims;
@@ -128,6 +132,7 @@ TEST_F(SunnyForestLevelTest, ASkilledPlayerRunsSwimsAndRunsToTheFinishWithItsGem
     EXPECT_TRUE(entry.HasFired());
     EXPECT_TRUE(exit.HasFired());
     EXPECT_TRUE(formsAgree);
+    passing.ExpectRemovedOnceOutOfView();
     EXPECT_GT(swimEnd - swimStart, 8.0) << "a real stretch of water";
     EXPECT_GT(watch.Looks(), 100) << "creatures to meet in the pond";
     EXPECT_EQ(watch.AboveSurface() + watch.InGround(), 0) << watch.Report();

@@ -11,9 +11,11 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/render/Camera.h"
 #include "engine/store/SettingsStore.h"
 #include "level/GameManager.h"
 #include "runner/PlayerRunningScript.h"
+#include "support/CreatureWatch.h"
 #include "support/HeadlessGame.h"
 #include "support/LandBots.h"
 #include "support/MenuPlayer.h"
@@ -102,17 +104,20 @@ TEST_P(SunnyForestStageTest, ASkilledPlayerFinishesWithAllThreeGemsSavedAndTheFi
     engine::Entity& runner = game.Find("Runner");
     bool formsAgree = true;  // the spawners and the camera's height-following go with the swimmer
     testing_support::PondWatch creatures(game.Engine(), level.pondSurface);
+    testing_support::CreatureWatch passing(game.Engine(), *game.Find("Main Camera").GetComponent<engine::Camera>());
     int frames = 0;
     double swimming = 0.0;
     for (; frames < testing_support::kMostLevelFrames && !manager->GetFinishState() && !manager->getLifeState();
          ++frames) {
         game.Frames(1);
+        passing.Look();
         const bool swims = swimmer.ActiveSelf();
         formsAgree = formsAgree && swims != runner.ActiveSelf() && camera.FollowY == swims;
         for (engine::Entity* spawner : spawners) formsAgree = formsAgree && (!spawner->ActiveSelf() || swims);
         if (swims) {
             swimming += HeadlessGame::kFrame;
-            creatures.Look(game.Find("Main Camera").Position().x, 7.0f);
+            creatures.Look(game.Find("Main Camera").Position().x + testing_support::kLandViewOffset,
+                           testing_support::kLandViewHalfWidth + 1.7f);
         }
     }
     const double runSeconds = engine::Time::RealNow();
@@ -121,6 +126,7 @@ TEST_P(SunnyForestStageTest, ASkilledPlayerFinishesWithAllThreeGemsSavedAndTheFi
         << manager->HeartCount() << " hearts after " << runSeconds << " s";
     game.Frames(120);
 
+    passing.ExpectRemovedOnceOutOfView();
     for (const game::PlayerEnterEffect* gate : Gates()) EXPECT_TRUE(gate->HasFired()) << gate->GetEntity().Name();
     EXPECT_TRUE(formsAgree);
     EXPECT_GT(swimming, 8.0) << "a real stretch of water";

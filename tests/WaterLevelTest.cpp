@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <ostream>
 #include <set>
 #include <string>
@@ -13,7 +12,6 @@
 
 #include "engine/Entity.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/audio/SoundPlayer.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -24,13 +22,12 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/TextLabel.h"
 #include "level/GameManager.h"
+#include "support/CreatureWatch.h"
 #include "support/HeadlessGame.h"
 #include "support/LevelBots.h"
 #include "support/MenuPlayer.h"
 #include "swimmer/PlayerScript.h"
-#include "world/Barracuda_Script.h"
 #include "world/ObjectManagerScript.h"
-#include "world/Shark_Script.h"
 
 namespace {
 
@@ -263,52 +260,16 @@ TEST_P(WaterLevelTest, ARecklessPlayerLosesItsHeartsAndTheGameOverPanelShows) {
 TEST_P(WaterLevelTest, CreaturesThatSwimPastAreRemovedOnceOutOfViewAndNoneLingerBehind) {
     testing_support::RecklessBot player(game.Engine());
     Open(player);
-    const auto& camera = *game.Find("Main Camera").GetComponent<engine::Camera>();
-    const auto behindView = [&](const engine::Entity& e) { return e.Position().x - camera.ReferenceToWorld({0, 0}).x; };
-    const auto hurtTheSwimmer = [](const engine::Entity& creature) {
-        for (const engine::Entity* part : creature.Children())
-            if (const auto* shape = part->GetComponent<engine::Collider>()) return !shape->Enabled();
-        return false;
-    };
-    std::map<engine::Entity*, float> lastSeenAt;  // barracudas of the previous frame: centre from the view's left edge
-    std::vector<float> removedAt;
-    float farthestBehind = 0.0f;
-    int mostAlive = 0;
-    int mostHurting = 0;
+    testing_support::CreatureWatch creatures(game.Engine(), *game.Find("Main Camera").GetComponent<engine::Camera>());
     for (int frames = 0; frames < 100 * 60; ++frames) {
         game.Frames(1);
-        std::set<engine::Entity*> alive;
-        std::map<engine::Entity*, float> now;
-        int hurting = 0;
-        for (engine::Entity* root : game.Engine().Scenes().ActiveScene()->RootEntities()) {
-            if (root->IsBeingRemoved()) continue;
-            const bool barracuda = root->GetComponent<game::Barracuda_Script>() != nullptr;
-            if (!barracuda && !root->GetComponent<game::Shark_Script>()) continue;
-            alive.insert(root);
-            if (hurtTheSwimmer(*root)) {
-                ++hurting;
-            } else if (barracuda) {  // a shark ends by itself, wherever its charge took it
-                now[root] = behindView(*root);
-                farthestBehind = std::min(farthestBehind, now[root]);
-            }
-        }
-        for (const auto& [fish, x] : lastSeenAt)
-            if (!alive.count(fish)) removedAt.push_back(x);
-        lastSeenAt = std::move(now);
-        mostAlive = std::max(mostAlive, static_cast<int>(alive.size()));
-        mostHurting = std::max(mostHurting, hurting);
+        creatures.Look();
     }
     ASSERT_TRUE(manager->getLifeState()) << "the run goes on past the game over";
-    EXPECT_GE(removedAt.size(), 20u) << "the spawner sends seven barracudas in ten";
-    // A barracuda is 3.2 long: out of view once its centre is 1.6 past the view's left edge. The
-    // zone's right face is 5 past it, and the hitbox reaches 1.5 ahead of the centre.
-    for (float x : removedAt) {
-        EXPECT_LT(x, -1.6f) << "removed while still in view";
-        EXPECT_GT(x, -4.5f) << "got past the zone";
-    }
-    EXPECT_GT(farthestBehind, -4.5f) << "a barracuda swam on out of view";
-    EXPECT_LE(mostHurting, 4) << "three hearts, and one more from a hundred coins";
-    EXPECT_LE(mostAlive, 20) << "creatures pile up";
+    EXPECT_GE(creatures.RemovedAt().size(), 20u) << "the spawner sends seven barracudas in ten";
+    creatures.ExpectRemovedOnceOutOfView();
+    EXPECT_LE(creatures.MostHurting(), 4) << "three hearts, and one more from a hundred coins";
+    EXPECT_LE(creatures.MostAlive(), 20) << "creatures pile up";
 }
 
 INSTANTIATE_TEST_SUITE_P(FirstStage, WaterLevelTest, ::testing::ValuesIn(kStageLevels),

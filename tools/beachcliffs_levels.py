@@ -372,7 +372,7 @@ class Level:
             {"type": "FollowObjectScipt", "FollowX": True, "FollowY": False, "ObjectToFollow": "Runner"}], [
             e("Sky", [3.0, 0, 30], [sprite(ART + self.sky, [12.05, 20.05])]),
             *self.spawners(),
-            e("Destroyer", [-5.5, 0, 0], [{"type": "BoxCollider", "IsTrigger": True, "Size": [1, 44]},
+            e("Destroyer", [-8.5, 0, 0], [{"type": "BoxCollider", "IsTrigger": True, "Size": [1, 44]},
                                           {"type": "DestroyerScript"}]),
         ], tag="MainCamera")]
 

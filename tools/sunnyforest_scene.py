@@ -51,7 +51,7 @@ ents.append(e("Main Camera", [0, 0, 0], [
     e("Sky", [3.0, 0, 30], [sprite("sprites/forest/sky_far.svg", [12.05, 20.05])]),
     e("Spawner", [SPAWN_AHEAD, 0, 0], [{"type": "ObjectManagerScript", "BarracudaPrefab": "Barracuda", "SharkPrefabBB": "SharkBB",
         "SharkPrefab": "Shark", "secToSpawn": 2.2, "useRanges": True, "UpRange": "WaterTop", "DownRange": "WaterBottom"}], active=False),
-    e("Destroyer", [-5.5, 0, 0], [{"type": "BoxCollider", "IsTrigger": True, "Size": [1, 44]}, {"type": "DestroyerScript"}]),
+    e("Destroyer", [-8.5, 0, 0], [{"type": "BoxCollider", "IsTrigger": True, "Size": [1, 44]}, {"type": "DestroyerScript"}]),
 ], tag="MainCamera"))
 
 # --- the runner --------------------------------------------------------------------------------
