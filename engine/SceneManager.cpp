@@ -1,34 +1,22 @@
 #include "engine/SceneManager.h"
 
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cassert>
-#include <cerrno>
 #include <set>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/ThreadPriority.h"
 
 namespace engine {
 namespace {
 
-// Lowers the calling thread's scheduling priority by the niceness `priority` asks for. Linux
-// gives each thread its own nice value; where that fails the reader keeps the game's priority.
+// The reader's niceness above the game's for each priority: the game's thread keeps the
+// processor while a low-priority scene is read.
 void ApplyToThisThread(LoadingPriority priority) {
-    int lower = 0;
-    if (priority == LoadingPriority::Low) lower = 10;
-    if (priority == LoadingPriority::BelowNormal) lower = 5;
-    if (lower == 0) return;
-#ifdef __linux__
-    const auto thread = static_cast<id_t>(::syscall(SYS_gettid));
-    errno = 0;
-    const int now = ::getpriority(PRIO_PROCESS, thread);
-    if (errno == 0) ::setpriority(PRIO_PROCESS, thread, std::min(now + lower, 19));
-#endif
+    if (priority == LoadingPriority::Low) LowerThisThreadPriority(10);
+    if (priority == LoadingPriority::BelowNormal) LowerThisThreadPriority(5);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/ThreadPriority.h"
 #include "engine/Time.h"
 #include "engine/audio/MixerAudioBackend.h"
 
@@ -21,8 +22,13 @@ AudioSystem::AudioSystem(Engine& engine, const std::filesystem::path& soundFolde
     }
     engine_.Provide<AudioBackend>(backend_.get());
     engine_.Provide<SoundLibrary>(&library_);
-    // Silent, a clip is only timed and never heard: it is rendered when first played.
-    if (!silent_) clipMaker_ = std::jthread([this](std::stop_token stop) { library_.RenderAll(stop); });
+    // Silent, a clip is only timed and never heard: it is rendered when first played. Aloud, a
+    // worker renders them all, giving way to the game's thread, which draws the first frames.
+    if (!silent_)
+        clipMaker_ = std::jthread([this](std::stop_token stop) {
+            LowerThisThreadPriority(10);
+            library_.RenderAll(stop);
+        });
 }
 
 AudioSystem::~AudioSystem() {
