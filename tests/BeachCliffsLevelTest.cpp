@@ -102,7 +102,7 @@ TEST_P(BeachCliffsLevelTest, ASkilledPlayerFinishesWithEveryGemAndTheFinishLeads
     // One watch a cove, each from its entry gate on: every cove has creatures of its own.
     std::deque<testing_support::PondWatch> watches;
     for (int cove = 0; cove < level.coves; ++cove) watches.emplace_back(game.Engine(), kCoveSurface);
-    testing_support::CreatureWatch passing(game.Engine(), *game.Find("Main Camera").GetComponent<engine::Camera>());
+    testing_support::CreatureWatch passing(game.Engine(), *camera.GetComponent<engine::Camera>());
     bool formsAgree = true;  // one form at a time, a cove's spawner on only while the swimmer is in it
     // The story's last level is left in the late step of the frame it is finished in: what the
     // level shows is read before each frame.

@@ -73,7 +73,7 @@ TEST_P(CircusLevelTest, ASkilledPlayerFinishesWithAllThreeGemsSavedAndTheFinishP
     engine::Entity& swimmer = game.Find("Swimmer");
     engine::Entity& camera = game.Find("Main Camera");
     testing_support::PondWatch watch(game.Engine(), kTankSurface);
-    testing_support::CreatureWatch passing(game.Engine(), *game.Find("Main Camera").GetComponent<engine::Camera>());
+    testing_support::CreatureWatch passing(game.Engine(), *camera.GetComponent<engine::Camera>());
     double swimSeconds = 0.0;
     for (int frames = 0;
          frames < testing_support::kMostLevelFrames && !manager->GetFinishState() && !manager->getLifeState();

@@ -89,8 +89,8 @@ TEST_P(DarkForestLevelTest, ASkilledPlayerFinishesWithEveryGemSavedAndTheFinishP
     const auto exits = Gates("ExitGate");
 
     testing_support::PondWatch watch(game.Engine(), kSwampSurface);
-    testing_support::CreatureWatch passing(game.Engine(), *game.Find("Main Camera").GetComponent<engine::Camera>());
     engine::Entity& camera = game.Find("Main Camera");
+    testing_support::CreatureWatch passing(game.Engine(), *camera.GetComponent<engine::Camera>());
     engine::Entity& runner = game.Find("Runner");
     engine::Entity* swimmer = level.swamps > 0 ? &game.Find("Swimmer") : nullptr;
     for (int frames = 0;

@@ -107,7 +107,7 @@ TEST_F(SunnyForestLevelTest, ASkilledPlayerRunsSwimsAndRunsToTheFinishWithItsGem
 
     testing_support::PondWatch watch(game.Engine(), kPondSurface);
     engine::Entity& cameraEntity = game.Find("Main Camera");
-    testing_support::CreatureWatch passing(game.Engine(), *game.Find("Main Camera").GetComponent<engine::Camera>());
+    testing_support::CreatureWatch passing(game.Engine(), *cameraEntity.GetComponent<engine::Camera>());
     bool formsAgree = true;  // the spawner and the camera's height-following go with the swimmer
     double swimStart = 0.0;
     double swimEnd = 0.0;
