@@ -20,7 +20,7 @@
 #include "runner/EnemyScriptCarnie.h"
 #include "runner/NotAboveBoxCheck.h"
 #include "tests/support/HeadlessGame.h"
-#include "world/ObjectManagerScript.h"
+#include "world/creatures/ObjectManagerScript.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "level/GameManager.h"
 #include "tests/support/HeadlessGame.h"
-#include "world/ObjectManagerScript.h"
+#include "world/creatures/ObjectManagerScript.h"
 
 namespace {
 

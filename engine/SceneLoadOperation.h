@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "engine/SceneSource.h"
-#include "engine/scene/Settings.h"
+#include "engine/settings/Settings.h"
 
 namespace engine {
 

@@ -24,7 +24,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameLibrary.h"
 #include "game/GamePaths.h"
-#include "menus/DesktopKeys.h"
+#include "menus/navigation/DesktopKeys.h"
 #include "screenshots/ScreenshotFolder.h"
 
 namespace game {

@@ -1,27 +1,25 @@
 #include "game/GameLibrary.h"
 
+#include "engine/builtin/BuiltInComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "level/DamageScript.h"
 #include "level/GameManager.h"
 #include "level/GemScript.h"
 #include "level/HundredPlusOne.h"
-#include "menus/CutSceneFallback.h"
-#include "menus/CutSceneManager.h"
-#include "menus/EnableControll.h"
-#include "menus/FadeInOnEnable.h"
-#include "menus/FloatingDecoration.h"
-#include "menus/HideWhenLevelOver.h"
-#include "menus/InGameMenu.h"
-#include "menus/LastStage.h"
-#include "menus/LoadMenuLastScene.h"
-#include "menus/LoadSceneScript.h"
-#include "menus/MainMenuScript.h"
-#include "menus/MenuGemLoader.h"
-#include "menus/MenuStart.h"
-#include "menus/SceneAvailability.h"
-#include "menus/ShowWhileActive.h"
-#include "menus/StageScript.h"
-#include "menus/StageSelectBackgroundChanger.h"
+#include "menus/cutscenes/CutSceneFallback.h"
+#include "menus/cutscenes/CutSceneManager.h"
+#include "menus/cutscenes/StageScript.h"
+#include "menus/navigation/EnableControll.h"
+#include "menus/navigation/HideWhenLevelOver.h"
+#include "menus/navigation/InGameMenu.h"
+#include "menus/navigation/LastStage.h"
+#include "menus/navigation/LoadMenuLastScene.h"
+#include "menus/navigation/LoadSceneScript.h"
+#include "menus/navigation/MainMenuScript.h"
+#include "menus/navigation/MenuGemLoader.h"
+#include "menus/navigation/MenuStart.h"
+#include "menus/navigation/SceneAvailability.h"
+#include "menus/navigation/StageSelectBackgroundChanger.h"
 #include "runner/DestroyerScript.h"
 #include "runner/DogBoyJumpPlatform.h"
 #include "runner/DogBoyScript.h"
@@ -39,24 +37,25 @@
 #include "swimmer/PlayerEnterEffect.h"
 #include "swimmer/PlayerScript.h"
 #include "swimmer/SinkWhenDead.h"
-#include "world/AssetsMovement.h"
-#include "world/BackgroundMovement.h"
-#include "world/Barracuda_Script.h"
-#include "world/CaveScript.h"
-#include "world/EndlessScript.h"
-#include "world/FollowObjectScipt.h"
-#include "world/ObjectManagerScript.h"
-#include "world/OnActiveStopEndless.h"
-#include "world/PutImageBack.h"
-#include "world/RandomMatScript.h"
-#include "world/Shark_Script.h"
-#include "world/StoneSpritesScript.h"
-#include "world/cameraMovementLand.h"
+#include "world/cameras/FollowObjectScipt.h"
+#include "world/cameras/cameraMovementLand.h"
+#include "world/creatures/Barracuda_Script.h"
+#include "world/creatures/ObjectManagerScript.h"
+#include "world/creatures/Shark_Script.h"
+#include "world/endless/EndlessScript.h"
+#include "world/endless/OnActiveStopEndless.h"
+#include "world/scenery/AssetsMovement.h"
+#include "world/scenery/BackgroundMovement.h"
+#include "world/scenery/CaveScript.h"
+#include "world/scenery/PutImageBack.h"
+#include "world/scenery/RandomMatScript.h"
+#include "world/scenery/StoneSpritesScript.h"
 
 namespace game {
 
 std::unique_ptr<engine::ComponentRegistry> MakeGameRegistry() {
-    auto registry = std::make_unique<engine::ComponentRegistry>(engine::WithBuiltInComponents{});
+    auto registry = std::make_unique<engine::ComponentRegistry>();
+    engine::RegisterBuiltInComponents(*registry);
     RegisterGameComponents(*registry);
     return registry;
 }
@@ -111,9 +110,6 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<SceneAvailability>();
     registry.Register<HideWhenLevelOver>();
     registry.Register<CutSceneFallback>();
-    registry.Register<ShowWhileActive>();
-    registry.Register<FadeInOnEnable>();
-    registry.Register<FloatingDecoration>();
 }
 
 }  // namespace game

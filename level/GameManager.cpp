@@ -5,6 +5,7 @@
 #include "engine/Time.h"
 #include "level/SavedProgress.h"
 #include "level/SavedProgressKeys.h"
+#include "level/SceneNames.h"
 
 namespace game {
 
@@ -22,7 +23,7 @@ void GameManager::OnLateFrame() {
     if (!finish) return;
     if (LastStage) {
         SavedProgress::WriteString(SavedProgressKeys::kStageScene, "Stage5Outro");
-        GetEngine().Scenes().LoadScene("CutScene");
+        GetEngine().Scenes().LoadScene(SceneNames::kCutScene);
     }
     engine::Time::SetScale(0.0f);
 }

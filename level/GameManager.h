@@ -7,7 +7,7 @@
 #include "engine/Entity.h"
 #include "engine/Ref.h"
 #include "engine/audio/SoundPlayer.h"
-#include "engine/scene/Settings.h"
+#include "engine/settings/Settings.h"
 #include "engine/ui/TextLabel.h"
 
 namespace game {

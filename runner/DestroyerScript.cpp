@@ -2,7 +2,7 @@
 
 #include "engine/Entity.h"
 #include "level/Tags.h"
-#include "world/CaveScript.h"
+#include "world/scenery/CaveScript.h"
 
 namespace game {
 

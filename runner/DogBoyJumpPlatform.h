@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "engine/Component.h"
-#include "engine/scene/Settings.h"
+#include "engine/settings/Settings.h"
 
 namespace game {
 

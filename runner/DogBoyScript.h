@@ -8,7 +8,7 @@
 #include "engine/anim/AnimationController.h"
 #include "engine/audio/SoundPlayer.h"
 #include "engine/render/ParticleEffect.h"
-#include "engine/scene/Settings.h"
+#include "engine/settings/Settings.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/anim/AnimationController.h"
-#include "engine/scene/Settings.h"
+#include "engine/settings/Settings.h"
 
 namespace game {
 

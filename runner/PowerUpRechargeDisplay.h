@@ -5,7 +5,7 @@
 #include "engine/Component.h"
 #include "engine/Entity.h"
 #include "engine/Ref.h"
-#include "engine/scene/Settings.h"
+#include "engine/settings/Settings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"

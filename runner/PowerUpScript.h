@@ -10,7 +10,7 @@
 #include "engine/Template.h"
 #include "engine/audio/SoundPlayer.h"
 #include "engine/render/ParticleEffect.h"
-#include "engine/scene/Settings.h"
+#include "engine/settings/Settings.h"
 #include "engine/ui/Button.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include "engine/Ref.h"
 #include "engine/anim/AnimationController.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/scene/Settings.h"
+#include "engine/settings/Settings.h"
 
 namespace game {
 

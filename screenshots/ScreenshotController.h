@@ -8,7 +8,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/input/Input.h"
-#include "engine/scene/Settings.h"
+#include "engine/settings/Settings.h"
 #include "engine/ui/FadingGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"

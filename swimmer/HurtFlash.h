@@ -8,7 +8,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteKind.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/scene/Settings.h"
+#include "engine/settings/Settings.h"
 
 namespace game {
 

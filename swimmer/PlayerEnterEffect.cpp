@@ -6,7 +6,7 @@
 #include "runner/DogBoyScript.h"
 #include "runner/PlayerRunningScript.h"
 #include "swimmer/PlayerScript.h"
-#include "world/FollowObjectScipt.h"
+#include "world/cameras/FollowObjectScipt.h"
 
 namespace game {
 

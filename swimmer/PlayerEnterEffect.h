@@ -7,7 +7,7 @@
 #include "engine/Ref.h"
 #include "engine/audio/SoundPlayer.h"
 #include "engine/render/ParticleEffect.h"
-#include "engine/scene/Settings.h"
+#include "engine/settings/Settings.h"
 
 namespace game {
 

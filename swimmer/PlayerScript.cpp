@@ -7,7 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "level/GameManager.h"
 #include "level/Tags.h"
-#include "world/ObjectManagerScript.h"
+#include "world/creatures/ObjectManagerScript.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "engine/audio/SoundPlayer.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/ParticleEffect.h"
-#include "engine/scene/Settings.h"
+#include "engine/settings/Settings.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "engine/Component.h"
 #include "engine/Ref.h"
 #include "engine/physics/RigidBody.h"
-#include "engine/scene/Settings.h"
+#include "engine/settings/Settings.h"
 
 namespace game {
 

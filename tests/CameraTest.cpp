@@ -2,8 +2,8 @@
 
 #include "engine/Time.h"
 #include "support/LevelFixture.h"
-#include "world/FollowObjectScipt.h"
-#include "world/cameraMovementLand.h"
+#include "world/cameras/FollowObjectScipt.h"
+#include "world/cameras/cameraMovementLand.h"
 
 namespace {
 

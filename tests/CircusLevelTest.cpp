@@ -12,7 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/store/SettingsStore.h"
 #include "level/GameManager.h"
-#include "menus/LastStage.h"
+#include "menus/navigation/LastStage.h"
 #include "support/CreatureWatch.h"
 #include "support/HeadlessGame.h"
 #include "support/LandBots.h"

@@ -17,8 +17,8 @@
 #include "engine/ui/FadingGroup.h"
 #include "engine/ui/TextLabel.h"
 #include "level/SavedProgressKeys.h"
-#include "menus/CutSceneManager.h"
-#include "menus/StageScript.h"
+#include "menus/cutscenes/CutSceneManager.h"
+#include "menus/cutscenes/StageScript.h"
 #include "support/HeadlessGame.h"
 #include "support/LevelFixture.h"
 

@@ -13,7 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/store/SettingsStore.h"
 #include "level/GameManager.h"
-#include "menus/LastStage.h"
+#include "menus/navigation/LastStage.h"
 #include "runner/KillMeOnCave.h"
 #include "support/CreatureWatch.h"
 #include "support/HeadlessGame.h"

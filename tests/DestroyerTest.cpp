@@ -13,7 +13,7 @@
 #include "engine/physics/RigidBody.h"
 #include "runner/DestroyerScript.h"
 #include "support/LevelFixture.h"
-#include "world/CaveScript.h"
+#include "world/scenery/CaveScript.h"
 
 namespace {
 

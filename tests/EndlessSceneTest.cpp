@@ -23,9 +23,9 @@
 #include "support/EndlessRun.h"
 #include "support/MenuPlayer.h"
 #include "swimmer/HurtFlash.h"
-#include "world/Barracuda_Script.h"
-#include "world/CaveScript.h"
-#include "world/ObjectManagerScript.h"
+#include "world/creatures/Barracuda_Script.h"
+#include "world/creatures/ObjectManagerScript.h"
+#include "world/scenery/CaveScript.h"
 
 namespace {
 

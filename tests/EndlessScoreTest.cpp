@@ -11,8 +11,8 @@
 #include "engine/ui/TextLabel.h"
 #include "level/SavedProgressKeys.h"
 #include "support/LevelFixture.h"
-#include "world/EndlessScript.h"
-#include "world/OnActiveStopEndless.h"
+#include "world/endless/EndlessScript.h"
+#include "world/endless/OnActiveStopEndless.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "level/GameManager.h"
-#include "menus/InGameMenu.h"
-#include "menus/MainMenuScript.h"
+#include "menus/navigation/InGameMenu.h"
+#include "menus/navigation/MainMenuScript.h"
 #include "support/LevelBots.h"
 #include "support/PlayedGameTest.h"
 

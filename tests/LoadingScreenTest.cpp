@@ -13,7 +13,7 @@
 #include "engine/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
-#include "menus/LoadSceneScript.h"
+#include "menus/navigation/LoadSceneScript.h"
 #include "support/PlayedGameTest.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include "engine/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
-#include "menus/EnableControll.h"
-#include "menus/FloatingDecoration.h"
-#include "menus/InGameMenu.h"
-#include "menus/LastStage.h"
-#include "menus/SceneAvailability.h"
+#include "engine/ui/FloatingDecoration.h"
+#include "menus/navigation/EnableControll.h"
+#include "menus/navigation/InGameMenu.h"
+#include "menus/navigation/LastStage.h"
+#include "menus/navigation/SceneAvailability.h"
 #include "support/LevelFixture.h"
 
 namespace {
@@ -165,7 +165,7 @@ TEST_F(SceneAvailabilityTest, AButtonIsOpenOnlyWhileTheBuildListHasItsScene) {
 }
 
 TEST(FloatingDecorationMotion, ItSwaysAroundItsPlaceAndABubbleStartsAgainFromBelow) {
-    game::FloatingDecoration bob;
+    engine::FloatingDecoration bob;
     bob.Sway = {4.0f, 10.0f};
     bob.SwayPeriod = 2.0f;
     EXPECT_NEAR(bob.Displacement(0.0).y, 0.0f, 1e-4f);
@@ -174,7 +174,7 @@ TEST(FloatingDecorationMotion, ItSwaysAroundItsPlaceAndABubbleStartsAgainFromBel
     EXPECT_NEAR(bob.Displacement(1.5).y, -10.0f, 1e-4f);
     EXPECT_NEAR(bob.Displacement(2.0).y, 0.0f, 1e-3f) << "back where it began";
 
-    game::FloatingDecoration bubble;
+    engine::FloatingDecoration bubble;
     bubble.Sway = {0.0f, 0.0f};
     bubble.RiseSpeed = 100.0f;
     bubble.RiseDistance = 300.0f;

@@ -15,9 +15,9 @@
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "level/GameManager.h"
-#include "menus/LoadSceneScript.h"
-#include "menus/MainMenuScript.h"
-#include "menus/MenuGemLoader.h"
+#include "menus/navigation/LoadSceneScript.h"
+#include "menus/navigation/MainMenuScript.h"
+#include "menus/navigation/MenuGemLoader.h"
 #include "support/PlayedGameTest.h"
 
 namespace {

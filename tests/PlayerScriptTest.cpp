@@ -11,7 +11,7 @@
 #include "level/GameManager.h"
 #include "support/LevelFixture.h"
 #include "swimmer/PlayerScript.h"
-#include "world/ObjectManagerScript.h"
+#include "world/creatures/ObjectManagerScript.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/SpriteRenderer.h"
 #include "support/LevelFixture.h"
-#include "world/AssetsMovement.h"
-#include "world/BackgroundMovement.h"
-#include "world/CaveScript.h"
-#include "world/PutImageBack.h"
-#include "world/RandomMatScript.h"
-#include "world/StoneSpritesScript.h"
+#include "world/scenery/AssetsMovement.h"
+#include "world/scenery/BackgroundMovement.h"
+#include "world/scenery/CaveScript.h"
+#include "world/scenery/PutImageBack.h"
+#include "world/scenery/RandomMatScript.h"
+#include "world/scenery/StoneSpritesScript.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "engine/Template.h"
 #include "engine/Time.h"
 #include "support/LevelFixture.h"
-#include "world/Barracuda_Script.h"
-#include "world/ObjectManagerScript.h"
-#include "world/Shark_Script.h"
+#include "world/creatures/Barracuda_Script.h"
+#include "world/creatures/ObjectManagerScript.h"
+#include "world/creatures/Shark_Script.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "support/LandBots.h"
 #include "support/PondWatch.h"
 #include "swimmer/PlayerEnterEffect.h"
-#include "world/FollowObjectScipt.h"
+#include "world/cameras/FollowObjectScipt.h"
 
 namespace {
 

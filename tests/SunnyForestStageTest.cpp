@@ -22,8 +22,8 @@
 #include "support/PondWatch.h"
 #include "support/StoryLevelFixture.h"
 #include "swimmer/PlayerEnterEffect.h"
-#include "world/FollowObjectScipt.h"
-#include "world/ObjectManagerScript.h"
+#include "world/cameras/FollowObjectScipt.h"
+#include "world/creatures/ObjectManagerScript.h"
 
 namespace {
 

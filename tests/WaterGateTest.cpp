@@ -9,7 +9,7 @@
 #include "support/LandFixture.h"
 #include "swimmer/PlayerEnterEffect.h"
 #include "swimmer/PlayerScript.h"
-#include "world/FollowObjectScipt.h"
+#include "world/cameras/FollowObjectScipt.h"
 
 namespace {
 

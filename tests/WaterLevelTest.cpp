@@ -27,7 +27,7 @@
 #include "support/LevelBots.h"
 #include "support/MenuPlayer.h"
 #include "swimmer/PlayerScript.h"
-#include "world/ObjectManagerScript.h"
+#include "world/creatures/ObjectManagerScript.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "engine/anim/AnimationControllerKind.h"
 #include "engine/anim/AnimationStateMachine.h"
 #include "engine/anim/AnimationTarget.h"
-#include "engine/scene/Settings.h"
+#include "engine/settings/Settings.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/JsonText.h"
-#include "engine/scene/ContentRoot.h"
+#include "engine/settings/ContentRoot.h"
 
 namespace engine {
 namespace {

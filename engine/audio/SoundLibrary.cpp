@@ -2,7 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/audio/SoundRecipeError.h"
-#include "engine/scene/ContentRoot.h"
+#include "engine/settings/ContentRoot.h"
 
 namespace engine {
 

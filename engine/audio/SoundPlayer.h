@@ -7,7 +7,7 @@
 #include "engine/Component.h"
 #include "engine/audio/ChannelHandle.h"
 #include "engine/audio/SoundClip.h"
-#include "engine/scene/Settings.h"
+#include "engine/settings/Settings.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/physics/Collider.h"
-#include "engine/scene/Settings.h"
+#include "engine/settings/Settings.h"
 
 namespace engine {
 

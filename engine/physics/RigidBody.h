@@ -7,7 +7,7 @@
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/physics/PlacementMark.h"
-#include "engine/scene/Settings.h"
+#include "engine/settings/Settings.h"
 
 class b2Body;
 

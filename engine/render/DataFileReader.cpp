@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "engine/JsonText.h"
-#include "engine/scene/ContentRoot.h"
+#include "engine/settings/ContentRoot.h"
 
 namespace engine {
 namespace {

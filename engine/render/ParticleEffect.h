@@ -10,7 +10,7 @@
 #include "engine/render/EffectKind.h"
 #include "engine/render/ParticleEffectData.h"
 #include "engine/render/WorldDrawable.h"
-#include "engine/scene/Settings.h"
+#include "engine/settings/Settings.h"
 
 namespace engine {
 

@@ -11,7 +11,7 @@
 #include "engine/render/MaterialKind.h"
 #include "engine/render/SpriteKind.h"
 #include "engine/render/WorldDrawable.h"
-#include "engine/scene/Settings.h"
+#include "engine/settings/Settings.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <map>
 
 #include "engine/JsonText.h"
-#include "engine/scene/ContentRoot.h"
 #include "engine/scene/JsonFile.h"
+#include "engine/settings/ContentRoot.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/SceneSource.h"
-#include "engine/scene/ContentRoot.h"
+#include "engine/settings/ContentRoot.h"
 
 namespace engine {
 

@@ -5,24 +5,6 @@
 #include <cstdlib>
 
 #include "engine/Log.h"
-#include "engine/anim/AnimationController.h"
-#include "engine/audio/SoundPlayer.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/CircleCollider.h"
-#include "engine/physics/EdgeCollider.h"
-#include "engine/physics/PolygonCollider.h"
-#include "engine/physics/RigidBody.h"
-#include "engine/render/Camera.h"
-#include "engine/render/ParticleEffect.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/FadingGroup.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectLayout.h"
-#include "engine/ui/TextLabel.h"
 
 namespace engine {
 namespace {
@@ -36,27 +18,6 @@ std::string Demangle(const char* mangled) {
 }
 
 }  // namespace
-
-ComponentRegistry::ComponentRegistry(WithBuiltInComponents) {
-    Register<RigidBody>();
-    Register<BoxCollider>();
-    Register<CircleCollider>();
-    Register<PolygonCollider>();
-    Register<EdgeCollider>();
-    Register<CapsuleCollider>();
-    Register<Camera>();
-    Register<SpriteRenderer>();
-    Register<ParticleEffect>();
-    Register<SoundPlayer>();
-    Register<AnimationController>();
-    Register<Canvas>();
-    Register<CanvasScaler>();
-    Register<RectLayout>();
-    Register<Image>();
-    Register<TextLabel>();
-    Register<Button>();
-    Register<FadingGroup>();
-}
 
 const ComponentType& ComponentRegistry::Add(std::unique_ptr<ComponentType> type) {
     if (auto it = byName_.find(type->Name()); it != byName_.end()) {

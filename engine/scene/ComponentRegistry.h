@@ -14,7 +14,7 @@
 #include "engine/Component.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/scene/SettingCodec.h"
-#include "engine/scene/Settings.h"
+#include "engine/settings/Settings.h"
 
 namespace engine {
 
@@ -59,19 +59,15 @@ SettingField MakeSettingField(const FieldSpec<Owner, Member>& setting) {
 
 }  // namespace settings_detail
 
-/// Asks ComponentRegistry's constructor for the engine's own component classes.
-struct WithBuiltInComponents {};
-
 /// Maps the class names scene files use ("RigidBody", "SpriteRenderer", the game's own) to
-/// component classes and their settings. The game owns one, made with the engine's own classes,
-/// to which it adds its own at start-up, before any scene is read; reading only looks things up,
-/// so worker threads may read while no one registers. Tests may make registries of their own.
+/// component classes and their settings. The game owns one, filled with the engine's own classes
+/// (engine/builtin/BuiltInComponents.h), to which it adds its own at start-up, before any scene
+/// is read; reading only looks things up, so worker threads may read while no one registers.
+/// Tests may make registries of their own.
 class ComponentRegistry {
 public:
     /// An empty registry.
     ComponentRegistry() = default;
-    /// A registry that knows the engine's own classes (RigidBody, SpriteRenderer, Button, ...).
-    explicit ComponentRegistry(WithBuiltInComponents);
     ComponentRegistry(const ComponentRegistry&) = delete;
     ComponentRegistry& operator=(const ComponentRegistry&) = delete;
 

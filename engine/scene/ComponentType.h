@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/scene/SettingField.h"
+#include "engine/settings/SettingField.h"
 
 namespace engine {
 

@@ -4,10 +4,10 @@
 
 #include "engine/SceneSource.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/ContentRoot.h"
 #include "engine/scene/JsonFile.h"
 #include "engine/scene/SettingCodec.h"
 #include "engine/scene/TemplateLibrary.h"
+#include "engine/settings/ContentRoot.h"
 
 namespace engine {
 namespace {

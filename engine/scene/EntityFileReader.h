@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/scene/SettingReader.h"
 #include "engine/scene/StoredTree.h"
+#include "engine/settings/SettingReader.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 
 #include "engine/JsonText.h"
 #include "engine/SceneSource.h"
-#include "engine/scene/ContentRoot.h"
+#include "engine/settings/ContentRoot.h"
 
 namespace engine {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "engine/SceneSource.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/ContentRoot.h"
 #include "engine/scene/TemplateLibrary.h"
+#include "engine/settings/ContentRoot.h"
 
 namespace engine {
 

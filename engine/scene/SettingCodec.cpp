@@ -7,8 +7,8 @@
 #include <limits>
 
 #include "engine/JsonText.h"
-#include "engine/scene/ContentRoot.h"
 #include "engine/scene/JsonFile.h"
+#include "engine/settings/ContentRoot.h"
 
 namespace engine {
 

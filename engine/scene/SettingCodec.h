@@ -17,9 +17,9 @@
 #include "engine/Template.h"
 #include "engine/scene/BuiltEntities.h"
 #include "engine/scene/ComponentType.h"
-#include "engine/scene/SettingError.h"
-#include "engine/scene/SettingReader.h"
-#include "engine/scene/Settings.h"
+#include "engine/settings/SettingError.h"
+#include "engine/settings/SettingReader.h"
+#include "engine/settings/Settings.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/Math.h"
-#include "engine/scene/SettingField.h"
+#include "engine/settings/SettingField.h"
 
 namespace engine {
 

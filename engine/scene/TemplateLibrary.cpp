@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/SceneSource.h"
-#include "engine/scene/ContentRoot.h"
 #include "engine/scene/EntityFileReader.h"
 #include "engine/scene/JsonFile.h"
-#include "engine/scene/SettingError.h"
+#include "engine/settings/ContentRoot.h"
+#include "engine/settings/SettingError.h"
 
 namespace engine {
 TemplateLibrary::TemplateLibrary(std::filesystem::path contentRoot, const ComponentRegistry& registry,

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/ContentRoot.h"
 #include "engine/scene/JsonTemplate.h"
+#include "engine/settings/ContentRoot.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include "engine/Ref.h"
 #include "engine/audio/SoundPlayer.h"
 #include "engine/render/SpriteKind.h"
-#include "engine/scene/Settings.h"
+#include "engine/settings/Settings.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/scene/Settings.h"
+#include "engine/settings/Settings.h"
 #include "engine/ui/UiRect.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
-#include "engine/scene/Settings.h"
+#include "engine/settings/Settings.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include "engine/Component.h"
 #include "engine/anim/AnimationTarget.h"
 #include "engine/render/SpriteKind.h"
-#include "engine/scene/Settings.h"
+#include "engine/settings/Settings.h"
 
 namespace engine {
 

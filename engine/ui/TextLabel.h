@@ -8,7 +8,7 @@
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/anim/AnimationTarget.h"
-#include "engine/scene/Settings.h"
+#include "engine/settings/Settings.h"
 
 namespace engine {
 

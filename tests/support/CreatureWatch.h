@@ -12,8 +12,8 @@
 #include "engine/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
-#include "world/Barracuda_Script.h"
-#include "world/Shark_Script.h"
+#include "world/creatures/Barracuda_Script.h"
+#include "world/creatures/Shark_Script.h"
 
 namespace testing_support {
 

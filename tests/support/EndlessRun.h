@@ -18,7 +18,7 @@
 #include "level/GameManager.h"
 #include "swimmer/PlayerScript.h"
 #include "tests/support/HeadlessGame.h"
-#include "world/EndlessScript.h"
+#include "world/endless/EndlessScript.h"
 
 namespace testing_support {
 

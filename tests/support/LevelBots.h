@@ -20,8 +20,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
 #include "swimmer/PlayerScript.h"
-#include "world/Barracuda_Script.h"
-#include "world/Shark_Script.h"
+#include "world/creatures/Barracuda_Script.h"
+#include "world/creatures/Shark_Script.h"
 
 namespace testing_support {
 

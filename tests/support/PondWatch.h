@@ -11,8 +11,8 @@
 #include "engine/Entity.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "world/Barracuda_Script.h"
-#include "world/Shark_Script.h"
+#include "world/creatures/Barracuda_Script.h"
+#include "world/creatures/Shark_Script.h"
 
 namespace testing_support {
 

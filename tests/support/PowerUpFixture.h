@@ -18,7 +18,7 @@
 #include "runner/FollowActiveCharacter.h"
 #include "runner/PowerUpScript.h"
 #include "tests/support/LandFixture.h"
-#include "world/FollowObjectScipt.h"
+#include "world/cameras/FollowObjectScipt.h"
 
 namespace testing_support {
 

@@ -22,7 +22,7 @@
 #include "engine/Ref.h"
 #include "engine/Template.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/scene/Settings.h"
+#include "engine/settings/Settings.h"
 
 namespace scene_test {
 

@@ -17,7 +17,7 @@
 #include "engine/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "level/SavedProgressKeys.h"
-#include "menus/CutSceneManager.h"
+#include "menus/cutscenes/CutSceneManager.h"
 #include "tests/support/HeadlessGame.h"
 
 namespace {

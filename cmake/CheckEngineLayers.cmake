@@ -1,0 +1,67 @@
+# Fails the build when an engine file includes a game header or a header of an engine module
+# that does not lie below its own. Run by the build before the engine compiles (see
+# CMakeLists.txt), so a wrong include stops `cmake --build`, not only a later review.
+#
+#   cmake -DROOT=<source folder> -DSTAMP=<file to touch when all is well> -P CheckEngineLayers.cmake
+#
+# A module is a folder of engine/ (engine/render/...); the files directly in engine/ are the
+# core. Each module may include itself and the modules listed for it, nothing else.
+
+cmake_minimum_required(VERSION 3.25)
+
+set(layer_settings "")
+set(layer_core settings)
+set(layer_store core settings)
+set(layer_input core settings)
+set(layer_physics core settings)
+set(layer_anim core settings)
+set(layer_audio core settings)
+set(layer_scene core settings)
+set(layer_render core settings anim)
+set(layer_ui core settings anim audio input render)
+# The built-in registration sits on top: it names every module's components.
+set(layer_builtin core settings store input physics anim audio scene render ui)
+
+# Folders of the game; an engine file never includes from them.
+set(game_folders app game level swimmer runner world menus screenshots tests bench fuzz tools)
+
+function(module_of relative out)
+  if(relative MATCHES "^engine/([^/]+)/")
+    set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  else()
+    set(${out} core PARENT_SCOPE)
+  endif()
+endfunction()
+
+file(GLOB_RECURSE engine_files RELATIVE "${ROOT}" "${ROOT}/engine/*.h" "${ROOT}/engine/*.cpp")
+list(SORT engine_files)
+set(faults "")
+foreach(file IN LISTS engine_files)
+  module_of("${file}" module)
+  if(NOT DEFINED layer_${module})
+    string(APPEND faults "  ${file}: engine/${module}/ has no place in the engine's layers; add it to cmake/CheckEngineLayers.cmake\n")
+    continue()
+  endif()
+  file(STRINGS "${ROOT}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]*)[>\"].*$" "\\1;\\2" parsed "${line}")
+    list(GET parsed 0 bracket)
+    list(GET parsed 1 header)
+    string(REGEX MATCH "^[^/]+" first "${header}")
+    if(header MATCHES "^engine/")
+      module_of("${header}" included)
+      if(NOT included STREQUAL module AND NOT included IN_LIST layer_${module})
+        string(APPEND faults "  ${file}: includes ${header}, but engine/${module} may not use engine/${included}\n")
+      endif()
+    elseif(first IN_LIST game_folders OR header MATCHES "^\\.\\./")
+      string(APPEND faults "  ${file}: includes the game header ${header}; the engine knows nothing of the game\n")
+    elseif(bracket STREQUAL "\"")
+      string(APPEND faults "  ${file}: includes \"${header}\"; engine files name engine headers by their full path, engine/...\n")
+    endif()
+  endforeach()
+endforeach()
+
+if(faults)
+  message(FATAL_ERROR "The engine's layers are broken:\n${faults}")
+endif()
+file(TOUCH "${STAMP}")
