@@ -1,8 +1,9 @@
 # Fails the build when an engine file includes a game header or a header of an engine module
-# that does not lie below its own. Run by the build before the engine compiles (see
-# CMakeLists.txt), so a wrong include stops `cmake --build`, not only a later review.
+# that does not lie below its own, or when a folder of the game's components includes one above
+# it. Run by the build before the engine compiles (see CMakeLists.txt), so a wrong include stops
+# `cmake --build`, not only a later review.
 #
-#   cmake -DROOT=<source folder> -DSTAMP=<file to touch when all is well> -P CheckEngineLayers.cmake
+#   cmake -DROOT=<source folder> -DSTAMP=<file to touch when all is well> -P CheckLayers.cmake
 #
 # A module is a folder of engine/ (engine/render/...); the files directly in engine/ are the
 # core. Each module may include itself and the modules listed for it, nothing else.
@@ -39,7 +40,7 @@ set(faults "")
 foreach(file IN LISTS engine_files)
   module_of("${file}" module)
   if(NOT DEFINED layer_${module})
-    string(APPEND faults "  ${file}: engine/${module}/ has no place in the engine's layers; add it to cmake/CheckEngineLayers.cmake\n")
+    string(APPEND faults "  ${file}: engine/${module}/ has no place in the engine's layers; add it to cmake/CheckLayers.cmake\n")
     continue()
   endif()
   file(STRINGS "${ROOT}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
@@ -61,7 +62,31 @@ foreach(file IN LISTS engine_files)
   endforeach()
 endforeach()
 
+# The game's component folders, lowest first; each may also include the engine.
+set(game_layer_level "")
+set(game_layer_world level)
+set(game_layer_runner level world)
+set(game_layer_swimmer level world runner)
+set(game_layer_menus level)
+set(game_layer_screenshots "")
+set(component_folders level world runner swimmer menus screenshots)
+foreach(folder IN LISTS component_folders)
+  file(GLOB_RECURSE folder_files RELATIVE "${ROOT}" "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
+  list(SORT folder_files)
+  foreach(file IN LISTS folder_files)
+    file(STRINGS "${ROOT}/${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS includes)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" header "${line}")
+      string(REGEX MATCH "^[^/]+" first "${header}")
+      if(first STREQUAL "engine" OR first STREQUAL folder OR first IN_LIST game_layer_${folder})
+        continue()
+      endif()
+      string(APPEND faults "  ${file}: includes ${header}, but ${folder}/ may use only the engine and: ${game_layer_${folder}}\n")
+    endforeach()
+  endforeach()
+endforeach()
+
 if(faults)
-  message(FATAL_ERROR "The engine's layers are broken:\n${faults}")
+  message(FATAL_ERROR "The layers are broken:\n${faults}")
 endif()
 file(TOUCH "${STAMP}")
