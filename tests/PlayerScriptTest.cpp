@@ -186,6 +186,20 @@ TEST_F(SwimmerTest, DeathStopsTheVerticalControlButNotTheForwardPush) {
     EXPECT_TRUE(gameOverPanel.ActiveSelf());
 }
 
+TEST_F(SwimmerTest, WithNoGameManagerACaveKillsForGood) {
+    Build();
+    player->_GameManager = nullptr;
+    Step();
+    player->OnTriggerBegin(TriggerWith(Tagged("Cave")));
+    ASSERT_TRUE(player->IsDead());
+    Step(3);
+    EXPECT_TRUE(player->IsDead()) << "no game manager to ask is no revival";
+    EXPECT_FALSE(shapes.ActiveSelf());
+    const Vec2 before = body->Velocity();
+    Step();
+    ExpectVelocity(body->Velocity() - before, {5.0f * 40.0f * kStep * kStep, 0.0f});
+}
+
 TEST_F(SwimmerTest, EnemiesCostAHeartOnceAndNothingWhenDead) {
     Build();
     Step();
