@@ -207,6 +207,15 @@ TEST_F(PowerUpTest, ASecondMagnetIsCutShortByTheFirstOnesEndAndFreedByItsRest) {
     EXPECT_TRUE(magnetButton->Interactable) << "the first magnet's rest is over, the second's is not";
 }
 
+// A land scene without a catcher says so once, though both the runner and its power-ups look for it.
+TEST_F(PowerUpTest, WithoutACatcherTheRunnerAndItsPowerUpsSaySoOnce) {
+    Block("Ground", -50.0f, 600.0f, 0.0f);
+    BuildRunner({0.0f, kHalfHeight}, false);
+    BuildPowerUps();
+    Step(5);
+    EXPECT_EQ(log.Count("No catcher in this scene."), 1);
+}
+
 TEST_F(PowerUpTest, ASecondDestroyerBringsItsOwnBoAndTheFirstOnesEndLeavesHimOut) {
     StandWithPowerUps();
     const double start = engine::Time::Now();
