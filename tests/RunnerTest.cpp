@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,24 @@ TEST_F(RunnerTest, AfterDeathTheGameSlowsToExactlyZeroWhileTheGameOverPanelStays
     Frames(30, kReal);
     EXPECT_EQ(engine::Time::Scale(), 0.0f);
     EXPECT_TRUE(gameOverPanel.ActiveSelf());
+}
+
+// The standstill is met in double precision: a float time scale of 0.1f lies just above the
+// double 0.1 and runs on, 0.0999f lies below it and stops. A frame that took no real time takes
+// nothing off the scale, so each case reaches the comparison as it is.
+TEST_F(RunnerTest, TheRunDownStopsTheGameBelowTheDoubleTenthAndNotAtTheFloatOne) {
+    Stand();
+    manager.CaveHitDead();
+    const struct {
+        float scale;
+        float after;
+    } cases[] = {{0.1f, 0.1f}, {0.0999f, 0.0f}, {0.1001f, 0.1001f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "time scale " << std::setprecision(9) << c.scale);
+        engine::Time::SetScale(c.scale);
+        engine.RunFrame(0.0f);
+        EXPECT_EQ(engine::Time::Scale(), c.after);
+    }
 }
 
 TEST_F(RunnerTest, DeadAndFinishedTheRunDownComesTwiceInAFrameStep) {
