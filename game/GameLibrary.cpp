@@ -50,6 +50,7 @@
 #include "world/PutImageBack.h"
 #include "world/RandomMatScript.h"
 #include "world/Shark_Script.h"
+#include "world/SpawnerStop.h"
 #include "world/StoneSpritesScript.h"
 #include "world/cameraMovementLand.h"
 
@@ -83,6 +84,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<PowerUpRechargeDisplay>();
     registry.Register<FollowActiveCharacter>();
     registry.Register<ObjectManagerScript>();
+    registry.Register<SpawnerStop>();
     registry.Register<Shark_Script>();
     registry.Register<Barracuda_Script>();
     registry.Register<FollowObjectScipt>();
