@@ -148,6 +148,10 @@ struct EdgeCase {
     float expectedStartY;  // where the step began after the edge rule
     float degreesTurnedFromIdle;
 };
+void PrintTo(const EdgeCase& c, std::ostream* out) {
+    *out << "from y " << c.startY << (c.limit ? " in the band" : " with no band") << ", pushed " << c.expectedPushY
+         << " from y " << c.expectedStartY << ", turned " << c.degreesTurnedFromIdle;
+}
 
 class SwimmerEdgeTest : public SwimmerTest, public ::testing::WithParamInterface<EdgeCase> {};
 

@@ -50,6 +50,12 @@ struct JumpCase {
     std::vector<std::string> presses;
     std::vector<int> jumpsAfterEach;  // jumps counted after each press
 };
+void PrintTo(const JumpCase& c, std::ostream* out) {
+    *out << c.name << ": presses";
+    for (const std::string& press : c.presses) *out << " " << press;
+    *out << ", jumps after each";
+    for (int jumps : c.jumpsAfterEach) *out << " " << jumps;
+}
 
 class RunnerJumpTable : public RunnerTest, public ::testing::WithParamInterface<JumpCase> {};
 
@@ -208,6 +214,10 @@ struct HarmCase {
     bool protectedByCatcher;
     int heartsLeft;
 };
+void PrintTo(const HarmCase& c, std::ostream* out) {
+    *out << c.name << ": " << (c.trigger ? "trigger" : "solid") << " tagged " << c.tag
+         << (c.protectedByCatcher ? ", protected" : "") << ", " << c.heartsLeft << " hearts left";
+}
 
 class RunnerHarmTable : public RunnerTest, public ::testing::WithParamInterface<HarmCase> {};
 
