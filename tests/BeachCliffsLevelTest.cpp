@@ -107,7 +107,8 @@ TEST_P(BeachCliffsLevelTest, ASkilledPlayerFinishesWithEveryGemAndTheFinishLeads
     // A later cove's spawner stops where the swimmer passes the cove's SpawnsEnd marker, before
     // the ramp out of the water.
     std::vector<const engine::Entity*> spawnsEnds;
-    for (int cove = 2; cove <= level.coves; ++cove) spawnsEnds.push_back(&game.Find("SpawnsEnd" + std::to_string(cove)));
+    for (int cove = 2; cove <= level.coves; ++cove)
+        spawnsEnds.push_back(&game.Find("SpawnsEnd" + std::to_string(cove)));
     bool stoppedPastItsMarker = true;
     // The story's last level is left in the late step of the frame it is finished in: what the
     // level shows is read before each frame.

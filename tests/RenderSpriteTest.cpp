@@ -82,8 +82,8 @@ struct AbuttingCase {
     float gapOrOverlap;  // how far the far one starts past the near one's end (negative: overlap)
 };
 void PrintTo(const AbuttingCase& c, std::ostream* out) {
-    *out << c.name << ": " << (c.across ? "side by side" : "one above the other") << ", " << c.near << " then "
-         << c.far << ", " << c.gapOrOverlap << " apart";
+    *out << c.name << ": " << (c.across ? "side by side" : "one above the other") << ", " << c.near << " then " << c.far
+         << ", " << c.gapOrOverlap << " apart";
 }
 
 struct AbuttingSpritesTest : RenderScene, ::testing::WithParamInterface<AbuttingCase> {};
