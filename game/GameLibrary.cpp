@@ -42,6 +42,7 @@
 #include "world/creatures/Barracuda_Script.h"
 #include "world/creatures/ObjectManagerScript.h"
 #include "world/creatures/Shark_Script.h"
+#include "world/creatures/SpawnerStop.h"
 #include "world/endless/EndlessScript.h"
 #include "world/endless/OnActiveStopEndless.h"
 #include "world/scenery/AssetsMovement.h"
@@ -82,6 +83,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<PowerUpRechargeDisplay>();
     registry.Register<FollowActiveCharacter>();
     registry.Register<ObjectManagerScript>();
+    registry.Register<SpawnerStop>();
     registry.Register<Shark_Script>();
     registry.Register<Barracuda_Script>();
     registry.Register<FollowObjectScipt>();

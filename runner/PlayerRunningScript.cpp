@@ -19,8 +19,9 @@ void PlayerRunningScript::OnStart() {
     engine::Entity* checker = GetEngine().FindWithTag(Tags::kChecker);
     _notAboveBox = checker ? checker->GetComponent<NotAboveBoxCheck>() : nullptr;
     // Without a catcher the runner can still be hurt: it reads the flag a catcher holds when no
-    // power-up protects the player.
-    if (!_notAboveBox) engine::Log("No catcher in this scene.");
+    // power-up protects the player. Power-ups that know this runner said so when they were made
+    // (they look for the same catcher), and the scene hears it once.
+    if (!_notAboveBox && !_powerUpScript) engine::Log("No catcher in this scene.");
     _audioSource = GetEntity().GetComponent<engine::SoundPlayer>();
     _rigidbodyComponent = GetEntity().GetComponent<engine::RigidBody>();
     _anim = GetEntity().GetComponentInChildren<engine::AnimationController>();

@@ -21,8 +21,9 @@ void PlayerScript::OnStart() {
     _rotationIdle = engine::EulerDegrees(89, 90, 0);
 }
 
+// Death is for good: a swimmer killed by a cave with no game manager to ask stays dead.
 void PlayerScript::OnFrame() {
-    _dead = _GameManager && _GameManager->getLifeState();
+    if (!_dead) _dead = _GameManager && _GameManager->getLifeState();
     if (!_dead) return;
     if (_animatorComponent) _animatorComponent->SetSpeed(kDeadAnimationSpeed);
     if (ParticleDead) {

@@ -104,6 +104,12 @@ TEST_P(BeachCliffsLevelTest, ASkilledPlayerFinishesWithEveryGemAndTheFinishLeads
     for (int cove = 0; cove < level.coves; ++cove) watches.emplace_back(game.Engine(), kCoveSurface);
     testing_support::CreatureWatch passing(game.Engine(), *camera.GetComponent<engine::Camera>());
     bool formsAgree = true;  // one form at a time, a cove's spawner on only while the swimmer is in it
+    // A later cove's spawner stops where the swimmer passes the cove's SpawnsEnd marker, before
+    // the ramp out of the water.
+    std::vector<const engine::Entity*> spawnsEnds;
+    for (int cove = 2; cove <= level.coves; ++cove)
+        spawnsEnds.push_back(&game.Find("SpawnsEnd" + std::to_string(cove)));
+    bool stoppedPastItsMarker = true;
     // The story's last level is left in the late step of the frame it is finished in: what the
     // level shows is read before each frame.
     int hearts = manager->HeartCount();
@@ -125,6 +131,9 @@ TEST_P(BeachCliffsLevelTest, ASkilledPlayerFinishesWithEveryGemAndTheFinishLeads
         formsAgree = formsAgree && swims != runner.ActiveSelf();
         for (std::size_t cove = 0; cove < spawners.size(); ++cove)  // none on land, none of another cove
             formsAgree = formsAgree && (!spawners[cove]->ActiveSelf() || (swims && cove == std::size_t(entered)));
+        for (std::size_t later = 0; later < spawnsEnds.size(); ++later)
+            if (swims && swimmer.Position().x > spawnsEnds[later]->Position().x + 1.0f)
+                stoppedPastItsMarker = stoppedPastItsMarker && !spawners[later + 1]->ActiveSelf();
         if (swims)
             watches[entered].Look(camera.Position().x + testing_support::kLandViewOffset,
                                   testing_support::kLandViewHalfWidth + 1.7f);
@@ -142,6 +151,7 @@ TEST_P(BeachCliffsLevelTest, ASkilledPlayerFinishesWithEveryGemAndTheFinishLeads
     EXPECT_LE(runSeconds, 70.0);
     EXPECT_GT(hearts, 0);
     EXPECT_TRUE(formsAgree);
+    EXPECT_TRUE(stoppedPastItsMarker);
     passing.ExpectRemovedOnceOutOfView();
     EXPECT_THAT(crossed, ::testing::Each(true)) << "every gate on the way crossed";
     for (std::size_t cove = 0; cove < watches.size(); ++cove) {

@@ -247,6 +247,9 @@ struct DiveCase {
     float spawnAhead;
     int notActiveLines;  // "Dogboy isn't active!" at the dive
 };
+void PrintTo(const DiveCase& c, std::ostream* out) {
+    *out << c.name << ": Bo " << c.spawnAhead << " ahead, " << c.notActiveLines << " not-active lines";
+}
 
 class DogBoyDiveTable : public DogBoyTest, public ::testing::WithParamInterface<DiveCase> {};
 

@@ -157,6 +157,9 @@ struct GemKeyCase {
     int gemsTaken;
     int expectedOnDisk;  // -999: still no key
 };
+void PrintTo(const GemKeyCase& c, std::ostream* out) {
+    *out << "best " << c.storedBest << ", " << c.gemsTaken << " gems taken, " << c.expectedOnDisk << " on disk";
+}
 
 class GemKeyTest : public GameManagerTest, public ::testing::WithParamInterface<GemKeyCase> {};
 
@@ -190,6 +193,12 @@ struct TrinketRewardCase {
     int heartsBefore;
     std::vector<int> expectedHearts;  // after each frame
 };
+void PrintTo(const TrinketRewardCase& c, std::ostream* out) {
+    *out << "hearts " << c.heartsBefore << ", trinkets a frame";
+    for (int taken : c.trinketsPerFrame) *out << " " << taken;
+    *out << ", hearts after";
+    for (int hearts : c.expectedHearts) *out << " " << hearts;
+}
 
 class TrinketRewardTest : public GameManagerTest, public ::testing::WithParamInterface<TrinketRewardCase> {};
 

@@ -106,6 +106,10 @@ struct BlastCase {
     bool explodes;
     bool blown;
 };
+void PrintTo(const BlastCase& c, std::ostream* out) {
+    *out << c.name << ": tagged " << c.tag << (c.explodes ? ", explodes" : ", no explosion")
+         << (c.blown ? ", blown up" : ", left standing");
+}
 
 class CarnieBlastTable : public CarnieTest, public ::testing::WithParamInterface<BlastCase> {};
 

@@ -74,6 +74,18 @@ TEST_F(InGameMenuTest, TheNextStageButtonHandsItsCutSceneToTheCutSceneScene) {
     EXPECT_THAT(log.Lines(), ElementsAre("Scene \"CutScene\" is not in the build list; nothing loaded"));
 }
 
+// In a level the closing game manager and a starting runner set the clock too; replay sets it
+// to 1 by itself, here in a scene with neither.
+TEST_F(InGameMenuTest, ReplayStartsTheClockAtOneWhereNothingElseWould) {
+    Build(true);
+    Frames(1);
+    engine::Time::SetScale(0.5f);
+    engine::LogCapture log;  // this engine's build list is empty: the scene is asked for, not reloaded
+    ASSERT_TRUE(menu->ReplayLevel->Click());
+    EXPECT_EQ(engine::Time::Scale(), 1.0f);
+    EXPECT_THAT(log.Lines(), ElementsAre("Scene \"TestLevel1\" is not in the build list; nothing loaded"));
+}
+
 TEST(InGameMenuNames, TheNextLevelIsTheNameWithItsLastDigitCountedOn) {
     EXPECT_EQ(game::InGameMenu::NextLevelName("SunnyForestLevel4"), "SunnyForestLevel5");
     EXPECT_EQ(game::InGameMenu::NextLevelName("SunnyForestLevel9"), "SunnyForestLevel10");

@@ -160,6 +160,13 @@ struct EmissionCase {
     int fewest, most;  // particles let out in that time (none dies: they live 100 s)
     bool stillEmitting;
 };
+void PrintTo(const EmissionCase& c, std::ostream* out) {
+    *out << c.name << ": run " << c.duration << " s" << (c.looping ? " looping" : "") << ", rate " << c.rate
+         << ", bursts";
+    for (const engine::ParticleBurst& burst : c.bursts) *out << " " << burst.count << " at " << burst.time << " s";
+    *out << ", at most " << c.maxParticles << "; after " << c.seconds << " s " << c.fewest << " to " << c.most
+         << (c.stillEmitting ? ", still emitting" : ", done");
+}
 
 struct ParticleEmissionTest : ParticleTest, ::testing::WithParamInterface<EmissionCase> {};
 
@@ -198,6 +205,9 @@ struct SpaceCase {
     engine::ParticleSpace space;
     float worldXAfterMove;
 };
+void PrintTo(const SpaceCase& c, std::ostream* out) {
+    *out << c.name << ": x " << c.worldXAfterMove << " after the move";
+}
 
 struct ParticleSpaceTest : ParticleTest, ::testing::WithParamInterface<SpaceCase> {};
 
@@ -417,6 +427,9 @@ struct ParticleDrawCase {
     float spriteZ;
     Rgb seen;
 };
+void PrintTo(const ParticleDrawCase& c, std::ostream* out) {
+    *out << c.name << ": sprite at z " << c.spriteZ << ", " << c.seen << " seen";
+}
 
 struct ParticleDrawTest : RenderScene, ::testing::WithParamInterface<ParticleDrawCase> {};
 

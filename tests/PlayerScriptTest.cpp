@@ -148,6 +148,10 @@ struct EdgeCase {
     float expectedStartY;  // where the step began after the edge rule
     float degreesTurnedFromIdle;
 };
+void PrintTo(const EdgeCase& c, std::ostream* out) {
+    *out << "from y " << c.startY << (c.limit ? " in the band" : " with no band") << ", pushed " << c.expectedPushY
+         << " from y " << c.expectedStartY << ", turned " << c.degreesTurnedFromIdle;
+}
 
 class SwimmerEdgeTest : public SwimmerTest, public ::testing::WithParamInterface<EdgeCase> {};
 
@@ -184,6 +188,20 @@ TEST_F(SwimmerTest, DeathStopsTheVerticalControlButNotTheForwardPush) {
     Step();
     ExpectVelocity(body->Velocity() - before, {5.0f * 40.0f * kStep * kStep, 0.0f});
     EXPECT_TRUE(gameOverPanel.ActiveSelf());
+}
+
+TEST_F(SwimmerTest, WithNoGameManagerACaveKillsForGood) {
+    Build();
+    player->_GameManager = nullptr;
+    Step();
+    player->OnTriggerBegin(TriggerWith(Tagged("Cave")));
+    ASSERT_TRUE(player->IsDead());
+    Step(3);
+    EXPECT_TRUE(player->IsDead()) << "no game manager to ask is no revival";
+    EXPECT_FALSE(shapes.ActiveSelf());
+    const Vec2 before = body->Velocity();
+    Step();
+    ExpectVelocity(body->Velocity() - before, {5.0f * 40.0f * kStep * kStep, 0.0f});
 }
 
 TEST_F(SwimmerTest, EnemiesCostAHeartOnceAndNothingWhenDead) {

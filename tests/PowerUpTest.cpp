@@ -207,6 +207,39 @@ TEST_F(PowerUpTest, ASecondMagnetIsCutShortByTheFirstOnesEndAndFreedByItsRest) {
     EXPECT_TRUE(magnetButton->Interactable) << "the first magnet's rest is over, the second's is not";
 }
 
+// A magnet click while a magnet is on still starts a routine of its own, and that routine's end
+// switches the magnet off ten seconds after its click, even when a later click has it on again.
+TEST_F(PowerUpTest, AMagnetClickedWhileOneIsOnEndsAtItsOwnTime) {
+    StandWithPowerUps();
+    const auto clickAgain = [&] {
+        buttons->SetActive(true);
+        powerUps->enablePowerUps();  // as the runner does when it is back on land
+        return magnetButton->Click();
+    };
+    const double start = engine::Time::Now();
+    ASSERT_TRUE(magnetButton->Click());  // on from 0 to 10
+    RunUntil(start, 4.0);
+    ASSERT_TRUE(clickAgain());  // the click under test: on from 4 to 14
+    RunUntil(start, kActive + kLate);
+    ASSERT_FALSE(powerUps->IsMagnetOn()) << "the first click's end";
+    ASSERT_TRUE(clickAgain());  // on again, until 20
+    RunUntil(start, 4.0 + kActive - kLate);
+    EXPECT_TRUE(powerUps->IsMagnetOn());
+    RunUntil(start, 4.0 + kActive + kLate);
+    EXPECT_FALSE(powerUps->IsMagnetOn()) << "the second click's routine ended 10 s after it";
+    EXPECT_FALSE(pull->IsEmitting());
+    EXPECT_FALSE(hum->IsPlaying());
+}
+
+// A land scene without a catcher says so once, though both the runner and its power-ups look for it.
+TEST_F(PowerUpTest, WithoutACatcherTheRunnerAndItsPowerUpsSaySoOnce) {
+    Block("Ground", -50.0f, 600.0f, 0.0f);
+    BuildRunner({0.0f, kHalfHeight}, false);
+    BuildPowerUps();
+    Step(5);
+    EXPECT_EQ(log.Count("No catcher in this scene."), 1);
+}
+
 TEST_F(PowerUpTest, ASecondDestroyerBringsItsOwnBoAndTheFirstOnesEndLeavesHimOut) {
     StandWithPowerUps();
     const double start = engine::Time::Now();

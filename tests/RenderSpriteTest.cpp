@@ -31,6 +31,12 @@ struct PlacementCase {
     Vec3 scale;
     int left, top, right, bottom;  // expected reference pixels, right and bottom exclusive
 };
+void PrintTo(const PlacementCase& c, std::ostream* out) {
+    *out << c.name << ": camera (" << c.camera.x << ", " << c.camera.y << ") showing " << c.viewHeight << ", at ("
+         << c.position.x << ", " << c.position.y << ", " << c.position.z << "), " << c.size.x << " x " << c.size.y
+         << " scaled (" << c.scale.x << ", " << c.scale.y << ", " << c.scale.z << "); pixels " << c.left << ", "
+         << c.top << " to " << c.right << ", " << c.bottom;
+}
 
 struct SpritePlacementTest : RenderScene, ::testing::WithParamInterface<PlacementCase> {};
 
@@ -75,6 +81,10 @@ struct AbuttingCase {
     float near, far;     // the two pictures' lengths along that axis, in world units
     float gapOrOverlap;  // how far the far one starts past the near one's end (negative: overlap)
 };
+void PrintTo(const AbuttingCase& c, std::ostream* out) {
+    *out << c.name << ": " << (c.across ? "side by side" : "one above the other") << ", " << c.near << " then " << c.far
+         << ", " << c.gapOrOverlap << " apart";
+}
 
 struct AbuttingSpritesTest : RenderScene, ::testing::WithParamInterface<AbuttingCase> {};
 
@@ -160,6 +170,10 @@ struct OrderCase {
     bool redFirst;  // created first
     Rgb onTop;
 };
+void PrintTo(const OrderCase& c, std::ostream* out) {
+    *out << c.name << ": red at z " << c.redZ << " order " << c.redOrder << ", blue at z " << c.blueZ << " order "
+         << c.blueOrder << ", " << (c.redFirst ? "red" : "blue") << " made first, " << c.onTop << " on top";
+}
 
 struct SpriteOrderTest : RenderScene, ::testing::WithParamInterface<OrderCase> {};
 
@@ -230,6 +244,10 @@ struct TurnCase {
     Vec3 euler;
     Rgb up, down, left, right;  // 1.5 units from the centre; tall.png is red above, blue below
 };
+void PrintTo(const TurnCase& c, std::ostream* out) {
+    *out << c.name << ": turned (" << c.euler.x << ", " << c.euler.y << ", " << c.euler.z << "); up " << c.up
+         << ", down " << c.down << ", left " << c.left << ", right " << c.right;
+}
 
 struct SpriteTurnTest : RenderScene, ::testing::WithParamInterface<TurnCase> {};
 

@@ -24,6 +24,13 @@ struct LetterboxCase {
     std::vector<std::pair<int, int>> frame;  // window pixels that show the reference frame
     engine::Vec2 origin;
 };
+void PrintTo(const LetterboxCase& c, std::ostream* out) {
+    *out << c.name << ": " << c.width << " x " << c.height << " window, frame from (" << c.origin.x << ", "
+         << c.origin.y << "), bars at";
+    for (const auto& [x, y] : c.bars) *out << " (" << x << ", " << y << ")";
+    *out << ", frame at";
+    for (const auto& [x, y] : c.frame) *out << " (" << x << ", " << y << ")";
+}
 
 struct LetterboxTest : RenderScene, ::testing::WithParamInterface<LetterboxCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iomanip>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,12 @@ struct JumpCase {
     std::vector<std::string> presses;
     std::vector<int> jumpsAfterEach;  // jumps counted after each press
 };
+void PrintTo(const JumpCase& c, std::ostream* out) {
+    *out << c.name << ": presses";
+    for (const std::string& press : c.presses) *out << " " << press;
+    *out << ", jumps after each";
+    for (int jumps : c.jumpsAfterEach) *out << " " << jumps;
+}
 
 class RunnerJumpTable : public RunnerTest, public ::testing::WithParamInterface<JumpCase> {};
 
@@ -207,6 +214,10 @@ struct HarmCase {
     bool protectedByCatcher;
     int heartsLeft;
 };
+void PrintTo(const HarmCase& c, std::ostream* out) {
+    *out << c.name << ": " << (c.trigger ? "trigger" : "solid") << " tagged " << c.tag
+         << (c.protectedByCatcher ? ", protected" : "") << ", " << c.heartsLeft << " hearts left";
+}
 
 class RunnerHarmTable : public RunnerTest, public ::testing::WithParamInterface<HarmCase> {};
 
@@ -277,6 +288,24 @@ TEST_F(RunnerTest, AfterDeathTheGameSlowsToExactlyZeroWhileTheGameOverPanelStays
     Frames(30, kReal);
     EXPECT_EQ(engine::Time::Scale(), 0.0f);
     EXPECT_TRUE(gameOverPanel.ActiveSelf());
+}
+
+// The standstill is met in double precision: a float time scale of 0.1f lies just above the
+// double 0.1 and runs on, 0.0999f lies below it and stops. A frame that took no real time takes
+// nothing off the scale, so each case reaches the comparison as it is.
+TEST_F(RunnerTest, TheRunDownStopsTheGameBelowTheDoubleTenthAndNotAtTheFloatOne) {
+    Stand();
+    manager.CaveHitDead();
+    const struct {
+        float scale;
+        float after;
+    } cases[] = {{0.1f, 0.1f}, {0.0999f, 0.0f}, {0.1001f, 0.1001f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "time scale " << std::setprecision(9) << c.scale);
+        engine::Time::SetScale(c.scale);
+        engine.RunFrame(0.0f);
+        EXPECT_EQ(engine::Time::Scale(), c.after);
+    }
 }
 
 TEST_F(RunnerTest, DeadAndFinishedTheRunDownComesTwiceInAFrameStep) {

@@ -4,12 +4,14 @@
 
 #include "engine/Log.h"
 #include "engine/Ref.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/Collider.h"
 #include "support/LandFixture.h"
 #include "swimmer/PlayerEnterEffect.h"
 #include "swimmer/PlayerScript.h"
 #include "world/cameras/FollowObjectScipt.h"
+#include "world/creatures/SpawnerStop.h"
 
 namespace {
 
@@ -150,6 +152,31 @@ TEST_F(GateTest, AFiredGateIgnoresFurtherCrossingsButAlwaysSendsTheCompanionAway
         EXPECT_FALSE(dogRef) << gate->GetEntity().Name();
     }
     EXPECT_FALSE(exit.HasFired()) << "the companion does not fire a gate";
+}
+
+// A later cove's spawner stops at a marker in the water: when the swimmer reaches it, and only
+// the swimmer.
+TEST_F(GateTest, ASpawnerStopSwitchesTheSpawnerOffWhenTheSwimmerReachesIt) {
+    EntryGate();
+    RunIntoTheWater();
+    ASSERT_TRUE(spawner.ActiveSelf()) << "the entry gate switched it on";
+    engine.BeginBuild();
+    Entity& marker = scene.CreateEntity("SpawnsEnd2");
+    marker.SetPosition(swimmer.Position());
+    auto& zone = marker.AddComponent<engine::BoxCollider>();
+    zone.IsTrigger = true;
+    zone.Size = {0.4f, 10.0f};
+    auto& stop = marker.AddComponent<game::SpawnerStop>();
+    stop.FishSpawner = &spawner;
+    Entity& shark = scene.CreateEntity("Shark");
+    shark.SetTag("Enemy");
+    shark.SetPosition({50.0f, 50.0f, 0.0f});  // far away: only the direct call touches it
+    shark.AddComponent<engine::CircleCollider>().IsTrigger = true;
+    engine.EndBuild();
+    stop.OnTriggerBegin({engine::FirstCollider(shark), &shark, &zone});
+    EXPECT_TRUE(spawner.ActiveSelf()) << "a creature is no swimmer";
+    Step(2);
+    EXPECT_FALSE(spawner.ActiveSelf());
 }
 
 TEST_F(GateTest, LeavingTheWaterThrowsTheRunnerOutAndPutsTheCameraBack) {

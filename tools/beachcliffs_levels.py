@@ -481,11 +481,10 @@ class Level:
                 # wait later) is still short of the ramp's foot.
                 out.append(e("SpawnsEnd", marker, [zone], static=True, tag="WaweOff"))
             else:
-                # A later cove's spawner is not the swimmer's to slow: a gate that swaps nothing
-                # turns it off where the first cove's stops.
+                # A later cove's spawner is not the swimmer's to slow: it is switched off where
+                # the first cove's stops.
                 out.append(e("SpawnsEnd" + suffix, marker, [zone, {
-                    "type": "PlayerEnterEffect", "_exitGate": True, "FishSpawner": "Main Camera/" + spawner}],
-                    static=True))
+                    "type": "SpawnerStop", "FishSpawner": "Main Camera/" + spawner}], static=True))
         # Creatures come in between these heights: their backs under the surface, their bellies
         # over the reef rocks.
         out.append(e("WaterTop", [self.coves[0][0] + 30, -8.4, 0], static=True))
