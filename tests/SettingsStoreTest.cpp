@@ -30,6 +30,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -256,6 +257,136 @@ TEST_F(SettingsStoreTest, WritesReachTheFileBeforeTheStoreCloses) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Keeping the best
+
+struct KeepHigherCase {
+    const char* name;
+    std::optional<std::variant<int, float, std::string>> stored;  // nothing: the key is absent
+    double offered;
+    double kept;   // returned, and then read back
+    bool written;  // whether the offer replaced what was stored
+    bool complains;
+};
+
+// A best is written only when strictly higher than what is stored; absent counts as 0, and a
+// value of another type (bad data: the game only ever stores one type under a key) as 0 too.
+class SettingsStoreKeepHigherTest : public SettingsStoreTest,
+                                    public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
+
+TEST_P(SettingsStoreKeepHigherTest, WritesOnlyAStrictlyHigherValueAndReturnsWhatIsStored) {
+    const auto [asFloat, persistent] = GetParam();
+    const KeepHigherCase cases[] = {
+        {"higher", 5, 7, 7, true, false},
+        {"equal", 5, 5, 5, false, false},
+        {"lower", 5, 3, 5, false, false},
+        {"absentAndPositive", std::nullopt, 2, 2, true, false},
+        {"absentAndZero", std::nullopt, 0, 0, false, false},
+        {"absentAndNegative", std::nullopt, -4, 0, false, false},
+        {"negativeStoredAndHigher", -8, -6, -6, true, false},
+        {"storedAsString", std::string("seven"), 3, 3, true, true},
+        {"storedAsStringAndZeroOffered", std::string("seven"), 0, 0, false, true},
+    };
+    auto store = SettingsStore::Open(persistent ? StorePath() : fs::path());
+    ASSERT_EQ(store->IsPersistent(), persistent);
+    for (const KeepHigherCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string key = std::string("best.") + c.name;
+        std::optional<std::variant<int, float, std::string>> stored = c.stored;
+        // The int cases also run as floats (with a fraction, so nothing is rounded to an int).
+        const double fraction = asFloat ? 0.25 : 0.0;
+        if (stored && std::holds_alternative<int>(*stored)) {
+            const int number = std::get<int>(*stored);
+            if (asFloat) {
+                store->SetFloat(key, static_cast<float>(number + fraction));
+            } else {
+                store->SetInt(key, number);
+            }
+        } else if (stored) {
+            store->SetString(key, std::get<std::string>(*stored));
+        }
+        const double offered = c.offered == 0 ? 0 : c.offered + fraction;
+        const double kept = c.kept == 0 ? 0 : c.kept + fraction;
+
+        engine::LogCapture capture;
+        const double returned = asFloat ? store->KeepHigherFloat(key, static_cast<float>(offered))
+                                        : store->KeepHigherInt(key, static_cast<int>(offered));
+        EXPECT_EQ(returned, kept);
+        EXPECT_EQ(capture.Lines().size(), c.complains ? 1u : 0u);
+        if (c.complains && !capture.Lines().empty()) {
+            EXPECT_EQ(capture.Lines()[0], "SETTINGS TYPE MISMATCH key '" + key + "': read as " +
+                                              (asFloat ? "float" : "int") + " but stored as string; counting it as 0");
+        }
+        // What this store and a fresh open of the file now read.
+        std::vector<SettingsStore*> readers = {store.get()};
+        std::unique_ptr<SettingsStore> reopened;
+        if (persistent) readers.push_back((reopened = SettingsStore::Open(StorePath())).get());
+        for (SettingsStore* reader : readers) {
+            if (c.written) {
+                EXPECT_EQ(asFloat ? reader->GetFloat(key) : reader->GetInt(key), kept);
+            } else if (!stored) {
+                EXPECT_FALSE(reader->HasKey(key)) << "an offer that is not higher creates no key";
+            } else if (std::holds_alternative<std::string>(*stored)) {
+                EXPECT_EQ(reader->GetString(key), std::get<std::string>(*stored));
+            } else {
+                EXPECT_EQ(asFloat ? reader->GetFloat(key) : reader->GetInt(key), kept);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsStoreKeepHigherTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()), [](const auto& info) {
+                             return std::string(std::get<0>(info.param) ? "Float" : "Int") +
+                                    (std::get<1>(info.param) ? "InTheFile" : "InMemory");
+                         });
+
+// The check and the write are one transaction against the file, so a best another connection
+// (another copy of the game) stored after this store loaded is seen and kept.
+TEST_F(SettingsStoreTest, KeepHigherJudgesAgainstTheFileNotTheCopyLoadedAtOpen) {
+    auto mine = SettingsStore::Open(StorePath());
+    mine->SetInt("best.gems.1", 4);
+    mine->SetFloat("maxscore", 40.5f);
+    SettingsStore::Open(StorePath())->KeepHigherInt("best.gems.1", 9);
+    SettingsStore::Open(StorePath())->KeepHigherFloat("maxscore", 80.25f);
+    EXPECT_EQ(mine->GetInt("best.gems.1"), 4) << "reads still come from the copy";
+
+    EXPECT_EQ(mine->KeepHigherInt("best.gems.1", 6), 9);
+    EXPECT_EQ(mine->GetInt("best.gems.1"), 9) << "the copy now holds the file's best";
+    EXPECT_EQ(mine->KeepHigherFloat("maxscore", 60.0f), 80.25f);
+    EXPECT_EQ(mine->GetFloat("maxscore"), 80.25f);
+    auto reopened = SettingsStore::Open(StorePath());
+    EXPECT_EQ(reopened->GetInt("best.gems.1"), 9);
+    EXPECT_EQ(reopened->GetFloat("maxscore"), 80.25f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Seeing other connections' writes
+
+TEST_F(SettingsStoreTest, RefreshReloadsOnlyAfterAnotherConnectionCommitted) {
+    auto mine = SettingsStore::Open(StorePath());
+    mine->SetInt("best.gems.1", 1);
+    EXPECT_FALSE(mine->Refresh()) << "nothing changed since Open";
+    mine->SetInt("best.gems.1", 2);
+    EXPECT_FALSE(mine->Refresh()) << "its own writes are no change to reload";
+
+    {
+        auto other = SettingsStore::Open(StorePath());
+        other->SetInt("best.gems.1", 5);
+        other->SetString("StageScene", "Stage2Outro");
+    }
+    EXPECT_EQ(mine->GetInt("best.gems.1"), 2);
+    EXPECT_TRUE(mine->Refresh());
+    EXPECT_EQ(mine->GetInt("best.gems.1"), 5);
+    EXPECT_EQ(mine->GetString("StageScene"), "Stage2Outro");
+    EXPECT_FALSE(mine->Refresh()) << "reloaded once per change";
+
+    auto memoryOnly = SettingsStore::Open("");
+    memoryOnly->SetInt("best.gems.1", 3);
+    EXPECT_FALSE(memoryOnly->Refresh());
+    EXPECT_EQ(memoryOnly->GetInt("best.gems.1"), 3);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Opening
 
 TEST_F(SettingsStoreTest, OpenCreatesMissingParentFolders) {
@@ -367,9 +498,10 @@ void MakeWrongColumns(const fs::path& file) {
                       "CREATE TABLE settings (name TEXT, data BLOB);");
 }
 
-void MakeNewerVersion(const fs::path& file) {
+// Ours by its id, but with no settings version: no build of the game ever wrote that.
+void MakeNoVersion(const fs::path& file) {
     ExecSql(file, std::string(kClaimsToBeOurs) +
-                      "PRAGMA user_version = 2;"
+                      "PRAGMA user_version = 0;"
                       "CREATE TABLE settings (key, type, value);");
 }
 
@@ -406,12 +538,72 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsStoreBadFileTest,
                                            BadFileCase{"ForeignSchema", MakeForeignDatabase,
                                                        "some other program's SQLite database"},
                                            BadFileCase{"WrongColumns", MakeWrongColumns, "columns (name, data)"},
-                                           BadFileCase{"NewerVersion", MakeNewerVersion, "settings version 2"},
+                                           BadFileCase{"NoVersion", MakeNoVersion,
+                                                       "settings version 0 but this build reads version 1"},
                                            BadFileCase{"DamagedPage", MakeDamagedPage, "integrity check"},
                                            BadFileCase{"KeysOutOfOrder", MakeKeysOutOfOrder,
                                                        "(it failed SQLite's integrity check: row not in PRIMARY KEY "
                                                        "order for settings)"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A newer version of the game may change what the file holds; this build must neither read it
+// nor replace it, so that the newer version finds its progress again. With a -wal beside it
+// too: closing must not fold that log into the file.
+TEST_F(SettingsStoreTest, AFileFromANewerVersionIsLeftExactlyAsItIsAndThisRunKeepsSettingsInMemory) {
+    for (const bool withLog : {false, true}) {
+        SCOPED_TRACE(withLog ? "with a -wal" : "without a -wal");
+        fs::remove_all(StoreFolder());
+        fs::create_directories(StoreFolder());
+        const fs::path wal = StorePath().string() + "-wal";
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(StorePath().c_str(), &db), SQLITE_OK);
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            const std::string sql = std::string(withLog ? "PRAGMA journal_mode = WAL;" : "") + kClaimsToBeOurs +
+                                    "PRAGMA user_version = 2;"
+                                    "CREATE TABLE settings (key, type, value, since);"
+                                    "INSERT INTO settings VALUES ('best.gems.1', 'int', 9, 'v2');";
+            ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        ASSERT_EQ(fs::exists(wal), withLog);
+        const std::string original = ReadBytes(StorePath());
+        const std::string originalLog = withLog ? ReadBytes(wal) : "";
+
+        engine::LogCapture capture;
+        {
+            auto store = SettingsStore::Open(StorePath());
+            EXPECT_FALSE(store->IsPersistent());
+            EXPECT_FALSE(store->HasKey("best.gems.1"));
+            store->SetInt("best.gems.1", 3);
+            EXPECT_EQ(store->KeepHigherInt("best.gems.2", 4), 4);
+            EXPECT_EQ(store->GetInt("best.gems.1"), 3);
+        }
+        EXPECT_EQ(capture.Lines(),
+                  (std::vector<std::string>{"SETTINGS FILE UNAVAILABLE " + StorePath().string() +
+                                            " (it was written by a newer version of the game: settings version 2, "
+                                            "this build reads version 1; left it untouched); keeping settings in "
+                                            "memory for this run, nothing will be saved"}));
+        EXPECT_EQ(ReadBytes(StorePath()), original);
+        if (withLog) {
+            EXPECT_EQ(ReadBytes(wal), originalLog);
+        }
+        EXPECT_FALSE(fs::exists(StorePath().string() + "-journal"));
+        EXPECT_THAT(MovedAsideFiles(StoreFolder()), ::testing::IsEmpty());
+    }
+}
+
+TEST_F(SettingsStoreTest, AFolderWhereTheFileShouldBeIsNamedAsOne) {
+    fs::create_directories(StorePath());
+    engine::LogCapture capture;
+    auto store = SettingsStore::Open(StorePath());
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"SETTINGS FILE UNAVAILABLE " + StorePath().string() +
+                                                         " (it is a folder, not a file); keeping settings in memory "
+                                                         "for this run, nothing will be saved"}));
+    EXPECT_TRUE(fs::is_directory(StorePath()));
+    EXPECT_TRUE(fs::is_empty(StorePath()));
+}
 
 TEST_F(SettingsStoreTest, TwoCorruptOpensInARowKeepBothMovedFiles) {
     fs::create_directories(StoreFolder());
