@@ -900,4 +900,102 @@ TEST_F(SettingsStoreTest, KilledWriterLeavesEveryKeyAtItsLastOrInFlightValue) {
     EXPECT_GT(acknowledged, kRounds) << "the writer barely wrote anything";
 }
 
+// ---------------------------------------------------------------------------------------------
+// Several copies of the game on one file
+
+// Starts the settings_racer tool with `args`, writing its standard output to `out` and its
+// errors beside it (`out` + ".err"), reading `in` when given. Returns its process id.
+pid_t StartRacer(const std::vector<std::string>& args, const fs::path& out, const fs::path& in = {}) {
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    const std::string tool = TIDERUN_TOOLS_DIR "/settings_racer";
+    if (!in.empty() && !std::freopen(in.c_str(), "r", stdin)) _exit(126);
+    if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen((out.string() + ".err").c_str(), "w", stderr))
+        _exit(126);
+    std::vector<char*> argv = {const_cast<char*>(tool.c_str())};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(tool.c_str(), argv.data());
+    _exit(127);
+}
+
+// The racer's exit code once it has ended (128 + the signal if one ended it).
+int ExitCodeOf(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Runs the racer to its end; its output, or "exit N: " and its errors when it failed.
+std::string RunRacer(const std::vector<std::string>& args, const fs::path& out, const fs::path& in = {}) {
+    const int code = ExitCodeOf(StartRacer(args, out, in));
+    if (code != 0) return "exit " + std::to_string(code) + ": " + ReadBytes(out.string() + ".err") + ReadBytes(out);
+    return ReadBytes(out);
+}
+
+long long RealTimeMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The first start of several copies at once on a file that does not exist yet: every copy must
+// get the file (none may fall back to memory because another made the table first), and each
+// best must end at the highest any copy offered. Before the schema was judged inside one
+// transaction, about half of such starts of two copies lost one copy's progress.
+TEST_F(SettingsStoreTest, CopiesStartingTogetherOnANewFileAllSaveAndEachBestIsTheHighestOffered) {
+    constexpr int kRounds = 8;
+    constexpr int kCopies = 4;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const fs::path roundFolder = folder_ / ("round" + std::to_string(round));
+        fs::create_directories(roundFolder);
+        const fs::path file = roundFolder / "settings.sqlite";
+        // Far enough ahead that every copy is waiting for the same moment when it comes.
+        const std::string start = std::to_string(RealTimeMs() + 200);
+        std::vector<pid_t> copies;
+        for (int copy = 0; copy < kCopies; ++copy) {
+            copies.push_back(StartRacer({"play", file.string(), std::to_string(round * 10 + copy), start},
+                                        roundFolder / ("copy" + std::to_string(copy))));
+        }
+        std::string lines;
+        float highestScore = 0;
+        for (int copy = 0; copy < kCopies; ++copy) {
+            const fs::path out = roundFolder / ("copy" + std::to_string(copy));
+            EXPECT_EQ(ExitCodeOf(copies[copy]), 0) << ReadBytes(out.string() + ".err");
+            const std::string printed = ReadBytes(out);
+            lines += printed;
+            const std::size_t at = printed.find("offer float maxscore ");
+            ASSERT_NE(at, std::string::npos) << printed;
+            highestScore = std::max(highestScore, std::strtof(printed.c_str() + at + 21, nullptr));
+        }
+        WriteBytes(roundFolder / "lines", lines);
+        EXPECT_THAT(RunRacer({"check", file.string()}, roundFolder / "check", roundFolder / "lines"),
+                    HasSubstr("keys checked, 0 wrong"));
+        EXPECT_EQ(SettingsStore::Open(file)->GetFloat("maxscore"), highestScore);
+    }
+}
+
+// One copy read its bests at the start; another process saved higher ones meanwhile. Neither
+// copy's later offer may lower the other's.
+TEST_F(SettingsStoreTest, ABestAnotherProcessSavedAfterThisOneOpenedIsNeverLowered) {
+    auto mine = SettingsStore::Open(StorePath());
+    mine->SetInt("Stage1Level1Gems", 4);
+    mine->SetFloat("maxscore", 40.5f);
+    const fs::path out = folder_ / "other";
+    EXPECT_EQ(RunRacer({"offer", StorePath().string(), "int", "Stage1Level1Gems", "9"}, out), "9\n");
+    EXPECT_EQ(RunRacer({"offer", StorePath().string(), "float", "maxscore", "80.25"}, out), "80.25\n");
+    EXPECT_EQ(mine->GetInt("Stage1Level1Gems"), 4) << "read from the copy loaded at the start";
+
+    EXPECT_EQ(mine->KeepHigherInt("Stage1Level1Gems", 6), 9);
+    EXPECT_EQ(mine->KeepHigherFloat("maxscore", 60.0f), 80.25f);
+    EXPECT_EQ(mine->KeepHigherInt("Stage1Level2Gems", 3), 3);
+    EXPECT_EQ(RunRacer({"offer", StorePath().string(), "int", "Stage1Level2Gems", "2"}, out), "3\n");
+    EXPECT_EQ(RunRacer({"offer", StorePath().string(), "int", "Stage1Level1Gems", "7"}, out), "9\n");
+
+    auto reopened = SettingsStore::Open(StorePath());
+    EXPECT_EQ(reopened->GetInt("Stage1Level1Gems"), 9);
+    EXPECT_EQ(reopened->GetInt("Stage1Level2Gems"), 3);
+    EXPECT_EQ(reopened->GetFloat("maxscore"), 80.25f);
+}
+
 }  // namespace
