@@ -59,8 +59,9 @@ public:
     /// another type, counts as 0), and returns the one now stored. In one transaction it reads
     /// the file itself, not the in-memory copy, so a higher value another process wrote since
     /// Open is never lowered; `value` is written only when strictly higher. The in-memory copy
-    /// of `key` then holds what the file holds. If the file cannot be used, logs why and keeps
-    /// the higher of `value` and the in-memory value for this run.
+    /// of `key` then holds what the file holds. A store that lives in memory only does the same
+    /// against its copy. If the file cannot be used, logs why and keeps the higher of `value`
+    /// and the in-memory value for this run.
     int KeepHigherInt(std::string_view key, int value);
     /// Like KeepHigherInt, for a float (`value` must not be NaN).
     float KeepHigherFloat(std::string_view key, float value);
