@@ -975,6 +975,43 @@ TEST_F(SettingsStoreTest, CopiesStartingTogetherOnANewFileAllSaveAndEachBestIsTh
     }
 }
 
+// Another copy holding the file locked for longer than one open's busy waits add up to (about
+// 2 s), as a copy making a slow first write on a phone might: the open waits and tries again
+// instead of giving up on the file for the whole run.
+TEST_F(SettingsStoreTest, AFileLockedForSecondsOnlyDelaysTheOpen) {
+    fs::create_directories(StoreFolder());
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        sqlite3* db = nullptr;
+        const bool locked = sqlite3_open(StorePath().c_str(), &db) == SQLITE_OK &&
+                            sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        const char byte = locked ? 'y' : 'n';
+        if (write(ready[1], &byte, 1) != 1) _exit(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        _exit(0);
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    ASSERT_EQ(byte, 'y') << "the other process could not lock the file";
+
+    engine::LogCapture capture;
+    const auto started = std::chrono::steady_clock::now();
+    auto store = SettingsStore::Open(StorePath());
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(ExitCodeOf(holder), 0);
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_THAT(capture.Lines(), ::testing::IsEmpty());
+    EXPECT_GT(waited, std::chrono::milliseconds(2500)) << "the file was not locked while it opened";
+    store->SetInt("best.gems.1", 2);
+    EXPECT_EQ(SettingsStore::Open(StorePath())->GetInt("best.gems.1"), 2);
+}
+
 // One copy read its bests at the start; another process saved higher ones meanwhile. Neither
 // copy's later offer may lower the other's.
 TEST_F(SettingsStoreTest, ABestAnotherProcessSavedAfterThisOneOpenedIsNeverLowered) {
