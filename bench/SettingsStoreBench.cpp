@@ -40,6 +40,7 @@ public:
     BenchStore& operator=(const BenchStore&) = delete;
 
     engine::SettingsStore& Store() { return *store_; }
+    fs::path File() const { return folder_ / "settings.sqlite"; }
     const std::string& IntKey(std::size_t i) const { return intKeys_[i % intKeys_.size()]; }
     const std::string& FloatKey(std::size_t i) const { return floatKeys_[i % floatKeys_.size()]; }
     const std::string& StringKey(std::size_t i) const { return stringKeys_[i % stringKeys_.size()]; }
@@ -99,5 +100,41 @@ void BM_SettingsSetString(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SettingsSetString)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+
+// Every scene that opens asks whether another copy of the game wrote to the file; when none did
+// (nearly always), that must cost next to nothing beside opening the scene.
+void BM_SettingsRefreshUnchanged(benchmark::State& state) {
+    BenchStore bench;
+    for (auto _ : state) benchmark::DoNotOptimize(bench.Store().Refresh());
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SettingsRefreshUnchanged)->Unit(benchmark::kMicrosecond);
+
+// After another copy's write: the whole table (96 rows here, a few dozen in the game) reloads.
+void BM_SettingsRefreshAfterAnotherWrite(benchmark::State& state) {
+    BenchStore bench;
+    auto other = engine::SettingsStore::Open(bench.File());
+    std::size_t i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        other->SetInt(bench.IntKey(i), static_cast<int>(i));
+        ++i;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(bench.Store().Refresh());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SettingsRefreshAfterAnotherWrite)->Unit(benchmark::kMicrosecond);
+
+// A best kept at a level's finish: an immediate transaction that reads the key and, when the
+// offer is higher (every time here), writes it; like a write, it waits for the disk.
+void BM_SettingsKeepHigherInt(benchmark::State& state) {
+    BenchStore bench;
+    int offer = 1000;
+    for (auto _ : state) benchmark::DoNotOptimize(bench.Store().KeepHigherInt(bench.IntKey(0), ++offer));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SettingsKeepHigherInt)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

@@ -206,6 +206,7 @@ void SceneManager::Carry(Request& request) {
 
 void SceneManager::Open(const BuildEntry& entry, const SceneData& data, LoadMode mode) {
     if (mode == LoadMode::Single) CloseAll();
+    if (openingListener_) openingListener_(entry.name);
     openScenes_.push_back(std::make_unique<Scene>(engine_, entry.name, entry.index));
     Scene& scene = *openScenes_.back();
     if (mode == LoadMode::Single || !active_) active_ = &scene;

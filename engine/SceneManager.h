@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/SceneLoadOperation.h"
@@ -76,6 +78,13 @@ public:
     /// Closes every open scene at once (engine shutdown).
     void CloseAll();
 
+    /// Called with the scene's name each time a scene opens, before its entities are built, so
+    /// what they read as they are made and started can be brought up to date first. One
+    /// listener; a later call replaces it, an empty function removes it.
+    void SetSceneOpeningListener(std::function<void(const std::string& name)> listener) {
+        openingListener_ = std::move(listener);
+    }
+
 private:
     struct Request {
         BuildEntry entry;
@@ -100,6 +109,7 @@ private:
     std::vector<Request> requests_;                                     // made this frame, in order
     std::vector<std::shared_ptr<SceneLoadOperation>> backgroundLoads_;  // still reading or held
     LoadingPriority priority_ = LoadingPriority::Normal;
+    std::function<void(const std::string& name)> openingListener_;
 };
 
 }  // namespace engine

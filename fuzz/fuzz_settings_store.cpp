@@ -40,12 +40,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         store->SetInt("best.gems.1", 7);
         store->SetString("stage.last", "UnderWaterKingdomLevel1");
         if (store->GetInt("best.gems.1") != 7) fuzz_support::Finding("a value read back differs from the one set");
+        // Whatever the file held under the key before, the best kept is at least the one offered.
+        if (store->KeepHigherFloat("maxscore", 12.5f) < 12.5f || store->GetFloat("maxscore") < 12.5f)
+            fuzz_support::Finding("keeping the higher best lowered the one offered");
+        store->Refresh();
         persistent = store->IsPersistent();
     }
     const auto reopened = engine::SettingsStore::Open(file);
     ReadEverything(*reopened);
     if (persistent &&
-        (reopened->GetInt("best.gems.1") != 7 || reopened->GetString("stage.last") != "UnderWaterKingdomLevel1"))
+        (reopened->GetInt("best.gems.1") != 7 || reopened->GetString("stage.last") != "UnderWaterKingdomLevel1" ||
+         reopened->GetFloat("maxscore") < 12.5f))
         fuzz_support::Finding("a value written to the file was lost when it opened again");
     return 0;
 }

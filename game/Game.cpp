@@ -86,7 +86,13 @@ void Game::SetupOrThrow(const Options& options) {
     if (options.seed) engine::Random::Seed(*options.seed);
 
     sdl_ = std::make_unique<SdlSession>(headless_, draw_);
-    const std::filesystem::path storeFile = options.storeFile.empty() ? PrefsPath({}) : options.storeFile;
+    std::filesystem::path storeFile = options.storeFile;
+    if (storeFile.empty()) {
+        std::string why;
+        const auto found = PrefsPath({}, why);
+        if (!found) throw std::runtime_error(why);
+        storeFile = *found;
+    }
     engine::LogInfo("settings in " + storeFile.string());
     store_ = engine::SettingsStore::Open(storeFile);
     screenshots_ = std::make_unique<ScreenshotFolder>(
@@ -155,6 +161,9 @@ void Game::JoinEngine() {
         renderer_->Install(engine);
         renderer_->AddScreenLayer(*ui_);
     }
+    // Another copy of the game may have saved progress since the store was read: each scene
+    // (the stage select's best gems, Endless' best) shows what the file holds as it opens.
+    engine.Scenes().SetSceneOpeningListener([store = store_.get()](const std::string&) { store->Refresh(); });
     engine.Scenes().SetSource(std::make_shared<engine::JsonSceneSource>(contentRoot_, *registry_));
     engine.Scenes().SetBuildList(buildList_);
     joined_ = true;
@@ -165,6 +174,7 @@ void Game::Shutdown() {
     joined_ = false;
     engine::Engine& engine = *engine_;
     engine.Scenes().CloseAll();
+    engine.Scenes().SetSceneOpeningListener({});
     if (renderer_) {
         renderer_->RemoveScreenLayer(*ui_);
         renderer_->Uninstall();

@@ -28,13 +28,15 @@ int Fail(const std::string& message) {
     return 2;
 }
 
-Options OptionsFrom(const CommandLine& commandLine) {
+std::optional<Options> OptionsFrom(const CommandLine& commandLine, std::string& error) {
     Options options;
     options.headless = commandLine.headless;
     options.draw = !commandLine.noDraw;
     options.renderer = commandLine.renderer;
     options.rasterFolder = RasterCachePath();
-    options.storeFile = PrefsPath(commandLine.prefs);
+    const auto storeFile = PrefsPath(commandLine.prefs, error);
+    if (!storeFile) return std::nullopt;
+    options.storeFile = *storeFile;
     options.seed = commandLine.seed;
     if (commandLine.content) options.contentRoot = *commandLine.content;
     if (commandLine.input) options.inputScript = *commandLine.input;
@@ -57,7 +59,9 @@ int RunGame(const CommandLine& commandLine) {
     if (commandLine.verbose) engine::SetLogThreshold(engine::LogLevel::Debug);
 
     std::string error;
-    std::unique_ptr<Game> game = Game::Setup(OptionsFrom(commandLine), error);
+    const std::optional<Options> options = OptionsFrom(commandLine, error);
+    if (!options) return Fail(error);
+    std::unique_ptr<Game> game = Game::Setup(*options, error);
     if (!game) return Fail(error);
     const engine::BuildEntry* first = FirstScene(*game, commandLine, error);
     if (!first) return Fail(error);

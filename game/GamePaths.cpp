@@ -63,9 +63,23 @@ std::filesystem::path RasterCachePath() {
     return {};
 }
 
-std::filesystem::path PrefsPath(const std::optional<std::string>& fromCommandLine) {
-    if (fromCommandLine) return *fromCommandLine;
-    if (auto fromEnvironment = Environment(kPrefsVariable)) return *fromEnvironment;
+std::optional<std::filesystem::path> PrefsPath(const std::optional<std::string>& fromCommandLine,
+                                               std::string& error) {
+    const char* fromEnvironment = std::getenv(kPrefsVariable);
+    if (!fromCommandLine && fromEnvironment != nullptr && *fromEnvironment == '\0') {
+        error = std::string(kPrefsVariable) +
+                " is set but empty: name a file to keep saved progress in, or unset it for the default one";
+        return std::nullopt;
+    }
+    if (fromCommandLine || fromEnvironment != nullptr) {
+        const std::filesystem::path given = fromCommandLine ? *fromCommandLine : fromEnvironment;
+        if (std::error_code ignored; std::filesystem::is_directory(given, ignored)) {
+            error = std::string(fromCommandLine ? "--prefs" : kPrefsVariable) + " names a folder, not a file: " +
+                    given.string() + " (name a file in it, such as " + (given / "settings.sqlite").string() + ")";
+            return std::nullopt;
+        }
+        return given;
+    }
     char* folder = SDL_GetPrefPath("Tiderun", "Tiderun");
     if (folder == nullptr) {
         engine::LogWarning(std::string("no preference folder (") + SDL_GetError() +

@@ -25,8 +25,11 @@ std::string MissingFontHint();
 std::filesystem::path RasterCachePath();
 
 /// The settings store's file: `fromCommandLine` (--prefs) when given, else $TIDERUN_PREFS when
-/// set and not empty, else "settings.sqlite" in SDL's per-user preference folder for Tiderun
-/// (or in the working folder, with a warning, when SDL cannot name one).
-std::filesystem::path PrefsPath(const std::optional<std::string>& fromCommandLine);
+/// set, else "settings.sqlite" in SDL's per-user preference folder for Tiderun (or in the
+/// working folder, with a warning, when SDL cannot name one). Nothing, with `error` naming the
+/// option or variable, when $TIDERUN_PREFS is set but empty (as an empty --prefs is refused)
+/// or the name given is a folder.
+std::optional<std::filesystem::path> PrefsPath(const std::optional<std::string>& fromCommandLine,
+                                               std::string& error);
 
 }  // namespace game

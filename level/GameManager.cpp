@@ -84,7 +84,9 @@ void GameManager::FinishHit() {
     for (int i = 0; i < _gemNum; ++i) SetIconActive(showColectedGems, i, true);
     finish = true;
     if (_audioSComponent) _audioSComponent->PlayOneShot(WinSound);
-    if (_gemNum > maxGems) SavedProgress::WriteInt(LevelNameGemSave, _gemNum);
+    // Judged against the best read at the start, then against the file: another copy of the
+    // game may have saved a higher best since, which stays, and becomes this level's best too.
+    if (_gemNum > maxGems) maxGems = SavedProgress::KeepHigherInt(LevelNameGemSave, _gemNum);
 }
 
 void GameManager::GameOverHit() {

@@ -57,6 +57,8 @@ public:
     // Read-only views of the working state, for the heads-up display and tests.
     int HeartCount() const { return _hearthNum; }
     int GemCount() const { return _gemNum; }
+    /// The level's best gem count: read at the start, then what the store holds after a finish
+    /// that beat it (another copy of the game may have saved a higher one meanwhile).
     int BestGems() const { return maxGems; }
 
     void OnStart() override;

@@ -1,5 +1,7 @@
 #include "level/SavedProgress.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/store/SettingsStore.h"
@@ -51,6 +53,18 @@ void SavedProgress::WriteString(std::string_view key, const std::string& value) 
         store->SetString(key, value);
     else
         NoStore(key);
+}
+
+int SavedProgress::KeepHigherInt(std::string_view key, int value) {
+    if (auto* store = Store()) return store->KeepHigherInt(key, value);
+    NoStore(key);
+    return std::max(value, 0);
+}
+
+float SavedProgress::KeepHigherFloat(std::string_view key, float value) {
+    if (auto* store = Store()) return store->KeepHigherFloat(key, value);
+    NoStore(key);
+    return std::max(value, 0.0f);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "game/CommandLine.h"
@@ -66,6 +67,33 @@ TEST(CommandLine, ParsesEveryOptionAndRejectsBadOnesWithAReason) {
         EXPECT_FALSE(game::ParseCommandLine(bad.args, error));
         EXPECT_NE(error.find(bad.reason), std::string::npos) << error;
     }
+}
+
+// The game refuses a store it cannot use as a file before it starts, saying which option or
+// variable named it, with the exit code of every other refused command line.
+TEST(CommandLine, APrefsFolderOrAnEmptyPrefsVariableIsRefusedWithExitCodeTwo) {
+    const std::string folder = ::testing::TempDir() + "tiderun-cli-prefs-folder";
+    std::filesystem::create_directories(folder);
+    struct Case {
+        std::string args;
+        std::string environment;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"--prefs " + folder, "", "tiderun: error: --prefs names a folder, not a file: " + folder},
+        {"", "TIDERUN_PREFS=" + folder, "tiderun: error: TIDERUN_PREFS names a folder, not a file: " + folder},
+        {"", "TIDERUN_PREFS=", "tiderun: error: TIDERUN_PREFS is set but empty: name a file to keep saved progress in"},
+        {"--prefs ''", "", "tiderun: --prefs needs a file to keep saved progress in, not an empty path"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.environment + " " + c.args);
+        const ProcessResult run = RunGame("--headless --no-draw --frames 2 " + c.args, "2>&1", c.environment);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_NE(run.output.find(c.line), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("SETTINGS FILE"), std::string::npos) << "refused before any store opens";
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    std::filesystem::remove_all(folder);
 }
 
 TEST(CommandLine, HeadlessRunExitsZeroAndAnUnknownFlagPrintsUsage) {

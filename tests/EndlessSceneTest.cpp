@@ -330,6 +330,18 @@ TEST_F(EndlessSceneTest, LosingTheRunShowsTheFinalScoreFreezesItAndKeepsTheBest)
     EXPECT_FLOAT_EQ(game->Store().GetFloat(game::SavedProgressKeys::kMaxScore, 0.0f), score);
 }
 
+// Another copy of the game on the same file saved a best while this one was playing: the next
+// time the scene opens, its label shows that best, read from the file as the scene opened.
+TEST_F(EndlessSceneTest, ABestAnotherCopySavedShowsWhenTheSceneOpensAgain) {
+    OpenEndless();
+    EXPECT_EQ(BestText(), "Best: --");
+    engine::SettingsStore::Open(options.storeFile)->KeepHigherFloat(game::SavedProgressKeys::kMaxScore, 123.4f);
+    EXPECT_EQ(game->Store().GetFloat(game::SavedProgressKeys::kMaxScore), 0.0f) << "not seen before a scene opens";
+    OpenEndless();
+    EXPECT_EQ(BestText(), std::string(EndlessScript::kBestPrefix) + "123");
+    EXPECT_EQ(Endless().BestAtStart(), 123.4f);
+}
+
 TEST_F(EndlessSceneTest, WaveMarkersReachingTheSwimmerQuickenTheSpawnerAndPlayTheWaveSound) {
     OpenEndless();
     auto& spawner = Get<game::ObjectManagerScript>("Spawner");

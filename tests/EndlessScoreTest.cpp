@@ -11,6 +11,7 @@
 #include "engine/ui/TextLabel.h"
 #include "level/SavedProgressKeys.h"
 #include "support/LevelFixture.h"
+#include "support/StoreCommitWatch.h"
 #include "world/endless/EndlessScript.h"
 #include "world/endless/OnActiveStopEndless.h"
 
@@ -80,9 +81,10 @@ struct EndlessTest : testing_support::GameFixture {
         if (!reopened->HasKey(kKey)) return std::nullopt;
         return reopened->GetFloat(kKey);
     }
-    /// Writes `value` to the file behind the running store's back: its in-memory copy keeps the
-    /// old value, so the file shows whether the game wrote the key afterwards.
-    void MarkDisk(float value) { engine::SettingsStore::Open(folder / "settings.sqlite")->SetFloat(kKey, value); }
+    /// Whether the game commits anything to the file from now on.
+    testing_support::StoreCommitWatch WatchFile() { return testing_support::StoreCommitWatch(folder / "settings.sqlite"); }
+    /// Another copy of the game on the same file, as the running one's store cannot see it.
+    void OtherCopyKeeps(float best) { engine::SettingsStore::Open(folder / "settings.sqlite")->KeepHigherFloat(kKey, best); }
 };
 
 struct StepCase {
@@ -165,11 +167,14 @@ TEST_P(EndlessSaveTest, DieStoresTheScoreOnlyWhenItIsStrictlyHigherThanTheStored
     Step(628);
     const float score = run->Score();
     ASSERT_NE(score, std::round(score)) << "a score with a fraction, to see that it is kept whole";
-    if (c.stored == Stored::Zero) store->SetFloat(kKey, 0.0f);
-    if (c.stored == Stored::ScoreMinus) store->SetFloat(kKey, score - c.below);
-    MarkDisk(-7.0f);
+    std::optional<float> stored;
+    if (c.stored == Stored::Zero) stored = 0.0f;
+    if (c.stored == Stored::ScoreMinus) stored = score - c.below;
+    if (stored) store->SetFloat(kKey, *stored);
+    const auto watch = WatchFile();
     run->die();
-    EXPECT_EQ(StoredOnDisk(), c.written ? score : -7.0f);
+    EXPECT_EQ(watch.SawCommit(), c.written ? 1 : 0);
+    EXPECT_EQ(StoredOnDisk(), c.written ? score : stored);
     EXPECT_EQ(finalLabel.Text, EndlessScript::FormatScore(score));
 }
 
@@ -200,11 +205,40 @@ TEST_F(EndlessTest, AfterDieTheScoreTheRunningLabelAndTheSpeedStayFrozen) {
     EXPECT_EQ(store->GetFloat(kKey), score);
 
     // Shown again (or called again): the same final score, nothing new stored.
-    MarkDisk(-7.0f);
+    const auto watch = WatchFile();
     gameOverPanel.SetActive(false);
     gameOverPanel.SetActive(true);
     EXPECT_EQ(finalLabel.Text, EndlessScript::FormatScore(score));
-    EXPECT_EQ(StoredOnDisk(), -7.0f);
+    EXPECT_EQ(watch.SawCommit(), 0);
+    EXPECT_EQ(StoredOnDisk(), score);
+}
+
+// Two copies of the game on one file: the other one saved a best above this run's score after
+// this run read its best, and this run's lower score must not replace it. A best between the
+// start's and the score is beaten as usual.
+TEST_F(EndlessTest, DieNeverLowersABestAnotherCopySavedDuringTheRun) {
+    struct Case {
+        const char* name;
+        float otherAboveScore;  // the other copy's best, as the score plus this
+        bool written;
+    };
+    const Case cases[] = {{"higher", 50.0f, false}, {"equal", 0.0f, false}, {"lower", -5.0f, true}};
+    store->SetFloat(kKey, 3.0f);
+    Build();
+    Step(300);
+    const float score = run->Score();
+    ASSERT_GT(score - 5.0f, 3.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->SetFloat(kKey, 3.0f);
+        OtherCopyKeeps(score + c.otherAboveScore);
+        EXPECT_EQ(store->GetFloat(kKey), 3.0f) << "the running store has not seen it";
+        run->die();
+        EXPECT_EQ(StoredOnDisk(), c.written ? score : score + c.otherAboveScore);
+        EXPECT_EQ(store->GetFloat(kKey), *StoredOnDisk()) << "the running store now knows the file's best";
+        EXPECT_EQ(best.Text, "Best: 03") << "die leaves the best label alone";
+        EXPECT_EQ(run->BestAtStart(), 3.0f);
+    }
 }
 
 TEST_F(EndlessTest, AGameOverPanelShownFromTheStartEndsTheRunAtOnceWithNothingStored) {

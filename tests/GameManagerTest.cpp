@@ -6,6 +6,7 @@
 #include "level/GameManager.h"
 #include "level/HundredPlusOne.h"
 #include "support/LevelFixture.h"
+#include "support/StoreCommitWatch.h"
 
 namespace {
 
@@ -177,6 +178,35 @@ TEST_P(GemKeyTest, TheGemKeyIsWrittenOnlyForAStrictlyBetterCount) {
 INSTANTIATE_TEST_SUITE_P(Cases, GemKeyTest,
                          ::testing::Values(GemKeyCase{-1, 0, -999}, GemKeyCase{-1, 2, 2}, GemKeyCase{3, 3, 3},
                                            GemKeyCase{3, 4, 4}, GemKeyCase{3, 2, 3}));
+
+struct OtherCopyCase {
+    int otherBest;  // saved by another copy after this one read 1 at the start
+    int expected;   // this level's best after finishing with 3 gems, in the file and in BestGems
+    bool written;   // whether this copy wrote the key
+};
+
+class OtherCopyTest : public GameManagerTest, public ::testing::WithParamInterface<OtherCopyCase> {};
+
+// Two copies of the game on one file: the other one finished the level after this one read its
+// best. Its best is never lowered, and becomes this level's best when it is the higher.
+TEST_P(OtherCopyTest, FinishingNeverLowersABestAnotherCopySavedDuringTheLevel) {
+    const OtherCopyCase c = GetParam();
+    store->SetInt("Stage1Level1Gems", 1);
+    Build();
+    ASSERT_EQ(manager->BestGems(), 1);
+    engine::SettingsStore::Open(folder / "settings.sqlite")->KeepHigherInt("Stage1Level1Gems", c.otherBest);
+    for (int i = 0; i < 3; ++i) manager->GemHit();
+    const testing_support::StoreCommitWatch watch(folder / "settings.sqlite");
+    manager->FinishHit();
+    EXPECT_EQ(watch.SawCommit(), c.written ? 1 : 0);
+    EXPECT_EQ(StoredIntOnDisk("Stage1Level1Gems"), c.expected);
+    EXPECT_EQ(manager->BestGems(), c.expected);
+    EXPECT_EQ(store->GetInt("Stage1Level1Gems"), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OtherCopyTest,
+                         ::testing::Values(OtherCopyCase{5, 5, false}, OtherCopyCase{3, 3, false},
+                                           OtherCopyCase{2, 3, true}));
 
 TEST_F(GameManagerTest, TheFinalLevelAsksForTheClosingCutSceneInEveryLateStep) {
     Build();

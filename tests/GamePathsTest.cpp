@@ -34,21 +34,46 @@ private:
     std::optional<std::string> old_;
 };
 
+// The prefs file as PrefsPath finds it, or "refused: " and the reason.
+std::string PrefsFor(const std::optional<std::string>& fromCommandLine) {
+    std::string error;
+    const auto path = game::PrefsPath(fromCommandLine, error);
+    return path ? path->lexically_normal().string() : "refused: " + error;
+}
+
 TEST(GamePaths, ThePrefsFileComesFromTheCommandLineThenTheEnvironmentThenSdl) {
     const fs::path home = fs::path(::testing::TempDir()) / "tiderun-prefs-home";
     ScopedEnv dataHome("XDG_DATA_HOME", home.string());
     {
         ScopedEnv prefs("TIDERUN_PREFS", "/somewhere/else/my.sqlite");
-        EXPECT_EQ(game::PrefsPath(std::string("given.sqlite")), fs::path("given.sqlite"));
-        EXPECT_EQ(game::PrefsPath({}), fs::path("/somewhere/else/my.sqlite"));
+        EXPECT_EQ(PrefsFor(std::string("given.sqlite")), "given.sqlite");
+        EXPECT_EQ(PrefsFor({}), "/somewhere/else/my.sqlite");
     }
-    const fs::path sdlDefault = home / "Tiderun" / "Tiderun" / "settings.sqlite";
-    for (const std::optional<std::string>& unset : {std::optional<std::string>(), std::optional<std::string>("")}) {
-        SCOPED_TRACE(unset ? "TIDERUN_PREFS empty" : "TIDERUN_PREFS unset");
-        ScopedEnv prefs("TIDERUN_PREFS", unset);
-        EXPECT_EQ(game::PrefsPath({}).lexically_normal(), sdlDefault);
-    }
+    ScopedEnv prefs("TIDERUN_PREFS", std::nullopt);
+    EXPECT_EQ(PrefsFor({}), (home / "Tiderun" / "Tiderun" / "settings.sqlite").lexically_normal().string());
     fs::remove_all(home);
+}
+
+// An empty TIDERUN_PREFS is refused as an empty --prefs is, rather than quietly meaning the
+// default file; a folder is refused from either, naming where it came from.
+TEST(GamePaths, AnEmptyPrefsVariableOrAFolderIsRefusedNamingWhereItCameFrom) {
+    const fs::path folder = fs::path(::testing::TempDir()) / "tiderun-prefs-folder";
+    fs::create_directories(folder);
+    const std::string inFolder = (folder / "settings.sqlite").string();
+    {
+        ScopedEnv prefs("TIDERUN_PREFS", "");
+        EXPECT_EQ(PrefsFor({}), "refused: TIDERUN_PREFS is set but empty: name a file to keep saved progress in, "
+                                "or unset it for the default one");
+        EXPECT_EQ(PrefsFor(inFolder), inFolder) << "--prefs wins over the variable, empty or not";
+    }
+    {
+        ScopedEnv prefs("TIDERUN_PREFS", folder.string());
+        EXPECT_EQ(PrefsFor({}), "refused: TIDERUN_PREFS names a folder, not a file: " + folder.string() +
+                                    " (name a file in it, such as " + inFolder + ")");
+        EXPECT_EQ(PrefsFor(folder.string()), "refused: --prefs names a folder, not a file: " + folder.string() +
+                                                 " (name a file in it, such as " + inFolder + ")");
+    }
+    fs::remove_all(folder);
 }
 
 TEST(GamePaths, TheContentFolderIsFoundBesideTheProgramWithItsBuildList) {

@@ -139,6 +139,31 @@ TEST_F(SceneManagerTest, TheLastSingleLoadOfAFrameWinsAndAdditiveLoadsAfterItSta
     EXPECT_EQ(engine.Scenes().FindOpenScene("Hud"), nullptr);
 }
 
+// The game refreshes what its scenes read (the settings store) here, so the listener must hear
+// of every scene, single or additive, after the old scene has gone and before anything new is made.
+TEST_F(SceneManagerTest, TheOpeningListenerHearsEachSceneBeforeItsEntitiesAreMade) {
+    engine.Scenes().SetSceneOpeningListener([&](const std::string& name) { journal.push_back("opening " + name); });
+    engine.Scenes().LoadScene("MainMenu");
+    Frame();
+    EXPECT_EQ(journal, (std::vector<std::string>{"opening MainMenu", "Title.create", "Title.enable", "Buttons.create",
+                                                 "Buttons.enable"}));
+    engine.Scenes().LoadScene("Level1");
+    engine.Scenes().LoadScene("Hud", engine::LoadMode::Additive);
+    const std::size_t before = journal.size();
+    Frame();
+    const std::vector<std::string> opened(journal.begin() + static_cast<std::ptrdiff_t>(before), journal.end());
+    EXPECT_EQ(opened, (std::vector<std::string>{"Title.start", "Buttons.start", "Title.physics", "Buttons.physics",
+                                                "Title.frame", "Buttons.frame", "Title.late", "Buttons.late",
+                                                "Title.disable", "Buttons.disable", "Title.remove", "Buttons.remove",
+                                                "opening Level1", "Swimmer.create", "Swimmer.enable", "opening Hud",
+                                                "Hearts.create", "Hearts.enable"}));
+    engine.Scenes().SetSceneOpeningListener({});
+    journal.clear();
+    engine.Scenes().LoadScene("MainMenu");
+    Frame();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "opening MainMenu"), 0) << "an empty listener is none";
+}
+
 TEST_F(SceneManagerTest, UnknownAndUnreadableScenesLeaveTheOpenScenesAlone) {
     engine::LogCapture log;
     engine.Scenes().LoadScene("Level1");

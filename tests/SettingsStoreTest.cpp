@@ -30,6 +30,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -256,6 +257,136 @@ TEST_F(SettingsStoreTest, WritesReachTheFileBeforeTheStoreCloses) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Keeping the best
+
+struct KeepHigherCase {
+    const char* name;
+    std::optional<std::variant<int, float, std::string>> stored;  // nothing: the key is absent
+    double offered;
+    double kept;   // returned, and then read back
+    bool written;  // whether the offer replaced what was stored
+    bool complains;
+};
+
+// A best is written only when strictly higher than what is stored; absent counts as 0, and a
+// value of another type (bad data: the game only ever stores one type under a key) as 0 too.
+class SettingsStoreKeepHigherTest : public SettingsStoreTest,
+                                    public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
+
+TEST_P(SettingsStoreKeepHigherTest, WritesOnlyAStrictlyHigherValueAndReturnsWhatIsStored) {
+    const auto [asFloat, persistent] = GetParam();
+    const KeepHigherCase cases[] = {
+        {"higher", 5, 7, 7, true, false},
+        {"equal", 5, 5, 5, false, false},
+        {"lower", 5, 3, 5, false, false},
+        {"absentAndPositive", std::nullopt, 2, 2, true, false},
+        {"absentAndZero", std::nullopt, 0, 0, false, false},
+        {"absentAndNegative", std::nullopt, -4, 0, false, false},
+        {"negativeStoredAndHigher", -8, -6, -6, true, false},
+        {"storedAsString", std::string("seven"), 3, 3, true, true},
+        {"storedAsStringAndZeroOffered", std::string("seven"), 0, 0, false, true},
+    };
+    auto store = SettingsStore::Open(persistent ? StorePath() : fs::path());
+    ASSERT_EQ(store->IsPersistent(), persistent);
+    for (const KeepHigherCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string key = std::string("best.") + c.name;
+        std::optional<std::variant<int, float, std::string>> stored = c.stored;
+        // The int cases also run as floats (with a fraction, so nothing is rounded to an int).
+        const double fraction = asFloat ? 0.25 : 0.0;
+        if (stored && std::holds_alternative<int>(*stored)) {
+            const int number = std::get<int>(*stored);
+            if (asFloat) {
+                store->SetFloat(key, static_cast<float>(number + fraction));
+            } else {
+                store->SetInt(key, number);
+            }
+        } else if (stored) {
+            store->SetString(key, std::get<std::string>(*stored));
+        }
+        const double offered = c.offered == 0 ? 0 : c.offered + fraction;
+        const double kept = c.kept == 0 ? 0 : c.kept + fraction;
+
+        engine::LogCapture capture;
+        const double returned = asFloat ? store->KeepHigherFloat(key, static_cast<float>(offered))
+                                        : store->KeepHigherInt(key, static_cast<int>(offered));
+        EXPECT_EQ(returned, kept);
+        EXPECT_EQ(capture.Lines().size(), c.complains ? 1u : 0u);
+        if (c.complains && !capture.Lines().empty()) {
+            EXPECT_EQ(capture.Lines()[0], "SETTINGS TYPE MISMATCH key '" + key + "': read as " +
+                                              (asFloat ? "float" : "int") + " but stored as string; counting it as 0");
+        }
+        // What this store and a fresh open of the file now read.
+        std::vector<SettingsStore*> readers = {store.get()};
+        std::unique_ptr<SettingsStore> reopened;
+        if (persistent) readers.push_back((reopened = SettingsStore::Open(StorePath())).get());
+        for (SettingsStore* reader : readers) {
+            if (c.written) {
+                EXPECT_EQ(asFloat ? reader->GetFloat(key) : reader->GetInt(key), kept);
+            } else if (!stored) {
+                EXPECT_FALSE(reader->HasKey(key)) << "an offer that is not higher creates no key";
+            } else if (std::holds_alternative<std::string>(*stored)) {
+                EXPECT_EQ(reader->GetString(key), std::get<std::string>(*stored));
+            } else {
+                EXPECT_EQ(asFloat ? reader->GetFloat(key) : reader->GetInt(key), kept);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingsStoreKeepHigherTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()), [](const auto& info) {
+                             return std::string(std::get<0>(info.param) ? "Float" : "Int") +
+                                    (std::get<1>(info.param) ? "InTheFile" : "InMemory");
+                         });
+
+// The check and the write are one transaction against the file, so a best another connection
+// (another copy of the game) stored after this store loaded is seen and kept.
+TEST_F(SettingsStoreTest, KeepHigherJudgesAgainstTheFileNotTheCopyLoadedAtOpen) {
+    auto mine = SettingsStore::Open(StorePath());
+    mine->SetInt("best.gems.1", 4);
+    mine->SetFloat("maxscore", 40.5f);
+    SettingsStore::Open(StorePath())->KeepHigherInt("best.gems.1", 9);
+    SettingsStore::Open(StorePath())->KeepHigherFloat("maxscore", 80.25f);
+    EXPECT_EQ(mine->GetInt("best.gems.1"), 4) << "reads still come from the copy";
+
+    EXPECT_EQ(mine->KeepHigherInt("best.gems.1", 6), 9);
+    EXPECT_EQ(mine->GetInt("best.gems.1"), 9) << "the copy now holds the file's best";
+    EXPECT_EQ(mine->KeepHigherFloat("maxscore", 60.0f), 80.25f);
+    EXPECT_EQ(mine->GetFloat("maxscore"), 80.25f);
+    auto reopened = SettingsStore::Open(StorePath());
+    EXPECT_EQ(reopened->GetInt("best.gems.1"), 9);
+    EXPECT_EQ(reopened->GetFloat("maxscore"), 80.25f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Seeing other connections' writes
+
+TEST_F(SettingsStoreTest, RefreshReloadsOnlyAfterAnotherConnectionCommitted) {
+    auto mine = SettingsStore::Open(StorePath());
+    mine->SetInt("best.gems.1", 1);
+    EXPECT_FALSE(mine->Refresh()) << "nothing changed since Open";
+    mine->SetInt("best.gems.1", 2);
+    EXPECT_FALSE(mine->Refresh()) << "its own writes are no change to reload";
+
+    {
+        auto other = SettingsStore::Open(StorePath());
+        other->SetInt("best.gems.1", 5);
+        other->SetString("StageScene", "Stage2Outro");
+    }
+    EXPECT_EQ(mine->GetInt("best.gems.1"), 2);
+    EXPECT_TRUE(mine->Refresh());
+    EXPECT_EQ(mine->GetInt("best.gems.1"), 5);
+    EXPECT_EQ(mine->GetString("StageScene"), "Stage2Outro");
+    EXPECT_FALSE(mine->Refresh()) << "reloaded once per change";
+
+    auto memoryOnly = SettingsStore::Open("");
+    memoryOnly->SetInt("best.gems.1", 3);
+    EXPECT_FALSE(memoryOnly->Refresh());
+    EXPECT_EQ(memoryOnly->GetInt("best.gems.1"), 3);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Opening
 
 TEST_F(SettingsStoreTest, OpenCreatesMissingParentFolders) {
@@ -367,9 +498,10 @@ void MakeWrongColumns(const fs::path& file) {
                       "CREATE TABLE settings (name TEXT, data BLOB);");
 }
 
-void MakeNewerVersion(const fs::path& file) {
+// Ours by its id, but with no settings version: no build of the game ever wrote that.
+void MakeNoVersion(const fs::path& file) {
     ExecSql(file, std::string(kClaimsToBeOurs) +
-                      "PRAGMA user_version = 2;"
+                      "PRAGMA user_version = 0;"
                       "CREATE TABLE settings (key, type, value);");
 }
 
@@ -406,12 +538,72 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsStoreBadFileTest,
                                            BadFileCase{"ForeignSchema", MakeForeignDatabase,
                                                        "some other program's SQLite database"},
                                            BadFileCase{"WrongColumns", MakeWrongColumns, "columns (name, data)"},
-                                           BadFileCase{"NewerVersion", MakeNewerVersion, "settings version 2"},
+                                           BadFileCase{"NoVersion", MakeNoVersion,
+                                                       "settings version 0 but this build reads version 1"},
                                            BadFileCase{"DamagedPage", MakeDamagedPage, "integrity check"},
                                            BadFileCase{"KeysOutOfOrder", MakeKeysOutOfOrder,
                                                        "(it failed SQLite's integrity check: row not in PRIMARY KEY "
                                                        "order for settings)"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A newer version of the game may change what the file holds; this build must neither read it
+// nor replace it, so that the newer version finds its progress again. With a -wal beside it
+// too: closing must not fold that log into the file.
+TEST_F(SettingsStoreTest, AFileFromANewerVersionIsLeftExactlyAsItIsAndThisRunKeepsSettingsInMemory) {
+    for (const bool withLog : {false, true}) {
+        SCOPED_TRACE(withLog ? "with a -wal" : "without a -wal");
+        fs::remove_all(StoreFolder());
+        fs::create_directories(StoreFolder());
+        const fs::path wal = StorePath().string() + "-wal";
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(StorePath().c_str(), &db), SQLITE_OK);
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            const std::string sql = std::string(withLog ? "PRAGMA journal_mode = WAL;" : "") + kClaimsToBeOurs +
+                                    "PRAGMA user_version = 2;"
+                                    "CREATE TABLE settings (key, type, value, since);"
+                                    "INSERT INTO settings VALUES ('best.gems.1', 'int', 9, 'v2');";
+            ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(db);
+        }
+        ASSERT_EQ(fs::exists(wal), withLog);
+        const std::string original = ReadBytes(StorePath());
+        const std::string originalLog = withLog ? ReadBytes(wal) : "";
+
+        engine::LogCapture capture;
+        {
+            auto store = SettingsStore::Open(StorePath());
+            EXPECT_FALSE(store->IsPersistent());
+            EXPECT_FALSE(store->HasKey("best.gems.1"));
+            store->SetInt("best.gems.1", 3);
+            EXPECT_EQ(store->KeepHigherInt("best.gems.2", 4), 4);
+            EXPECT_EQ(store->GetInt("best.gems.1"), 3);
+        }
+        EXPECT_EQ(capture.Lines(),
+                  (std::vector<std::string>{"SETTINGS FILE UNAVAILABLE " + StorePath().string() +
+                                            " (it was written by a newer version of the game: settings version 2, "
+                                            "this build reads version 1; left it untouched); keeping settings in "
+                                            "memory for this run, nothing will be saved"}));
+        EXPECT_EQ(ReadBytes(StorePath()), original);
+        if (withLog) {
+            EXPECT_EQ(ReadBytes(wal), originalLog);
+        }
+        EXPECT_FALSE(fs::exists(StorePath().string() + "-journal"));
+        EXPECT_THAT(MovedAsideFiles(StoreFolder()), ::testing::IsEmpty());
+    }
+}
+
+TEST_F(SettingsStoreTest, AFolderWhereTheFileShouldBeIsNamedAsOne) {
+    fs::create_directories(StorePath());
+    engine::LogCapture capture;
+    auto store = SettingsStore::Open(StorePath());
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_EQ(capture.Lines(), (std::vector<std::string>{"SETTINGS FILE UNAVAILABLE " + StorePath().string() +
+                                                         " (it is a folder, not a file); keeping settings in memory "
+                                                         "for this run, nothing will be saved"}));
+    EXPECT_TRUE(fs::is_directory(StorePath()));
+    EXPECT_TRUE(fs::is_empty(StorePath()));
+}
 
 TEST_F(SettingsStoreTest, TwoCorruptOpensInARowKeepBothMovedFiles) {
     fs::create_directories(StoreFolder());
@@ -706,6 +898,141 @@ TEST_F(SettingsStoreTest, KilledWriterLeavesEveryKeyAtItsLastOrInFlightValue) {
     EXPECT_EQ(typesSeen, (std::set<std::string>{"int", "float", "string"}));
     EXPECT_GT(roundsKilledMidWrite, 0) << "no kill landed during a write";
     EXPECT_GT(acknowledged, kRounds) << "the writer barely wrote anything";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Several copies of the game on one file
+
+// Starts the settings_racer tool with `args`, writing its standard output to `out` and its
+// errors beside it (`out` + ".err"), reading `in` when given. Returns its process id.
+pid_t StartRacer(const std::vector<std::string>& args, const fs::path& out, const fs::path& in = {}) {
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    const std::string tool = TIDERUN_TOOLS_DIR "/settings_racer";
+    if (!in.empty() && !std::freopen(in.c_str(), "r", stdin)) _exit(126);
+    if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen((out.string() + ".err").c_str(), "w", stderr))
+        _exit(126);
+    std::vector<char*> argv = {const_cast<char*>(tool.c_str())};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(tool.c_str(), argv.data());
+    _exit(127);
+}
+
+// The racer's exit code once it has ended (128 + the signal if one ended it).
+int ExitCodeOf(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Runs the racer to its end; its output, or "exit N: " and its errors when it failed.
+std::string RunRacer(const std::vector<std::string>& args, const fs::path& out, const fs::path& in = {}) {
+    const int code = ExitCodeOf(StartRacer(args, out, in));
+    if (code != 0) return "exit " + std::to_string(code) + ": " + ReadBytes(out.string() + ".err") + ReadBytes(out);
+    return ReadBytes(out);
+}
+
+long long RealTimeMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The first start of several copies at once on a file that does not exist yet: every copy must
+// get the file (none may fall back to memory because another made the table first), and each
+// best must end at the highest any copy offered. Before the schema was judged inside one
+// transaction, about half of such starts of two copies lost one copy's progress.
+TEST_F(SettingsStoreTest, CopiesStartingTogetherOnANewFileAllSaveAndEachBestIsTheHighestOffered) {
+    constexpr int kRounds = 8;
+    constexpr int kCopies = 4;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const fs::path roundFolder = folder_ / ("round" + std::to_string(round));
+        fs::create_directories(roundFolder);
+        const fs::path file = roundFolder / "settings.sqlite";
+        // Far enough ahead that every copy is waiting for the same moment when it comes.
+        const std::string start = std::to_string(RealTimeMs() + 200);
+        std::vector<pid_t> copies;
+        for (int copy = 0; copy < kCopies; ++copy) {
+            copies.push_back(StartRacer({"play", file.string(), std::to_string(round * 10 + copy), start},
+                                        roundFolder / ("copy" + std::to_string(copy))));
+        }
+        std::string lines;
+        float highestScore = 0;
+        for (int copy = 0; copy < kCopies; ++copy) {
+            const fs::path out = roundFolder / ("copy" + std::to_string(copy));
+            EXPECT_EQ(ExitCodeOf(copies[copy]), 0) << ReadBytes(out.string() + ".err");
+            const std::string printed = ReadBytes(out);
+            lines += printed;
+            const std::size_t at = printed.find("offer float maxscore ");
+            ASSERT_NE(at, std::string::npos) << printed;
+            highestScore = std::max(highestScore, std::strtof(printed.c_str() + at + 21, nullptr));
+        }
+        WriteBytes(roundFolder / "lines", lines);
+        EXPECT_THAT(RunRacer({"check", file.string()}, roundFolder / "check", roundFolder / "lines"),
+                    HasSubstr("keys checked, 0 wrong"));
+        EXPECT_EQ(SettingsStore::Open(file)->GetFloat("maxscore"), highestScore);
+    }
+}
+
+// Another copy holding the file locked for longer than one open's busy waits add up to (about
+// 2 s), as a copy making a slow first write on a phone might: the open waits and tries again
+// instead of giving up on the file for the whole run.
+TEST_F(SettingsStoreTest, AFileLockedForSecondsOnlyDelaysTheOpen) {
+    fs::create_directories(StoreFolder());
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        sqlite3* db = nullptr;
+        const bool locked = sqlite3_open(StorePath().c_str(), &db) == SQLITE_OK &&
+                            sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        const char byte = locked ? 'y' : 'n';
+        if (write(ready[1], &byte, 1) != 1) _exit(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        _exit(0);
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    ASSERT_EQ(byte, 'y') << "the other process could not lock the file";
+
+    engine::LogCapture capture;
+    const auto started = std::chrono::steady_clock::now();
+    auto store = SettingsStore::Open(StorePath());
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(ExitCodeOf(holder), 0);
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_THAT(capture.Lines(), ::testing::IsEmpty());
+    EXPECT_GT(waited, std::chrono::milliseconds(2500)) << "the file was not locked while it opened";
+    store->SetInt("best.gems.1", 2);
+    EXPECT_EQ(SettingsStore::Open(StorePath())->GetInt("best.gems.1"), 2);
+}
+
+// One copy read its bests at the start; another process saved higher ones meanwhile. Neither
+// copy's later offer may lower the other's.
+TEST_F(SettingsStoreTest, ABestAnotherProcessSavedAfterThisOneOpenedIsNeverLowered) {
+    auto mine = SettingsStore::Open(StorePath());
+    mine->SetInt("Stage1Level1Gems", 4);
+    mine->SetFloat("maxscore", 40.5f);
+    const fs::path out = folder_ / "other";
+    EXPECT_EQ(RunRacer({"offer", StorePath().string(), "int", "Stage1Level1Gems", "9"}, out), "9\n");
+    EXPECT_EQ(RunRacer({"offer", StorePath().string(), "float", "maxscore", "80.25"}, out), "80.25\n");
+    EXPECT_EQ(mine->GetInt("Stage1Level1Gems"), 4) << "read from the copy loaded at the start";
+
+    EXPECT_EQ(mine->KeepHigherInt("Stage1Level1Gems", 6), 9);
+    EXPECT_EQ(mine->KeepHigherFloat("maxscore", 60.0f), 80.25f);
+    EXPECT_EQ(mine->KeepHigherInt("Stage1Level2Gems", 3), 3);
+    EXPECT_EQ(RunRacer({"offer", StorePath().string(), "int", "Stage1Level2Gems", "2"}, out), "3\n");
+    EXPECT_EQ(RunRacer({"offer", StorePath().string(), "int", "Stage1Level1Gems", "7"}, out), "9\n");
+
+    auto reopened = SettingsStore::Open(StorePath());
+    EXPECT_EQ(reopened->GetInt("Stage1Level1Gems"), 9);
+    EXPECT_EQ(reopened->GetInt("Stage1Level2Gems"), 3);
+    EXPECT_EQ(reopened->GetFloat("maxscore"), 80.25f);
 }
 
 }  // namespace

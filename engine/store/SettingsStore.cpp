@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cassert>
 #include <climits>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -29,6 +31,10 @@ constexpr int kApplicationId = 0x54445253;
 constexpr int kSchemaVersion = 1;
 // A second copy of the game briefly holding the file should delay a write, not fail it.
 constexpr int kBusyTimeoutMs = 1000;
+// Some of SQLite's waits at open do not go through the busy timeout (a log being recovered,
+// the switch to WAL while another copy reads): such an open is tried again after a pause.
+constexpr int kOpenAttempts = 8;
+constexpr std::chrono::milliseconds kOpenRetryPause{50};
 // Indexed like StoredValue's alternatives; these names are also what the file stores.
 constexpr std::array<const char*, 3> kTypeNames = {"int", "float", "string"};
 // SQLite keeps these beside the database; they belong to it and travel with it.
@@ -50,16 +56,20 @@ struct Row {
 };
 
 // Why a file could not be used. A fault in its contents means the file is moved aside and
-// replaced; a fault in reaching it (permissions, locks, missing folders) leaves it alone.
+// replaced; a fault in reaching it (permissions, locks, missing folders) leaves it alone, and
+// so does a file from a newer version of the game, which that version still wants. A busy
+// file is tried again.
 struct OpenProblem {
     std::string reason;
     bool fileIsBad = false;
+    bool busy = false;
 };
 
 struct OpenedFile {
     DatabasePtr db;
     StatementPtr write;
     std::vector<Row> rows;
+    long long dataVersion = 0;
     OpenProblem problem;  // Meaningful only when db is null.
 };
 
@@ -84,11 +94,15 @@ std::string OneLine(std::string text) {
     return text;
 }
 
+bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
 OpenProblem ProblemFrom(sqlite3* db, int rc) {
     const int primary = rc & 0xff;
     std::string reason = OneLine(db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-    return {std::move(reason), primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT};
+    return {std::move(reason), primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT, IsBusy(rc)};
 }
+
+int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
 OpenedFile Failed(OpenProblem problem) {
     OpenedFile failed;
@@ -150,27 +164,20 @@ std::optional<OpenProblem> CheckIntegrity(sqlite3* db) {
     return std::nullopt;
 }
 
+// Runs inside CheckOrCreateSchema's transaction.
 std::optional<OpenProblem> CreateSchema(sqlite3* db) {
     // No CHECK constraints: integrity_check enforces them, so one odd row would condemn the whole
     // file. Rows are validated where they are loaded instead.
-    // One transaction, so a kill mid-way leaves an empty file, never a half-made one that
-    // would look foreign on the next start.
     const std::string sql =
-        "BEGIN IMMEDIATE;"
         "CREATE TABLE settings (key TEXT NOT NULL PRIMARY KEY, type TEXT NOT NULL, value NOT NULL)"
         "  WITHOUT ROWID;"
         "PRAGMA application_id = " +
         std::to_string(kApplicationId) +
         ";"
         "PRAGMA user_version = " +
-        std::to_string(kSchemaVersion) +
-        ";"
-        "COMMIT;";
-    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) return std::nullopt;
-    OpenProblem problem = ProblemFrom(db, rc);
-    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    return problem;
+        std::to_string(kSchemaVersion) + ";";
+    if (const int rc = Exec(db, sql.c_str()); rc != SQLITE_OK) return ProblemFrom(db, rc);
+    return std::nullopt;
 }
 
 std::optional<OpenProblem> CheckColumns(sqlite3* db) {
@@ -187,7 +194,7 @@ std::optional<OpenProblem> CheckColumns(sqlite3* db) {
     return OpenProblem{"its settings table has columns (" + columns + ") instead of (key, type, value)", true};
 }
 
-std::optional<OpenProblem> CheckOrCreateSchema(sqlite3* db) {
+std::optional<OpenProblem> CheckOrCreateSchemaInTransaction(sqlite3* db) {
     int objects = 0;
     int applicationId = 0;
     int version = 0;
@@ -200,12 +207,31 @@ std::optional<OpenProblem> CheckOrCreateSchema(sqlite3* db) {
     if (applicationId != kApplicationId) {
         return OpenProblem{"it is some other program's SQLite database, not a settings store", true};
     }
+    const std::string versions =
+        "settings version " + std::to_string(version) + ", this build reads version " + std::to_string(kSchemaVersion);
+    if (version > kSchemaVersion) {
+        return OpenProblem{"it was written by a newer version of the game: " + versions + "; left it untouched", false};
+    }
     if (version != kSchemaVersion) {
         return OpenProblem{"it has settings version " + std::to_string(version) + " but this build reads version " +
                                std::to_string(kSchemaVersion),
                            true};
     }
     return CheckColumns(db);
+}
+
+// Judges the schema, and makes it in a new file, in one immediate transaction: a second copy
+// of the game opening the same new file at the same moment waits here, then finds the schema
+// the first one made instead of making it again. A kill mid-way leaves an empty file, never a
+// half-made one that would look foreign on the next start.
+std::optional<OpenProblem> CheckOrCreateSchema(sqlite3* db) {
+    if (const int rc = Exec(db, "BEGIN IMMEDIATE"); rc != SQLITE_OK) return ProblemFrom(db, rc);
+    std::optional<OpenProblem> problem = CheckOrCreateSchemaInTransaction(db);
+    if (!problem) {
+        if (const int rc = Exec(db, "COMMIT"); rc != SQLITE_OK) problem = ProblemFrom(db, rc);
+    }
+    if (problem) Exec(db, "ROLLBACK");
+    return problem;
 }
 
 // A row's value, or what is wrong with the row.
@@ -235,6 +261,21 @@ DecodedValue DecodeValue(sqlite3_stmt* row, std::string_view type) {
     return Fault("field 'type' is '" + std::string(type) + "', not int, float or string");
 }
 
+// What the file holds under one key (key, type, value as LoadRows reads them), or what is wrong.
+std::optional<OpenProblem> ReadRow(sqlite3* db, std::string_view key, std::optional<DecodedValue>& row) {
+    StatementPtr statement;
+    int rc = Prepare(db, "SELECT key, type, value FROM settings WHERE key = ?1", statement);
+    if (rc != SQLITE_OK) return ProblemFrom(db, rc);
+    sqlite3_bind_text(statement.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    rc = sqlite3_step(statement.get());
+    if (rc == SQLITE_ROW) {
+        row = DecodeValue(statement.get(), ColumnText(statement.get(), 1));
+        rc = sqlite3_step(statement.get());
+    }
+    if (rc != SQLITE_DONE) return ProblemFrom(db, rc);
+    return std::nullopt;
+}
+
 std::optional<OpenProblem> LoadRows(sqlite3* db, const fs::path& file, std::vector<Row>& rows) {
     StatementPtr statement;
     int rc = Prepare(db, "SELECT key, type, value FROM settings", statement);
@@ -260,6 +301,9 @@ std::variant<DatabasePtr, OpenProblem> Connect(const fs::path& file) {
     if (rc != SQLITE_OK) return ProblemFrom(db.get(), rc);
     sqlite3_extended_result_codes(db.get(), 1);
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    // Until the file is known to be ours, closing must not checkpoint a -wal into it: a newer
+    // version's file is left exactly as it was. OpenDatabase lifts this once the file is ours.
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (sqlite3_db_readonly(db.get(), "main") == 1) return OpenProblem{"the file is read-only", false};
     // WAL with synchronous=FULL: each commit is fsynced into the log before the write returns,
     // so a kill or power cut keeps every key at its last written value, and recovery drops a
@@ -288,7 +332,14 @@ std::optional<OpenProblem> PrepareUpsert(sqlite3* db, StatementPtr& upsert) {
     return std::nullopt;
 }
 
-OpenedFile OpenDatabase(const fs::path& file) {
+std::optional<OpenProblem> ReadDataVersion(sqlite3* db, long long& version) {
+    int answer = 0;
+    if (const int rc = QuerySingle(db, "PRAGMA data_version", answer); rc != SQLITE_OK) return ProblemFrom(db, rc);
+    version = answer;
+    return std::nullopt;
+}
+
+OpenedFile OpenDatabaseOnce(const fs::path& file) {
     if (auto problem = CheckHeader(file)) return Failed(std::move(*problem));
     auto connected = Connect(file);
     if (auto* problem = std::get_if<OpenProblem>(&connected)) return Failed(std::move(*problem));
@@ -296,10 +347,21 @@ OpenedFile OpenDatabase(const fs::path& file) {
     for (auto step : {CheckIntegrity, CheckOrCreateSchema, UseWriteAheadLog}) {
         if (auto problem = step(db.get())) return Failed(std::move(*problem));
     }
+    sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     OpenedFile opened;
+    if (auto problem = ReadDataVersion(db.get(), opened.dataVersion)) return Failed(std::move(*problem));
     if (auto problem = LoadRows(db.get(), file, opened.rows)) return Failed(std::move(*problem));
     if (auto problem = PrepareUpsert(db.get(), opened.write)) return Failed(std::move(*problem));
     opened.db = std::move(db);
+    return opened;
+}
+
+OpenedFile OpenDatabase(const fs::path& file) {
+    OpenedFile opened = OpenDatabaseOnce(file);
+    for (int attempt = 1; attempt < kOpenAttempts && opened.db == nullptr && opened.problem.busy; ++attempt) {
+        std::this_thread::sleep_for(kOpenRetryPause);
+        opened = OpenDatabaseOnce(file);
+    }
     return opened;
 }
 
@@ -340,6 +402,11 @@ std::error_code MoveAside(const fs::path& file, const fs::path& target) {
     return {};
 }
 
+std::string MismatchLine(std::string_view key, const char* asked, std::size_t storedIndex, std::string_view outcome) {
+    return "SETTINGS TYPE MISMATCH key " + Quoted(key) + ": read as " + asked + " but stored as " +
+           kTypeNames[storedIndex] + "; " + std::string(outcome);
+}
+
 void LogInMemoryFallback(const fs::path& file, std::string_view reason) {
     const std::string name = file.empty() ? "\"\"" : file.string();
     LogError("SETTINGS FILE UNAVAILABLE " + name + " (" + std::string(reason) +
@@ -356,6 +423,11 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file) {
         return inMemory();
     }
     std::error_code error;
+    // SQLite would only say "unable to open database file".
+    if (fs::is_directory(file, error)) {
+        LogInMemoryFallback(file, "it is a folder, not a file");
+        return inMemory();
+    }
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), error);
     if (error) {
         LogInMemoryFallback(file, "cannot create its folder: " + error.message());
@@ -378,6 +450,7 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& file) {
     }
     std::unique_ptr<SettingsStore> store(new SettingsStore(file, opened.db.release(), opened.write.release()));
     for (Row& row : opened.rows) store->values_.insert_or_assign(std::move(row.key), std::move(row.value));
+    store->dataVersion_ = opened.dataVersion;
     return store;
 }
 
@@ -394,8 +467,7 @@ const T* SettingsStore::Find(std::string_view key) const {
     const auto found = values_.find(key);
     if (found == values_.end()) return nullptr;
     if (const T* value = std::get_if<T>(&found->second)) return value;
-    LogWarning("SETTINGS TYPE MISMATCH key " + Quoted(key) + ": read as " + TypeName<T>() + " but stored as " +
-               kTypeNames[found->second.index()] + "; returning the fallback");
+    LogWarning(MismatchLine(key, TypeName<T>(), found->second.index(), "returning the fallback"));
     return nullptr;
 }
 
@@ -432,11 +504,31 @@ void SettingsStore::Set(std::string_view key, Value value) {
     } else {
         found->second = std::move(value);
     }
-    WriteThrough(found->first, found->second);
+    if (db_ == nullptr) return;
+    NoteWritten(found->first, WriteThrough(found->first, found->second));
 }
 
-void SettingsStore::WriteThrough(std::string_view key, const Value& value) {
-    if (db_ == nullptr) return;
+void SettingsStore::NoteWritten(std::string_view key, bool written) {
+    if (written) {
+        if (const auto found = unsaved_.find(key); found != unsaved_.end()) unsaved_.erase(found);
+    } else {
+        unsaved_.emplace(key);
+    }
+}
+
+void SettingsStore::LogWriteFailed(std::string_view key, std::string_view why) const {
+    LogError("SETTINGS WRITE FAILED key " + Quoted(key) + " in " + file_.string() + ": " + std::string(why) +
+             "; keeping the new value in memory for this run");
+}
+
+bool SettingsStore::WriteThrough(std::string_view key, const Value& value) {
+    std::string error;
+    const bool written = Upsert(key, value, error);
+    if (!written) LogWriteFailed(key, error);
+    return written;
+}
+
+bool SettingsStore::Upsert(std::string_view key, const Value& value, std::string& error) {
     assert(key.size() <= INT_MAX);
     sqlite3_bind_text(write_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_text(write_, 2, kTypeNames[value.index()], -1, SQLITE_STATIC);
@@ -449,12 +541,118 @@ void SettingsStore::WriteThrough(std::string_view key, const Value& value) {
         assert(text.size() <= INT_MAX);
         sqlite3_bind_text(write_, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     }
-    if (sqlite3_step(write_) != SQLITE_DONE) {
-        LogError("SETTINGS WRITE FAILED key " + Quoted(key) + " in " + file_.string() + ": " + sqlite3_errmsg(db_) +
-                 "; keeping the new value in memory for this run");
-    }
+    const bool written = sqlite3_step(write_) == SQLITE_DONE;
+    if (!written) error = sqlite3_errmsg(db_);
     sqlite3_reset(write_);
     sqlite3_clear_bindings(write_);
+    return written;
+}
+
+int SettingsStore::KeepHigherInt(std::string_view key, int value) { return KeepHigher(key, value); }
+
+float SettingsStore::KeepHigherFloat(std::string_view key, float value) {
+    assert(!std::isnan(value) && "NaN is never higher than anything, and SQLite cannot store it");
+    return KeepHigher(key, value);
+}
+
+template <typename T>
+T SettingsStore::KeepHigher(std::string_view key, T value) {
+    if (db_ == nullptr) return KeepHigherInMemory(key, value);
+    // A key this run failed to save offers its in-memory value again, so the file catches up.
+    T offered = value;
+    if (unsaved_.find(key) != unsaved_.end()) {
+        const auto found = values_.find(key);
+        if (const T* mine = found != values_.end() ? std::get_if<T>(&found->second) : nullptr) {
+            offered = std::max(offered, *mine);
+        }
+    }
+    T kept{};
+    std::string error;
+    if (KeepHigherInFile(key, offered, kept, error)) {
+        NoteWritten(key, true);
+        return kept;
+    }
+    LogWriteFailed(key, error);
+    NoteWritten(key, false);
+    return KeepHigherInMemory(key, value);
+}
+
+template <typename T>
+T SettingsStore::KeepHigherInMemory(std::string_view key, T value) {
+    const auto found = values_.find(key);
+    const T* stored = found != values_.end() ? std::get_if<T>(&found->second) : nullptr;
+    if (found != values_.end() && stored == nullptr) {
+        LogWarning(MismatchLine(key, TypeName<T>(), found->second.index(), "counting it as 0"));
+    }
+    const T current = stored != nullptr ? *stored : T{};
+    if (!(value > current)) return current;
+    if (found == values_.end()) {
+        values_.emplace(std::string(key), value);
+    } else {
+        found->second = value;
+    }
+    return value;
+}
+
+template <typename T>
+bool SettingsStore::KeepHigherInFile(std::string_view key, T value, T& kept, std::string& error) {
+    // Immediate: from the read to the write no other process can change the key.
+    if (Exec(db_, "BEGIN IMMEDIATE") != SQLITE_OK) {
+        error = sqlite3_errmsg(db_);
+        return false;
+    }
+    std::optional<DecodedValue> row;
+    if (const auto problem = ReadRow(db_, key, row)) {
+        error = problem->reason;
+        Exec(db_, "ROLLBACK");
+        return false;
+    }
+    if (row && !row->value) {
+        LogWarning("SETTINGS FILE " + file_.string() + ": ignored key " + Quoted(key) + ": " + row->fault);
+    }
+    const std::optional<StoredValue> inFile = row ? row->value : std::nullopt;
+    const T* stored = inFile ? std::get_if<T>(&*inFile) : nullptr;
+    if (inFile && stored == nullptr) LogWarning(MismatchLine(key, TypeName<T>(), inFile->index(), "counting it as 0"));
+    const bool higher = value > (stored != nullptr ? *stored : T{});
+    if (higher && !Upsert(key, value, error)) {
+        Exec(db_, "ROLLBACK");
+        return false;
+    }
+    if (Exec(db_, higher ? "COMMIT" : "ROLLBACK") != SQLITE_OK) {
+        error = sqlite3_errmsg(db_);
+        Exec(db_, "ROLLBACK");
+        return false;
+    }
+    // The in-memory copy of the key now says what the file says (absent stays as it was: only
+    // a key this run failed to save can be in memory but not in the file, and those skip this).
+    if (higher) {
+        values_.insert_or_assign(std::string(key), value);
+    } else if (inFile) {
+        values_.insert_or_assign(std::string(key), *inFile);
+    }
+    kept = higher ? value : (stored != nullptr ? *stored : T{});
+    return true;
+}
+
+bool SettingsStore::Refresh() {
+    if (db_ == nullptr) return false;
+    long long version = 0;
+    std::vector<Row> rows;
+    // The version first: rows read after it are at least that new, so nothing is missed.
+    if (auto problem = ReadDataVersion(db_, version); problem || version == dataVersion_) {
+        if (problem) LogWarning("SETTINGS FILE " + file_.string() + ": could not check for changes: " + problem->reason);
+        return false;
+    }
+    if (auto problem = LoadRows(db_, file_, rows)) {
+        LogWarning("SETTINGS FILE " + file_.string() + ": could not reload: " + problem->reason);
+        return false;
+    }
+    dataVersion_ = version;
+    for (Row& row : rows) {
+        if (unsaved_.find(row.key) != unsaved_.end()) continue;
+        values_.insert_or_assign(std::move(row.key), std::move(row.value));
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -42,8 +42,9 @@ void EndlessScript::OnPhysicsStep() {
 void EndlessScript::die() {
     Show(FinalScore, FormatScore(score));
     dead = true;
-    if (SavedProgress::ReadFloat(SavedProgressKeys::kMaxScore) < score)
-        SavedProgress::WriteFloat(SavedProgressKeys::kMaxScore, score);
+    // Judged against the file, not the best read at the start: another copy of the game may
+    // have saved a higher best meanwhile. The best label keeps showing the start's best.
+    SavedProgress::KeepHigherFloat(SavedProgressKeys::kMaxScore, score);
 }
 
 void EndlessScript::ReportMissingLabels() const {
