@@ -126,6 +126,9 @@ ScriptedInputSource ReadScript(const Json& root) {
     if (JsonWholeNumber(format) != 1) throw ScriptError{"format", "must be 1"};
     const Json& events = Require(root, "events", "events");
     if (!events.is_array()) throw ScriptError{"events", "must be a list"};
+    if (events.size() > ScriptedInputSource::kMostScriptEvents)
+        throw ScriptError{"events", "holds " + std::to_string(events.size()) + " events; a script may hold at most " +
+                                        std::to_string(ScriptedInputSource::kMostScriptEvents)};
     ScriptedInputSource script;
     for (std::size_t i = 0; i < events.size(); ++i) {
         auto [frame, event] = ReadEvent(events[i], "events[" + std::to_string(i) + "]");
@@ -136,11 +139,34 @@ ScriptedInputSource ReadScript(const Json& root) {
 
 }  // namespace
 
+namespace {
+
+// Empty when `bytes` is a size a script may have, else why not.
+std::string SizeProblem(std::uintmax_t bytes) {
+    if (bytes <= ScriptedInputSource::kMostScriptBytes) return {};
+    return "the script is " + std::to_string(bytes) + " bytes; an input script may be at most " +
+           std::to_string(ScriptedInputSource::kMostScriptBytes) + " bytes (" +
+           std::to_string(ScriptedInputSource::kMostScriptBytes >> 20) + " MiB)";
+}
+
+}  // namespace
+
 std::optional<ScriptedInputSource> ScriptedInputSource::Load(const std::filesystem::path& file) {
+    std::error_code unknown;
+    const std::uintmax_t bytes = std::filesystem::file_size(file, unknown);
+    // A file whose size cannot be known (missing, a folder) is left to the reader to name.
+    if (const std::string problem = SizeProblem(unknown ? 0 : bytes); !problem.empty()) {
+        LogWarning(file.string() + ": " + problem);
+        return std::nullopt;
+    }
     return ReadDocument(ParseJsonFile(file), file.string());
 }
 
 std::optional<ScriptedInputSource> ScriptedInputSource::Parse(std::string_view json, std::string_view sourceName) {
+    if (const std::string problem = SizeProblem(json.size()); !problem.empty()) {
+        LogWarning(std::string(sourceName) + ": " + problem);
+        return std::nullopt;
+    }
     return ReadDocument(ParseJsonText(json), sourceName);
 }
 
