@@ -238,4 +238,70 @@ TEST(ValueRangeTest, SaturatingConversionsStopAtTheEndsOfAnInt) {
     EXPECT_EQ(engine::SaturatingInt(-7.9), -7) << "cut toward zero, as a cast";
 }
 
+// The smallest view a file allows on the largest picture and particles it allows: millions of
+// pixels each way, past what an int holds. It draws (and, in the sanitizer build, without an
+// overflow) with the picture over the whole frame.
+struct ExtremeViewTest : testing_support::RenderScene {};
+
+TEST_F(ExtremeViewTest, TheLargestPictureUnderTheSmallestViewCoversTheFrame) {
+    AddCamera({0, 0}, engine::Camera::kLeastViewHeight);
+    auto& sprite = AddSprite("red.png", {0, 0, 0}, {10000, 10000});
+    sprite.GetEntity().SetLocalScale(Vec3(engine::Entity::kMostFileScale));
+    for (const float turnDegrees : {0.0f, 30.0f}) {
+        SCOPED_TRACE(turnDegrees);
+        sprite.GetEntity().SetRotation(engine::EulerDegrees(0, 0, turnDegrees));
+        const testing_support::Pixels frame = Frame();
+        EXPECT_EQ(frame.At(360, 600), testing_support::kRed);
+        EXPECT_EQ(frame.At(2, 2), testing_support::kRed);
+        EXPECT_EQ(frame.At(717, 1197), testing_support::kRed);
+    }
+}
+
+// A picture twice as wide as an int counts pixels, cut down to the frame, still shows each
+// texel where it belongs: the quarters meet at the middle of the frame (as near as a float
+// places edges billions of pixels away: within a few hundred pixels).
+TEST_F(ExtremeViewTest, APictureWiderThanAnIntShowsItsQuartersWhereTheyBelong) {
+    using testing_support::kBlue, testing_support::kGreen, testing_support::kRed, testing_support::kYellow;
+    AddCamera({0, 0}, engine::Camera::kLeastViewHeight);
+    // Red, blue / green, yellow quarters, each 2.4e9 pixels across.
+    auto& sprite = AddSprite("quad.png", {0, 0, 0}, {100, 100});
+    sprite.GetEntity().SetLocalScale(Vec3(400.0f));
+    const struct {
+        const char* what;
+        bool flipX;
+        float turnDegrees;
+        testing_support::Rgb topLeft, topRight, bottomLeft, bottomRight;
+    } cases[] = {
+        {"unturned", false, 0.0f, kRed, kBlue, kGreen, kYellow},
+        {"mirrored", true, 0.0f, kBlue, kRed, kYellow, kGreen},
+        {"turned a quarter anticlockwise", false, 90.0f, kBlue, kYellow, kRed, kGreen},
+        {"turned a little", false, 1.0f, kRed, kBlue, kGreen, kYellow},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sprite.FlipX = c.flipX;
+        sprite.GetEntity().SetRotation(engine::EulerDegrees(0, 0, c.turnDegrees));
+        const testing_support::Pixels frame = Frame();
+        EXPECT_EQ(frame.At(40, 40), c.topLeft);
+        EXPECT_EQ(frame.At(680, 40), c.topRight);
+        EXPECT_EQ(frame.At(40, 1160), c.bottomLeft);
+        EXPECT_EQ(frame.At(680, 1160), c.bottomRight);
+    }
+}
+
+TEST_F(ExtremeViewTest, TheLargestParticlesUnderTheSmallestViewDraw) {
+    content.Write("sprites/dot.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
+                                     R"(<rect width="10" height="10" fill="#0000ff"/></svg>)");
+    AddCamera({0, 0}, engine::Camera::kLeastViewHeight);
+    engine::ParticleEffectData data;
+    data.sprite = "sprites/dot.svg";
+    data.bursts = {{0.0f, 1}};
+    data.speed = {0.0f, 0.0f};
+    data.size = {100.0f, 100.0f};
+    auto& effect = scene.CreateEntity("Effect").AddComponent<engine::ParticleEffect>();
+    effect.SetEffectData(std::make_shared<const engine::ParticleEffectData>(data));
+    effect.Play();
+    EXPECT_EQ(Frame().At(360, 600), testing_support::kBlue);
+}
+
 }  // namespace
