@@ -12,8 +12,6 @@
 
 namespace engine {
 
-struct JsonParse;
-
 /// A recorded list of (frame, event) pairs played back by frame number, for tests and
 /// headless runs. Events of one frame come out in the order they were added.
 ///
@@ -55,7 +53,6 @@ public:
     std::vector<InputEvent> Poll(std::uint64_t frame) override;
 
 private:
-    static std::optional<ScriptedInputSource> ReadDocument(const JsonParse& parsed, std::string_view sourceName);
     std::int64_t ChooseFinger(std::int64_t fingerId);
 
     std::map<std::uint64_t, std::vector<InputEvent>> events_;
