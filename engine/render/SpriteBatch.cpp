@@ -8,10 +8,12 @@
 namespace engine {
 namespace {
 
-// Draws reaching past this many target pixels are cut down before SDL sees them: the back ends
-// turn destinations into ints, and a picture magnified a millionfold (a tiny view of a large
-// sprite) would overflow. Far past any window, so an ordinary draw never takes this path.
-constexpr double kSafeExtent = 1 << 22;
+// Draws reaching past this many target pixels from the corner are cut down to the frame before
+// SDL sees them: its back ends turn destinations into ints, and the software one makes a
+// surface of the whole destination to stretch into, so a picture magnified a millionfold (a
+// tiny view of a large sprite) would overflow or ask for terabytes. Twice the tallest window,
+// so the game's own pictures never take this path.
+constexpr double kSafeExtent = 8192.0;
 // A texel drawn wider than this is drawn on its own, cut to the frame: one texel is one colour,
 // so cutting it changes nothing seen, where cutting a run of texels would squeeze them all.
 constexpr double kWidestSharedTexel = 1024.0;
