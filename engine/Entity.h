@@ -68,6 +68,9 @@ public:
         localRotation_ = glm::normalize(rotation);
         Moved();
     }
+    /// The largest part of a local scale, either way, that a scene file or an animation may
+    /// give: the shipped ones keep within 3, and a scale far past this only overflows pixels.
+    static constexpr float kMostFileScale = 1000.0f;
     Vec3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vec3 scale) {
         localScale_ = scale;

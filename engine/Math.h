@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cmath>
+#include <limits>
+
 #define GLM_FORCE_SILENT_WARNINGS
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -32,5 +35,20 @@ Quat LookRotation(Vec3 forward, Vec3 up = kUp);
 
 /// `from` moved toward `to` by at most `maxDistance`; exactly `to` when closer than that.
 Vec3 MoveTowards(Vec3 from, Vec3 to, float maxDistance);
+
+/// `whole` (already a whole number, or cut toward zero) as an int: INT_MAX and INT_MIN past
+/// either end instead of an overflow, 0 for NaN. Pixels from world units and counts from
+/// seconds pass through this or the two below: a file's value that is in range can still
+/// multiply into more than an int holds (a tiny view of a large picture).
+inline int SaturatingInt(double whole) {
+    if (std::isnan(whole)) return 0;
+    if (whole >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (whole <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(whole);
+}
+/// The nearest int (halves away from zero, as std::lround), saturating as SaturatingInt.
+inline int SaturatingRound(double value) { return SaturatingInt(std::round(value)); }
+/// The least int not below `value`, saturating as SaturatingInt.
+inline int SaturatingCeil(double value) { return SaturatingInt(std::ceil(value)); }
 
 }  // namespace engine

@@ -1,15 +1,41 @@
 #include "game/CommandLine.h"
 
 #include <charconv>
+#include <limits>
+#include <utility>
 
 namespace game {
 namespace {
 
+enum class NumberText { Fits, TooLarge, NotANumber };
+
+// A whole number of digits that only overflows `Number` is told apart from text that is no
+// number at all, so the player hears that the number is too large rather than malformed.
 template <class Number>
-bool ParseNumber(const std::string& text, Number& out) {
+NumberText ParseNumber(const std::string& text, Number& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    if (ptr != end) return NumberText::NotANumber;
+    if (ec == std::errc::result_out_of_range)
+        return text.front() == '-' ? NumberText::NotANumber : NumberText::TooLarge;
+    return ec == std::errc() ? NumberText::Fits : NumberText::NotANumber;
+}
+
+// Reads `text` as a whole number from 0 to what `Number` holds; on a bad one sets `error`.
+template <class Number>
+std::optional<Number> ParseCount(const char* flag, const std::string& text, std::string& error) {
+    Number number = 0;
+    const NumberText read = ParseNumber(text, number);
+    if (read == NumberText::TooLarge) {
+        error = std::string(flag) + " takes a whole number up to " +
+                std::to_string(std::numeric_limits<Number>::max()) + ", not \"" + text + "\"";
+        return std::nullopt;
+    }
+    if (read == NumberText::NotANumber || std::cmp_less(number, 0)) {
+        error = std::string(flag) + " takes a whole number >= 0, not \"" + text + "\"";
+        return std::nullopt;
+    }
+    return number;
 }
 
 }  // namespace
@@ -64,22 +90,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             line.help = true;
         } else if (arg == "--frames") {
             const std::string* v = value("--frames");
-            long frames = 0;
             if (!v) return std::nullopt;
-            if (!ParseNumber(*v, frames) || frames < 0) {
-                error = "--frames takes a whole number >= 0, not \"" + *v + "\"";
-                return std::nullopt;
-            }
-            line.frames = frames;
+            line.frames = ParseCount<long>("--frames", *v, error);
+            if (!line.frames) return std::nullopt;
         } else if (arg == "--seed") {
             const std::string* v = value("--seed");
-            std::uint64_t seed = 0;
             if (!v) return std::nullopt;
-            if (!ParseNumber(*v, seed)) {
-                error = "--seed takes a whole number >= 0, not \"" + *v + "\"";
-                return std::nullopt;
-            }
-            line.seed = seed;
+            line.seed = ParseCount<std::uint64_t>("--seed", *v, error);
+            if (!line.seed) return std::nullopt;
         } else if (arg == "--scene" || arg == "--screenshot" || arg == "--prefs" || arg == "--input" ||
                    arg == "--content") {
             const std::string* v = value(arg.c_str());

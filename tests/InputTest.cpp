@@ -381,6 +381,36 @@ TEST(ScriptedInput, BadScriptsAreRejectedNamingTheFileAndTheField) {
     }
 }
 
+// Scripts are read event by event as they are parsed, yet fail as a whole document would:
+// the format is checked before any event whichever comes first in the file, the first bad
+// event is the one named, and nesting too deep is refused before it is built.
+TEST(ScriptedInput, AScriptReadAsItIsParsedFailsAsAWholeDocumentWould) {
+    const std::string deep = R"({"format": 1, "events": [)" + std::string(150, '[') + std::string(150, ']') + "]}";
+    const struct {
+        std::string json;
+        std::string message;
+    } cases[] = {
+        {R"({"events": [5], "format": 2})", "bad.json: format: must be 1"},
+        {R"({"events": [{"frame": 1, "type": "key_up", "key": "f"}, 5, []], "format": 1})",
+         "bad.json: events[1]: must be an object"},
+        {R"({"events": [5], "format": 1, "events": {}})", "bad.json: events: must be a list"},
+        {deep, "bad.json: not valid JSON: nested deeper than 100 levels"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json.substr(0, 60));
+        engine::LogCapture log;
+        EXPECT_FALSE(ScriptedInputSource::Parse(c.json, "bad.json").has_value());
+        EXPECT_EQ(log.Lines(), std::vector<std::string>{c.message});
+    }
+    auto later = ScriptedInputSource::Parse(
+        R"({"events": [{"frame": 3, "type": "key_down", "key": "r"}], "format": 1, "events": [
+            {"frame": 7, "type": "mouse_down", "x": 4, "y": 5}]})",
+        "twice.json");
+    ASSERT_TRUE(later.has_value());
+    EXPECT_EQ(later->LastFrame(), 7u) << "a later \"events\" replaces the first, as a document's later key does";
+    EXPECT_TRUE(later->Poll(3).empty());
+}
+
 TEST(ScriptedInput, LoadsAFileAndNamesAMissingOne) {
     const auto folder = std::filesystem::temp_directory_path() / ("tiderun_input_script_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);

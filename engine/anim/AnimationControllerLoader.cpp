@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <initializer_list>
 #include <optional>
 #include <sstream>
@@ -9,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Entity.h"
 #include "engine/JsonText.h"
 #include "engine/settings/ContentRoot.h"
 
@@ -161,12 +163,19 @@ void ReadKeyValue(AnimationTrack& track, const json& value, const std::string& f
         case Property::Rotation:
             track.values.push_back(Numbers(value, field, 3, 3, "[x, y, z]"));
             return;
-        case Property::Scale:
-            if (value.is_number())
-                track.values.emplace_back(glm::vec3(Number(value, field)), 0.0f);
-            else
-                track.values.push_back(Numbers(value, field, 3, 3, "[x, y, z] or one number"));
+        case Property::Scale: {
+            const glm::vec4 scale = value.is_number() ? glm::vec4(glm::vec3(Number(value, field)), 0.0f)
+                                                      : Numbers(value, field, 3, 3, "[x, y, z] or one number");
+            // The same bounds as a scene file's scale: past them a picture's pixels overflow.
+            for (glm::length_t part = 0; part < 3; ++part)
+                if (std::abs(scale[part]) > Entity::kMostFileScale)
+                    Expected(field,
+                             "a scale from " + Seconds(-Entity::kMostFileScale) + " to " +
+                                 Seconds(Entity::kMostFileScale) + " in each part",
+                             value);
+            track.values.push_back(scale);
             return;
+        }
         case Property::Color: {
             glm::vec4 color;
             if (value.is_string() && ParseHexColor(value.get<std::string>(), color))

@@ -1,6 +1,7 @@
 #include "engine/audio/MixerAudioBackend.h"
 
 #include "engine/Log.h"
+#include "engine/Math.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -19,7 +20,7 @@ constexpr int kMaxMixerChannels = 64;
 
 bool mixerAlive = false;
 
-int ToMixerVolume(float volume) { return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)); }
+int ToMixerVolume(float volume) { return SaturatingRound(double(volume) * MIX_MAX_VOLUME); }
 
 std::string ClipLabel(const SoundClip& clip) { return "\"" + clip.Name() + "\""; }
 

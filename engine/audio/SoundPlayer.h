@@ -35,7 +35,7 @@ public:
     bool PlayOnEnable = false;
 
     static constexpr auto Settings() {
-        return Fields(Field("Clip", &SoundPlayer::Clip), Field("Volume", &SoundPlayer::Volume),
+        return Fields(Field("Clip", &SoundPlayer::Clip), Field("Volume", &SoundPlayer::Volume).Within(0.0, 1.0),
                       Field("Loop", &SoundPlayer::Loop), Field("PlayOnEnable", &SoundPlayer::PlayOnEnable));
     }
 

@@ -2,7 +2,10 @@
 
 #include <array>
 #include <cassert>
+#include <fstream>
+#include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -120,39 +123,119 @@ std::pair<std::uint64_t, InputEvent> ReadEvent(const Json& object, const std::st
     return {frame, event};
 }
 
-ScriptedInputSource ReadScript(const Json& root) {
-    if (!root.is_object()) throw ScriptError{"(top level)", "must be an object"};
-    const Json& format = Require(root, "format", "format");
-    if (JsonWholeNumber(format) != 1) throw ScriptError{"format", "must be 1"};
-    const Json& events = Require(root, "events", "events");
-    if (!events.is_array()) throw ScriptError{"events", "must be a list"};
-    ScriptedInputSource script;
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        auto [frame, event] = ReadEvent(events[i], "events[" + std::to_string(i) + "]");
-        script.Add(frame, event);
+// A script read as it is parsed: each event is turned into an InputEvent as soon as its object
+// closes and then dropped from the document, so a script costs little more than its text
+// (a whole document costs some ten bytes a byte). The checks and their order are those of a
+// whole document: the top level, the format, the list, then the first bad event.
+class StreamedScript {
+public:
+    // Whether the text parsed; when not, the caller asks ParseJsonText why, for its message.
+    bool Parse(std::string_view text) {
+        const Json::parser_callback_t keep = [this](int depth, Json::parse_event_t event, Json& parsed) {
+            return Keep(depth, event, parsed);
+        };
+        root_ = Json::parse(text, keep, /*allow_exceptions=*/false);
+        return !root_.is_discarded() && !tooDeep_;
     }
-    return script;
+
+    // Throws ScriptError at the first fault; once called, the script is moved out.
+    ScriptedInputSource TakeScript() {
+        if (!root_.is_object()) throw ScriptError{"(top level)", "must be an object"};
+        const Json& format = Require(root_, "format", "format");
+        if (JsonWholeNumber(format) != 1) throw ScriptError{"format", "must be 1"};
+        const Json& events = Require(root_, "events", "events");
+        if (!events.is_array()) throw ScriptError{"events", "must be a list"};
+        if (count_ > ScriptedInputSource::kMostScriptEvents)
+            throw ScriptError{"events", "holds " + std::to_string(count_) + " events; a script may hold at most " +
+                                            std::to_string(ScriptedInputSource::kMostScriptEvents)};
+        if (firstFault_) throw *firstFault_;
+        return std::move(script_);
+    }
+
+private:
+    bool Keep(int depth, Json::parse_event_t event, const Json& parsed) {
+        using Event = Json::parse_event_t;
+        if (event == Event::object_start || event == Event::array_start) {
+            // The shared reader's bound on nesting: nothing deeper is built.
+            if (depth >= static_cast<int>(kDeepestJsonNesting)) tooDeep_ = true;
+            if (depth == 1 && event == Event::array_start && rootKey_ == "events") {
+                // A second "events" list replaces the first, as a document's later key does.
+                inEvents_ = true;
+                count_ = 0;
+                script_ = {};
+                firstFault_.reset();
+            }
+            return !tooDeep_;
+        }
+        if (event == Event::key && depth == 1) rootKey_ = parsed.get<std::string>();
+        if (event == Event::array_end && depth == 1) inEvents_ = false;
+        const bool wholeItem = event == Event::object_end || event == Event::array_end || event == Event::value;
+        if (depth != 2 || !inEvents_ || !wholeItem) return true;
+        ReadItem(parsed);
+        return false;
+    }
+
+    void ReadItem(const Json& item) {
+        const std::size_t index = count_++;
+        if (firstFault_ || count_ > ScriptedInputSource::kMostScriptEvents) return;
+        try {
+            const auto [frame, event] = ReadEvent(item, "events[" + std::to_string(index) + "]");
+            script_.Add(frame, event);
+        } catch (const ScriptError& fault) {
+            firstFault_ = fault;
+        }
+    }
+
+    Json root_;
+    std::string rootKey_;
+    bool inEvents_ = false;
+    bool tooDeep_ = false;
+    std::size_t count_ = 0;
+    ScriptedInputSource script_;
+    std::optional<ScriptError> firstFault_;
+};
+
+// Empty when `bytes` is a size a script may have, else why not.
+std::string SizeProblem(std::uintmax_t bytes) {
+    if (bytes <= ScriptedInputSource::kMostScriptBytes) return {};
+    return "the script is " + std::to_string(bytes) + " bytes; an input script may be at most " +
+           std::to_string(ScriptedInputSource::kMostScriptBytes) + " bytes (" +
+           std::to_string(ScriptedInputSource::kMostScriptBytes >> 20) + " MiB)";
 }
 
 }  // namespace
 
 std::optional<ScriptedInputSource> ScriptedInputSource::Load(const std::filesystem::path& file) {
-    return ReadDocument(ParseJsonFile(file), file.string());
+    const std::string name = file.string();
+    std::error_code unknown;
+    const std::uintmax_t bytes = std::filesystem::file_size(file, unknown);
+    if (const std::string problem = SizeProblem(unknown ? 0 : bytes); !problem.empty()) {
+        LogWarning(name + ": " + problem);
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string text;
+    if (!unknown && in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // Missing, not a file or unreadable: the shared reader names the fault as every loader does.
+    if (unknown || !in || in.bad()) {
+        LogWarning(name + ": " + ParseJsonFile(file).error);
+        return std::nullopt;
+    }
+    return Parse(text, name);
 }
 
 std::optional<ScriptedInputSource> ScriptedInputSource::Parse(std::string_view json, std::string_view sourceName) {
-    return ReadDocument(ParseJsonText(json), sourceName);
-}
-
-std::optional<ScriptedInputSource> ScriptedInputSource::ReadDocument(const JsonParse& parsed,
-                                                                     std::string_view sourceName) {
-    if (!parsed.Ok()) {
-        LogWarning(std::string(sourceName) + ": " + parsed.error);
+    if (const std::string problem = SizeProblem(json.size()); !problem.empty()) {
+        LogWarning(std::string(sourceName) + ": " + problem);
         return std::nullopt;
     }
-    const Json& root = parsed.document;
+    StreamedScript streamed;
+    if (!streamed.Parse(json)) {
+        LogWarning(std::string(sourceName) + ": " + ParseJsonText(json).error);
+        return std::nullopt;
+    }
     try {
-        return ReadScript(root);
+        return streamed.TakeScript();
     } catch (const ScriptError& error) {
         LogWarning(std::string(sourceName) + ": " + error.field + ": " + error.problem);
         return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -10,8 +11,6 @@
 #include "engine/input/Input.h"
 
 namespace engine {
-
-struct JsonParse;
 
 /// A recorded list of (frame, event) pairs played back by frame number, for tests and
 /// headless runs. Events of one frame come out in the order they were added.
@@ -24,7 +23,15 @@ struct JsonParse;
 /// mouse (the headless window is 450 x 750 unless the game is told otherwise).
 class ScriptedInputSource : public InputSource {
 public:
-    /// Reads a script file. Bad data logs one line naming the file and the field, and gives nothing.
+    /// The largest script file or text read: parsing costs about ten times the text in memory,
+    /// and the largest script the project plays is under a kilobyte (an hour of one event a
+    /// frame at 60 a second is some 15 MB).
+    static constexpr std::uintmax_t kMostScriptBytes = 16 * 1024 * 1024;
+    /// The most events a script may hold: an hour of one event a frame at 60 a second.
+    static constexpr std::size_t kMostScriptEvents = 60 * 60 * 60;
+
+    /// Reads a script file. Bad data logs one line naming the file and the field, and gives
+    /// nothing; so does a file over kMostScriptBytes, found before it is read.
     static std::optional<ScriptedInputSource> Load(const std::filesystem::path& file);
     /// Reads a script from JSON text; `sourceName` stands for the file in messages.
     static std::optional<ScriptedInputSource> Parse(std::string_view json, std::string_view sourceName);
@@ -46,7 +53,6 @@ public:
     std::vector<InputEvent> Poll(std::uint64_t frame) override;
 
 private:
-    static std::optional<ScriptedInputSource> ReadDocument(const JsonParse& parsed, std::string_view sourceName);
     std::int64_t ChooseFinger(std::int64_t fingerId);
 
     std::map<std::uint64_t, std::vector<InputEvent>> events_;

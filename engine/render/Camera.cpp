@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "engine/Entity.h"
 #include "engine/Log.h"
@@ -9,7 +11,8 @@ namespace engine {
 
 WorldView Camera::View() const {
     const Vec3 position = GetEntity().Position();
-    const float height = ViewHeight > 0.0f ? ViewHeight : kDefaultViewHeight;
+    const float height =
+        ViewHeight > 0.0f ? std::clamp(ViewHeight, kLeastViewHeight, kMostViewHeight) : kDefaultViewHeight;
     return WorldView::Centered(Vec2(position.x, position.y) + Offset, height);
 }
 

@@ -21,6 +21,10 @@ public:
     /// Drawn where nothing else is, and by a renderer without a live camera.
     static constexpr Color kDefaultBackground{0.0f, 0.0f, 0.0f, 1.0f};
     static constexpr float kDefaultViewHeight = 20.0f;
+    /// The view heights a scene file may give: the shipped levels show 20 to 21.6 units, and
+    /// a view a thousandth as tall still draws a picture a few million pixels across.
+    static constexpr float kLeastViewHeight = 0.01f;
+    static constexpr float kMostViewHeight = 10000.0f;
 
     /// World units visible from top to bottom; the width follows the 720:1200 frame (12 of 20).
     float ViewHeight = kDefaultViewHeight;
@@ -30,12 +34,12 @@ public:
     Vec2 Offset{0.0f, 0.0f};
 
     static constexpr auto Settings() {
-        return Fields(Field("ViewHeight", &Camera::ViewHeight), Field("Background", &Camera::Background),
-                      Field("Offset", &Camera::Offset));
+        return Fields(Field("ViewHeight", &Camera::ViewHeight).Within(kLeastViewHeight, kMostViewHeight),
+                      Field("Background", &Camera::Background), Field("Offset", &Camera::Offset));
     }
 
     /// This frame's mapping from world units to reference pixels. A ViewHeight that is not above
-    /// zero counts as the default.
+    /// zero counts as the default; one set by code past the bounds a file keeps to is held to them.
     WorldView View() const;
     /// A reference pixel (x right, y down) as a world point on the view's plane.
     Vec2 ReferenceToWorld(Vec2 reference) const { return View().ToWorld(reference); }

@@ -132,7 +132,7 @@ void ParticleEffect::EmitWithin(float from, float to, bool includeEnd) {
         if (due) Spawn(burst.count);
     }
     rateDebt_ += data_->rate * (to - from);
-    const int owed = static_cast<int>(rateDebt_);
+    const int owed = SaturatingInt(rateDebt_);
     rateDebt_ -= static_cast<float>(owed);
     Spawn(owed);
 }
@@ -166,8 +166,7 @@ void ParticleEffect::DrawWorld(const WorldView& view, TextureSource& textures, S
     const float aspect = textures.AspectRatio(d.sprite);
     // One rasterisation for the largest particle serves them all.
     const float tallest = std::max(d.size.x, d.size.y) * view.pixelsPerUnit;
-    SDL_Texture* texture = textures.GetTexture(d.sprite, static_cast<int>(std::ceil(tallest * aspect)),
-                                               static_cast<int>(std::ceil(tallest)));
+    SDL_Texture* texture = textures.GetTexture(d.sprite, SaturatingCeil(tallest * aspect), SaturatingCeil(tallest));
     if (!texture) return;
     const Vec2 offset = d.space == ParticleSpace::Local ? Vec2(GetEntity().Position()) : Vec2(0.0f);
     for (const Particle& p : particles_) {

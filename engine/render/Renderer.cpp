@@ -308,7 +308,7 @@ void Renderer::DrawInto(SDL_Texture* target, const FrameMapping& mapping) {
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
-    const SDL_Rect frame{static_cast<int>(mapping.origin.x), static_cast<int>(mapping.origin.y), mapping.Width(),
+    const SDL_Rect frame{SaturatingInt(mapping.origin.x), SaturatingInt(mapping.origin.y), mapping.Width(),
                          mapping.Height()};
     const bool bars = frame.x > 0 || frame.y > 0 || frame.w < width || frame.h < height;
     if (bars) {

@@ -23,8 +23,8 @@ struct FrameMapping {
     Vec2 ToTarget(Vec2 reference) const { return origin + reference * scale; }
     Vec2 ToReference(Vec2 target) const { return (target - origin) / scale; }
     /// The frame's extent on the target, in whole pixels.
-    int Width() const { return static_cast<int>(std::lround(kReferenceWidth * scale)); }
-    int Height() const { return static_cast<int>(std::lround(kReferenceHeight * scale)); }
+    int Width() const { return SaturatingRound(kReferenceWidth * scale); }
+    int Height() const { return SaturatingRound(kReferenceHeight * scale); }
 };
 
 /// Something drawn over the world, after the world and before the frame is shown. The user

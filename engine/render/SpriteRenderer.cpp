@@ -102,8 +102,8 @@ void SpriteRenderer::DrawWorld(const WorldView& view, TextureSource& textures, S
         if (!view.Touches(whole)) return;
     }
     // Unturned, the picture is rasterised at the size it is drawn, so the draw is a plain copy.
-    const int width = angle != 0.0 ? std::max(1, static_cast<int>(std::lround(pixels.x))) : static_cast<int>(whole.w);
-    const int height = angle != 0.0 ? std::max(1, static_cast<int>(std::lround(pixels.y))) : static_cast<int>(whole.h);
+    const int width = std::max(1, SaturatingRound(angle != 0.0 ? pixels.x : whole.w));
+    const int height = std::max(1, SaturatingRound(angle != 0.0 ? pixels.y : whole.h));
 
     const bool mirrorX = FlipX != (scale.x < 0.0f);
     const bool mirrorY = FlipY != (scale.y < 0.0f);

@@ -38,10 +38,10 @@ public:
     engine::AssetRef<MaterialKind> Material;
 
     static constexpr auto Settings() {
-        return Fields(Field("Sprite", &SpriteRenderer::Sprite), Field("Size", &SpriteRenderer::Size),
-                      Field("Color", &SpriteRenderer::Color), Field("FlipX", &SpriteRenderer::FlipX),
-                      Field("FlipY", &SpriteRenderer::FlipY), Field("Order", &SpriteRenderer::Order),
-                      Field("Material", &SpriteRenderer::Material));
+        return Fields(Field("Sprite", &SpriteRenderer::Sprite),
+                      Field("Size", &SpriteRenderer::Size).Within(0.0, 10000.0), Field("Color", &SpriteRenderer::Color),
+                      Field("FlipX", &SpriteRenderer::FlipX), Field("FlipY", &SpriteRenderer::FlipY),
+                      Field("Order", &SpriteRenderer::Order), Field("Material", &SpriteRenderer::Material));
     }
 
     /// Shows the picture at `contentPath` (a material's own picture still wins).

@@ -421,7 +421,8 @@ SDL_Surface* TextureCache::Rasterise(const std::string& contentPath, FileEntry& 
             ++rastersRead_;
             return kept;
         }
-    const int heightForWidth = static_cast<int>(std::ceil(static_cast<float>(width) / entry.aspect - 0.01f));
+    const int heightForWidth = static_cast<int>(
+        std::clamp(std::ceil(static_cast<float>(width) / entry.aspect - 0.01f), 1.0f, 2.0f * kMaxRasterHeight));
     const int rasterHeight = std::clamp(std::max(height, heightForWidth), 1, 2 * kMaxRasterHeight);
     SurfaceOwner raw{RasteriseSvg(entry.svgSource, rasterHeight)};
     if (!raw.surface) {

@@ -41,15 +41,22 @@ constexpr bool UsesReservedName(const Tuple& declared) {
 }
 
 // One Settings() entry made into a reader that checks a JSON value and keeps it for the build.
-template <class T, class Owner, class Member>
-SettingField MakeSettingField(const FieldSpec<Owner, Member>& setting) {
+template <class T, class Owner, class Member, bool Bounded>
+SettingField MakeSettingField(const FieldSpec<Owner, Member, Bounded>& setting) {
     static_assert(std::is_base_of_v<Owner, T>, "a setting must be a member of the class or of one of its bases");
     static_assert(HasSettingCodec<Member>,
                   "scene files cannot fill this member type; SettingCodec.h lists the types they can");
+    static_assert(!Bounded || HasBoundsCheck<Member>,
+                  "only numbers, vectors of numbers and lists of them can be given bounds");
     using Codec = SettingCodec<Member>;
     Member Owner::*member = setting.member;
-    return {std::string(setting.name), [member](const nlohmann::json& value, SettingReader& reader) {
+    const SettingBounds bounds = setting.bounds;
+    return {std::string(setting.name), [member, bounds](const nlohmann::json& value, SettingReader& reader) {
                 auto stored = Codec::Read(value, reader);
+                if constexpr (Bounded)
+                    CheckWithin(stored, value, bounds);
+                else
+                    (void)bounds;
                 return StoredSetting{Codec::kReference, [member, stored = std::move(stored)](
                                                             Component& component, const BuiltEntities& built) {
                                          static_cast<T&>(component).*member = Codec::Make(stored, built);

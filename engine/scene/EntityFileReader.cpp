@@ -38,9 +38,16 @@ Quat ReadRotation(const Json& value) {
 }
 
 Vec3 ReadScale(const Json& value, SettingReader& reader) {
-    if (value.is_number()) return Vec3(SettingCodec<float>::Read(value, reader));
-    if (value.is_array()) return SettingCodec<Vec3>::Read(value, reader);
-    ThrowExpected("[x, y, z] or one number", value);
+    constexpr SettingBounds kScaleBounds{-Entity::kMostFileScale, Entity::kMostFileScale};
+    if (value.is_number()) {
+        const float scale = SettingCodec<float>::Read(value, reader);
+        CheckWithin(scale, value, kScaleBounds);
+        return Vec3(scale);
+    }
+    if (!value.is_array()) ThrowExpected("[x, y, z] or one number", value);
+    const Vec3 scale = SettingCodec<Vec3>::Read(value, reader);
+    CheckWithin(scale, value, kScaleBounds);
+    return scale;
 }
 
 }  // namespace

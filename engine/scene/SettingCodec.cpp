@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <sstream>
 
 #include "engine/JsonText.h"
 #include "engine/scene/JsonFile.h"
@@ -67,7 +68,49 @@ std::string JoinQuoted(std::span<const std::string_view> names, std::string_view
     return joined;
 }
 
+std::string DescribeNumber(double number) {
+    std::ostringstream out;
+    out << number;
+    return out.str();
+}
+
+std::string DescribeBounds(const SettingBounds& bounds) {
+    return "from " + DescribeNumber(bounds.least) + " to " + DescribeNumber(bounds.most);
+}
+
+bool IsWithin(int number, const SettingBounds& bounds) { return number >= bounds.least && number <= bounds.most; }
+// Compared as floats: the file's 0.01 read into a float lies just below the double 0.01.
+bool IsWithin(float number, const SettingBounds& bounds) {
+    return number >= static_cast<float>(bounds.least) && number <= static_cast<float>(bounds.most);
+}
+
+template <std::size_t count>
+void CheckPartsWithin(const std::array<float, count>& parts, const nlohmann::json& written, std::string_view what,
+                      const SettingBounds& bounds) {
+    if (std::all_of(parts.begin(), parts.end(), [&](float part) { return IsWithin(part, bounds); })) return;
+    throw SettingError("expected " + std::string(what) + " with each part " + DescribeBounds(bounds) + ", got " +
+                       DescribeJson(written));
+}
+
 }  // namespace
+
+void CheckWithin(float value, const nlohmann::json& written, const SettingBounds& bounds) {
+    if (!IsWithin(value, bounds))
+        throw SettingError("expected a number " + DescribeBounds(bounds) + ", got " + DescribeJson(written));
+}
+
+void CheckWithin(int value, const nlohmann::json& written, const SettingBounds& bounds) {
+    if (!IsWithin(value, bounds))
+        throw SettingError("expected a whole number " + DescribeBounds(bounds) + ", got " + DescribeJson(written));
+}
+
+void CheckWithin(Vec2 value, const nlohmann::json& written, const SettingBounds& bounds) {
+    CheckPartsWithin<2>({value.x, value.y}, written, "[x, y]", bounds);
+}
+
+void CheckWithin(Vec3 value, const nlohmann::json& written, const SettingBounds& bounds) {
+    CheckPartsWithin<3>({value.x, value.y, value.z}, written, "[x, y, z]", bounds);
+}
 
 void ThrowExpected(std::string_view what, const nlohmann::json& got) {
     throw SettingError("expected " + std::string(what) + ", got " + DescribeJson(got));

@@ -57,6 +57,33 @@ std::size_t FindEnumName(const nlohmann::json& value, std::span<const std::strin
 void CheckAssetPath(const std::string& path, std::string_view kind, std::span<const std::string_view> extensions,
                     const std::filesystem::path& contentRoot);
 
+/// Throws SettingError ("expected a number from <least> to <most>, got <written>") unless every
+/// number of `value`, read from `written`, keeps to `bounds`: each part of a vector, each item
+/// of a list. Messages show the number as the file wrote it.
+void CheckWithin(float value, const nlohmann::json& written, const SettingBounds& bounds);
+void CheckWithin(int value, const nlohmann::json& written, const SettingBounds& bounds);
+void CheckWithin(Vec2 value, const nlohmann::json& written, const SettingBounds& bounds);
+void CheckWithin(Vec3 value, const nlohmann::json& written, const SettingBounds& bounds);
+template <class X>
+void CheckWithin(const std::vector<X>& items, const nlohmann::json& written, const SettingBounds& bounds) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        try {
+            CheckWithin(items[i], written.at(i), bounds);
+        } catch (const SettingError& failure) {
+            throw SettingError("item " + std::to_string(i) + ": " + failure.what());
+        }
+    }
+}
+
+template <class V>
+inline constexpr bool kHasBoundsCheck =
+    std::is_same_v<V, float> || std::is_same_v<V, int> || std::is_same_v<V, Vec2> || std::is_same_v<V, Vec3>;
+template <class X>
+inline constexpr bool kHasBoundsCheck<std::vector<X>> = kHasBoundsCheck<X>;
+/// True when a setting of type V can be given bounds (FieldSpec::Within).
+template <class V>
+concept HasBoundsCheck = kHasBoundsCheck<V>;
+
 template <>
 struct SettingCodec<bool> : PlainSettingCodec<bool> {
     static bool Read(const nlohmann::json& value, SettingReader& reader);

@@ -7,11 +7,27 @@
 
 namespace engine {
 
+/// The least and the greatest number a bounded setting takes.
+struct SettingBounds {
+    double least;
+    double most;
+};
+
 /// One setting of a component class: its name in scene files and the member it fills.
-template <class Owner, class Member>
+/// `Bounded` settings also carry the range each of their numbers must keep to.
+template <class Owner, class Member, bool Bounded = false>
 struct FieldSpec {
     std::string_view name;
     Member Owner::*member;
+    SettingBounds bounds{0.0, 0.0};
+
+    /// The same setting with each of its numbers (each part of a vector, each item of a list)
+    /// from `least` to `most`, checked as the file is read: for values the game turns into
+    /// pixels or counts, where a finite but absurd number would overflow.
+    ///     Field("ViewHeight", &Camera::ViewHeight).Within(0.01, 10000)
+    constexpr FieldSpec<Owner, Member, true> Within(double least, double most) const {
+        return {name, member, SettingBounds{least, most}};
+    }
 };
 
 /// Declares one setting: `Field("Mass", &RigidBody::BodyMass)`.

@@ -38,9 +38,9 @@ public:
     /// The settings scene files fill.
     static constexpr auto Settings() {
         return Fields(Field("ScaleMode", &CanvasScaler::ScaleMode),
-                      Field("ConstantScale", &CanvasScaler::ConstantScale),
-                      Field("ReferenceResolution", &CanvasScaler::ReferenceResolution),
-                      Field("MatchWidthOrHeight", &CanvasScaler::MatchWidthOrHeight));
+                      Field("ConstantScale", &CanvasScaler::ConstantScale).Within(0.01, 100.0),
+                      Field("ReferenceResolution", &CanvasScaler::ReferenceResolution).Within(1.0, 16384.0),
+                      Field("MatchWidthOrHeight", &CanvasScaler::MatchWidthOrHeight).Within(0.0, 1.0));
     }
 
     /// The factor for the 720 × 1200 frame under the current settings; never 0 or negative.

@@ -28,7 +28,8 @@ public:
     /// The settings scene files fill.
     static constexpr auto Settings() {
         return Fields(Field("Sprite", &Image::Sprite), Field("Color", &Image::Color),
-                      Field("FillAmount", &Image::FillAmount), Field("RaycastTarget", &Image::RaycastTarget));
+                      Field("FillAmount", &Image::FillAmount).Within(0.0, 1.0),
+                      Field("RaycastTarget", &Image::RaycastTarget));
     }
 
     /// Fades the image's own alpha multiplier from where it is now to `alpha` over `seconds`,

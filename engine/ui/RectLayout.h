@@ -31,9 +31,13 @@ public:
 
     /// The settings scene files fill.
     static constexpr auto Settings() {
-        return Fields(Field("AnchorMin", &RectLayout::AnchorMin), Field("AnchorMax", &RectLayout::AnchorMax),
-                      Field("Pivot", &RectLayout::Pivot), Field("Size", &RectLayout::Size),
-                      Field("Offset", &RectLayout::Offset));
+        // Fractions a little past the parent and sizes well past the 1200-pixel frame; the
+        // shipped layouts keep to 0..1 and -180..1200.
+        return Fields(Field("AnchorMin", &RectLayout::AnchorMin).Within(-10.0, 10.0),
+                      Field("AnchorMax", &RectLayout::AnchorMax).Within(-10.0, 10.0),
+                      Field("Pivot", &RectLayout::Pivot).Within(-10.0, 10.0),
+                      Field("Size", &RectLayout::Size).Within(-16384.0, 16384.0),
+                      Field("Offset", &RectLayout::Offset).Within(-16384.0, 16384.0));
     }
 
     /// This element's rect inside `parent`, in the parent's units.

@@ -39,7 +39,7 @@ public:
 
     /// The settings scene files fill.
     static constexpr auto Settings() {
-        return Fields(Field("Text", &TextLabel::Text), Field("FontSize", &TextLabel::FontSize),
+        return Fields(Field("Text", &TextLabel::Text), Field("FontSize", &TextLabel::FontSize).Within(1.0, 1024.0),
                       Field("Color", &TextLabel::Color), Field("Alignment", &TextLabel::Alignment),
                       Field("Bold", &TextLabel::Bold), Field("RaycastTarget", &TextLabel::RaycastTarget));
     }

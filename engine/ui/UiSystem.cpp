@@ -23,7 +23,7 @@ namespace {
 
 Uint8 ToByte(float channel) { return static_cast<Uint8>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
 
-int ToPixels(float length) { return static_cast<int>(std::lround(std::max(length, 0.0f))); }
+int ToPixels(float length) { return SaturatingRound(std::max(length, 0.0f)); }
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
@@ -183,9 +183,11 @@ namespace {
 SDL_Rect OnTarget(const UiRect& rect, const FrameMapping& frame) {
     const Vec2 min = frame.ToTarget(rect.min);
     const Vec2 max = frame.ToTarget(rect.min + rect.size);
-    const int left = static_cast<int>(std::lround(min.x));
-    const int top = static_cast<int>(std::lround(min.y));
-    return {left, top, static_cast<int>(std::lround(max.x)) - left, static_cast<int>(std::lround(max.y)) - top};
+    // The size is taken between the rounded edges in floating point: two saturated edges
+    // would overflow as ints.
+    return {SaturatingRound(min.x), SaturatingRound(min.y),
+            SaturatingInt(std::round(double(max.x)) - std::round(double(min.x))),
+            SaturatingInt(std::round(double(max.y)) - std::round(double(min.y)))};
 }
 
 }  // namespace
@@ -231,7 +233,7 @@ void UiSystem::DrawImage(SDL_Renderer* renderer, TextureSource& textures, const 
     const float fill = std::clamp(image.FillAmount, 0.0f, 1.0f);
     if (shownAlpha <= 0.0f || fill <= 0.0f || target.w <= 0 || target.h <= 0) return;
 
-    const SDL_Rect filled{target.x, target.y, std::max(1, static_cast<int>(std::lround(target.w * fill))), target.h};
+    const SDL_Rect filled{target.x, target.y, std::max(1, SaturatingRound(double(target.w) * fill)), target.h};
     const std::string& sprite = SpriteFor(image, button && button->IsLive() ? button : nullptr);
     if (sprite.empty()) {
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
@@ -246,7 +248,7 @@ void UiSystem::DrawImage(SDL_Renderer* renderer, TextureSource& textures, const 
     int height = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
     // The fill cuts the picture; it does not squeeze it.
-    const SDL_Rect source{0, 0, std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * fill))), height};
+    const SDL_Rect source{0, 0, std::max(1, SaturatingRound(double(width) * fill)), height};
     SDL_SetTextureColorMod(texture, ToByte(color.r), ToByte(color.g), ToByte(color.b));
     SDL_SetTextureAlphaMod(texture, ToByte(shownAlpha));
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -284,12 +286,14 @@ void UiSystem::DrawLabel(SDL_Renderer* renderer, const TextLabel& label, const S
                          float alpha) {
     const float shownAlpha = label.Color.a * alpha;
     if (shownAlpha <= 0.0f || label.Text.empty()) return;
-    const int pixelSize = std::max(1, ToPixels(label.FontSize * scale));
+    // Text is rasterised whole: letters taller than a window only cost memory.
+    constexpr int kMostFontPixels = 2048;
+    const int pixelSize = std::clamp(ToPixels(label.FontSize * scale), 1, kMostFontPixels);
     const TextCache::Texture text = text_.Get(label, renderer, pixelSize, target.w);
     if (!text.texture) return;
 
     const auto centred = [](int start, int room, int length) {
-        return static_cast<int>(std::lround(static_cast<float>(start) + static_cast<float>(room - length) * 0.5f));
+        return SaturatingRound(double(start) + (double(room) - double(length)) * 0.5);
     };
     int x = centred(target.x, target.w, text.width);
     if (label.Alignment == TextAlignment::Left) x = target.x;
