@@ -18,6 +18,7 @@
 #include "engine/Math.h"
 #include "engine/SceneSource.h"
 #include "engine/anim/AnimationControllerLoader.h"
+#include "engine/builtin/BuiltInComponents.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/render/DataFileError.h"
 #include "engine/render/ParticleEffect.h"
@@ -38,7 +39,8 @@ using testing_support::TempContent;
 std::string SceneFailure(const std::string& entities) {
     TempContent content;
     content.Write("scenes/bad.json", R"({"format": 1, "entities": [)" + entities + "]}");
-    const engine::ComponentRegistry registry{engine::WithBuiltInComponents{}};
+    engine::ComponentRegistry registry;
+    engine::RegisterBuiltInComponents(registry);
     const engine::JsonSceneSource source(content.Root(), registry);
     try {
         source.Read({0, "Bad", "scenes/bad.json"}, {});
