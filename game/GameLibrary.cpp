@@ -33,6 +33,7 @@
 #include "runner/PowerUpScript.h"
 #include "runner/RunnerLook.h"
 #include "screenshots/ScreenshotController.h"
+#include "swimmer/DiveHint.h"
 #include "swimmer/HurtFlash.h"
 #include "swimmer/PlayerEnterEffect.h"
 #include "swimmer/PlayerScript.h"
@@ -71,6 +72,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<PlayerEnterEffect>();
     registry.Register<SinkWhenDead>();
     registry.Register<HurtFlash>();
+    registry.Register<DiveHint>();
     registry.Register<PlayerRunningScript>();
     registry.Register<NotAboveBoxCheck>();
     registry.Register<EnemyScriptCarnie>();
