@@ -9,9 +9,13 @@
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ScreenLayer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/FadingGroup.h"
 #include "engine/ui/TextLabel.h"
+#include "game/Game.h"
 #include "level/GameManager.h"
 #include "level/HintKeys.h"
 #include "support/HeadlessGame.h"
@@ -114,6 +118,35 @@ TEST(DiveHintLevelsTest, NoLaterWaterLevelHasTheHint) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(game.Open(name));
         EXPECT_EQ(game.Engine().Scenes().ActiveScene()->FindEntity("HUD/DiveHint"), nullptr);
+    }
+}
+
+// The first land level teaches with signs by the way: each is there, drawn, inside the view's
+// height and as tall as a heart must be to be known at a glance (48 px) in the default window.
+TEST(FirstLandLevelSignsTest, EverySignIsDrawnInViewAndLargeEnoughToRead) {
+    engine::LogCapture log;
+    HeadlessGame game;
+    engine::ScriptedInputSource idle;
+    game.Input().SetSource(&idle);
+    ASSERT_TRUE(game.Open("SunnyForestLevel1"));
+    const auto* camera = game.Find("Main Camera").GetComponent<engine::Camera>();
+    ASSERT_NE(camera, nullptr);
+    const engine::WorldView view = camera->View();
+    const float windowScale =
+        static_cast<float>(game::Options{}.windowHeight) / static_cast<float>(engine::kReferenceHeight);
+    for (const char* name : {"SignJump", "SignDouble", "SignKeepLow"}) {
+        SCOPED_TRACE(name);
+        engine::Entity& sign = game.Find(std::string("Scenery/") + name);
+        const auto* look = sign.GetComponent<engine::SpriteRenderer>();
+        ASSERT_NE(look, nullptr);
+        EXPECT_TRUE(look->IsLive());
+        EXPECT_FALSE(look->Sprite.path.empty());
+        const float tall = look->Size.y * sign.LossyScale().y * view.pixelsPerUnit * windowScale;
+        EXPECT_GE(tall, 48.0f);
+        const engine::Vec2 top = view.ToScreen({sign.Position().x, sign.Position().y + 0.5f * look->Size.y});
+        const engine::Vec2 bottom = view.ToScreen({sign.Position().x, sign.Position().y - 0.5f * look->Size.y});
+        EXPECT_GE(top.y, 0.0f);
+        EXPECT_LE(bottom.y, static_cast<float>(engine::kReferenceHeight));
     }
 }
 
