@@ -16,6 +16,7 @@
 #include "menus/navigation/LoadMenuLastScene.h"
 #include "menus/navigation/LoadSceneScript.h"
 #include "menus/navigation/MainMenuScript.h"
+#include "menus/navigation/HomeProgress.h"
 #include "menus/navigation/MenuGemLoader.h"
 #include "menus/navigation/MenuStart.h"
 #include "menus/navigation/SceneAvailability.h"
@@ -44,6 +45,7 @@
 #include "world/creatures/ObjectManagerScript.h"
 #include "world/creatures/Shark_Script.h"
 #include "world/creatures/SpawnerStop.h"
+#include "world/endless/EndlessBestNotice.h"
 #include "world/endless/EndlessScript.h"
 #include "world/endless/OnActiveStopEndless.h"
 #include "world/scenery/AssetsMovement.h"
@@ -98,10 +100,12 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<RandomMatScript>();
     registry.Register<EndlessScript>();
     registry.Register<OnActiveStopEndless>();
+    registry.Register<EndlessBestNotice>();
     registry.Register<DestroyerScript>();
     registry.Register<MainMenuScript>();
     registry.Register<StageSelectBackgroundChanger>();
     registry.Register<MenuGemLoader>();
+    registry.Register<HomeProgress>();
     registry.Register<LoadSceneScript>();
     registry.Register<LoadMenuLastScene>();
     registry.Register<MenuStart>();

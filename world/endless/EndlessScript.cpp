@@ -42,8 +42,9 @@ void EndlessScript::OnPhysicsStep() {
 void EndlessScript::die() {
     Show(FinalScore, FormatScore(score));
     dead = true;
-    if (SavedProgress::ReadFloat(SavedProgressKeys::kMaxScore) < score)
-        SavedProgress::WriteFloat(SavedProgressKeys::kMaxScore, score);
+    const float stored = SavedProgress::ReadFloat(SavedProgressKeys::kMaxScore);
+    if (!ending) ending = Ending{stored, stored < score};  // a second call finds its own score stored
+    if (stored < score) SavedProgress::WriteFloat(SavedProgressKeys::kMaxScore, score);
 }
 
 void EndlessScript::ReportMissingLabels() const {
