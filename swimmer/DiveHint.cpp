@@ -36,7 +36,8 @@ void DiveHint::OnFrame() {
         Hide();
         return;
     }
-    if (auto* group = hint->GetComponent<engine::FadingGroup>()) group->Alpha = std::clamp(1.0f - faded_ / FadeSeconds, 0.0f, 1.0f);
+    if (auto* group = hint->GetComponent<engine::FadingGroup>())
+        group->Alpha = std::clamp(1.0f - faded_ / FadeSeconds, 0.0f, 1.0f);
 }
 
 void DiveHint::Hide() {

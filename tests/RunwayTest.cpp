@@ -50,10 +50,10 @@ std::vector<LandLevel> LandLevels() {
 
 // What of the HUD's power-ups can cover the world: both buttons with their names, and the two
 // portraits that show while a power-up is on.
-constexpr const char* kPowerUpPanels[] = {"HUD/PowerUps/Buttons/Magnet", "HUD/PowerUps/Buttons/Destroyer",
-                                          "HUD/PowerUps/Buttons/Magnet/Caption",
-                                          "HUD/PowerUps/Buttons/Destroyer/Caption", "HUD/PowerUps/PhychicPortrait",
-                                          "HUD/PowerUps/DogBoyPortrait"};
+constexpr const char* kPowerUpPanels[] = {
+    "HUD/PowerUps/Buttons/Magnet",         "HUD/PowerUps/Buttons/Destroyer",
+    "HUD/PowerUps/Buttons/Magnet/Caption", "HUD/PowerUps/Buttons/Destroyer/Caption",
+    "HUD/PowerUps/PhychicPortrait",        "HUD/PowerUps/DogBoyPortrait"};
 
 // The level opened headless; everything the runner meets is read from the scene as built.
 struct RunwayTest : ::testing::TestWithParam<LandLevel> {
@@ -74,7 +74,8 @@ struct RunwayTest : ::testing::TestWithParam<LandLevel> {
             for (b2Fixture* f = body ? body->GetFixtureList() : nullptr; f; f = f->GetNext()) {
                 if (f->GetUserData().pointer != reinterpret_cast<uintptr_t>(shape)) continue;
                 const b2AABB& box = f->GetAABB(0);
-                out.push_back({{box.lowerBound.x, box.lowerBound.y}, {box.upperBound.x, box.upperBound.y},
+                out.push_back({{box.lowerBound.x, box.lowerBound.y},
+                               {box.upperBound.x, box.upperBound.y},
                                entity.Path() + " (shape)"});
             }
         }

@@ -86,7 +86,7 @@ TEST_P(EndlessEndingTest, NewBestShowsOnlyForARunThatBeatTheStoredBestAndThePane
     Build();
     Step(c.steps);
     const float score = run->Score();
-    const float stored = c.before == Before::Lower   ? score - 0.5f
+    const float stored = c.before == Before::Lower    ? score - 0.5f
                          : c.before == Before::Equal  ? score
                          : c.before == Before::Higher ? score + 40.0f
                                                       : 0.0f;
@@ -187,10 +187,14 @@ INSTANTIATE_TEST_SUITE_P(
         HomeCase{"freshInstall", {}, std::nullopt, "0 / 75", "Best --"},
         HomeCase{"someLevels",
                  {{"UnderWaterKingdomLevel1Gems", 3}, {"SunnyForestLevel4Gems", 2}, {"BeachCliffsLevel5Gems", 1}},
-                 250.4f, "6 / 75", "Best 250"},
+                 250.4f,
+                 "6 / 75",
+                 "Best 250"},
         HomeCase{"outOfRangeCounts",
-                 {{"DarkForestLevel2Gems", 99}, {"DrLockesCircusLevel3Gems", -4}, {"UnrelatedGems", 3}}, 9.5f,
-                 "3 / 75", "Best 10"},
+                 {{"DarkForestLevel2Gems", 99}, {"DrLockesCircusLevel3Gems", -4}, {"UnrelatedGems", 3}},
+                 9.5f,
+                 "3 / 75",
+                 "Best 10"},
         HomeCase{"badBest", {}, -12.0f, "0 / 75", "Best --"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -27,8 +27,10 @@ std::string HomeProgress::BestText(float best) {
 }
 
 void HomeProgress::OnStart() {
-    if (engine::TextLabel* gems = Gems.Get()) gems->SetText(std::to_string(GemsTaken()) + " / " + std::to_string(GemsInAll()));
-    if (engine::TextLabel* best = Best.Get()) best->SetText(BestText(SavedProgress::ReadFloat(SavedProgressKeys::kMaxScore)));
+    if (engine::TextLabel* gems = Gems.Get())
+        gems->SetText(std::to_string(GemsTaken()) + " / " + std::to_string(GemsInAll()));
+    if (engine::TextLabel* best = Best.Get())
+        best->SetText(BestText(SavedProgress::ReadFloat(SavedProgressKeys::kMaxScore)));
 }
 
 }  // namespace game

@@ -27,8 +27,9 @@ public:
 
     static constexpr auto Settings() {
         using engine::Field;
-        return engine::Fields(Field("GemKeys", &HomeProgress::GemKeys), Field("GemsPerLevel", &HomeProgress::GemsPerLevel),
-                              Field("Gems", &HomeProgress::Gems), Field("Best", &HomeProgress::Best));
+        return engine::Fields(Field("GemKeys", &HomeProgress::GemKeys),
+                              Field("GemsPerLevel", &HomeProgress::GemsPerLevel), Field("Gems", &HomeProgress::Gems),
+                              Field("Best", &HomeProgress::Best));
     }
 
     /// The gems kept, each level's stored count taken within 0..GemsPerLevel.

@@ -25,8 +25,8 @@ public:
 
     static constexpr auto Settings() {
         using engine::Field;
-        return engine::Fields(Field("endless", &EndlessBestNotice::endless), Field("NewBest", &EndlessBestNotice::NewBest),
-                              Field("Best", &EndlessBestNotice::Best));
+        return engine::Fields(Field("endless", &EndlessBestNotice::endless),
+                              Field("NewBest", &EndlessBestNotice::NewBest), Field("Best", &EndlessBestNotice::Best));
     }
 
     /// What the panel says of a run that ended with `score` after the stored best `ending`
