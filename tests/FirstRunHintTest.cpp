@@ -14,6 +14,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/FadingGroup.h"
+#include "engine/ui/RectLayout.h"
 #include "engine/ui/TextLabel.h"
 #include "game/Game.h"
 #include "level/GameManager.h"
@@ -55,6 +56,14 @@ TEST_F(FirstRunHintTest, TheHintWaitsForTheFirstDiveThenFadesAndNeverShowsAgain)
     Open();
     EXPECT_TRUE(Hint().ActiveInHierarchy());
     EXPECT_EQ(game.Find(std::string(kHint) + "/Words/Text").GetComponent<engine::TextLabel>()->Text, "Hold to dive");
+    // A finger on the hint is a finger on the water: the hint takes no pointer input.
+    const float windowScale =
+        static_cast<float>(game::Options{}.windowWidth) / static_cast<float>(engine::kReferenceWidth);
+    for (const char* part : {"/Hand", "/Words"}) {
+        const auto rect = engine::RectLayout::FrameRect(game.Find(std::string(kHint) + part));
+        ASSERT_TRUE(rect.has_value()) << part;
+        EXPECT_FALSE(game.Input().IsOverUi(rect->Center() * windowScale)) << part;
+    }
     game.Frames(5 * 60);
     EXPECT_TRUE(Hint().ActiveInHierarchy()) << "no dive yet";
     EXPECT_EQ(HintAlpha(), 1.0f);
