@@ -11,6 +11,7 @@
 #include "menus/cutscenes/StageScript.h"
 #include "menus/navigation/EnableControll.h"
 #include "menus/navigation/HideWhenLevelOver.h"
+#include "menus/navigation/HomeProgress.h"
 #include "menus/navigation/InGameMenu.h"
 #include "menus/navigation/LastStage.h"
 #include "menus/navigation/LoadMenuLastScene.h"
@@ -33,6 +34,7 @@
 #include "runner/PowerUpScript.h"
 #include "runner/RunnerLook.h"
 #include "screenshots/ScreenshotController.h"
+#include "swimmer/DiveHint.h"
 #include "swimmer/HurtFlash.h"
 #include "swimmer/PlayerEnterEffect.h"
 #include "swimmer/PlayerScript.h"
@@ -43,6 +45,7 @@
 #include "world/creatures/ObjectManagerScript.h"
 #include "world/creatures/Shark_Script.h"
 #include "world/creatures/SpawnerStop.h"
+#include "world/endless/EndlessBestNotice.h"
 #include "world/endless/EndlessScript.h"
 #include "world/endless/OnActiveStopEndless.h"
 #include "world/scenery/AssetsMovement.h"
@@ -71,6 +74,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<PlayerEnterEffect>();
     registry.Register<SinkWhenDead>();
     registry.Register<HurtFlash>();
+    registry.Register<DiveHint>();
     registry.Register<PlayerRunningScript>();
     registry.Register<NotAboveBoxCheck>();
     registry.Register<EnemyScriptCarnie>();
@@ -96,10 +100,12 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<RandomMatScript>();
     registry.Register<EndlessScript>();
     registry.Register<OnActiveStopEndless>();
+    registry.Register<EndlessBestNotice>();
     registry.Register<DestroyerScript>();
     registry.Register<MainMenuScript>();
     registry.Register<StageSelectBackgroundChanger>();
     registry.Register<MenuGemLoader>();
+    registry.Register<HomeProgress>();
     registry.Register<LoadSceneScript>();
     registry.Register<LoadMenuLastScene>();
     registry.Register<MenuStart>();

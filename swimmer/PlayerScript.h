@@ -69,6 +69,8 @@ public:
     void Die();
 
     bool IsDead() const { return _dead; }
+    /// The player holds the dive this frame (what turns the swimmer down).
+    bool IsDiving() const { return DiveInput(); }
     bool HasFinished() const { return finish; }
     bool CanTakeCaveDamage() const { return getDamage; }
 

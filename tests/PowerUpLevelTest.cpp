@@ -167,7 +167,7 @@ TEST_F(PowerUpLevelTest, TheDestroyerButtonBringsBoWhoKnocksTheCarnieAwayThenHis
     EXPECT_FALSE(game.Find(std::string(kButtons) + "/Magnet/Recharge").ActiveSelf());
 }
 
-// The buttons are thumb-sized, side by side at the bottom left, and well away from the pause
+// The buttons are thumb-sized, side by side at the top left, and well away from the pause
 // button in the top right corner; each takes the touches over it.
 TEST_F(PowerUpLevelTest, TheButtonsAreThumbSizedAndClearOfThePauseButton) {
     const auto pause = engine::RectLayout::FrameRect(game.Find("HUD/Menu/PauseButton"));

@@ -126,6 +126,27 @@ def dim_panel(name, children, active=False, extra=()):
 
 # --- the main menu ---------------------------------------------------------------------------
 
+def gem_key(prefix, level):
+    """The settings store key a level's game manager keeps its best gem count under."""
+    return f"{prefix}Level{level}Gems"
+
+
+def progress():
+    """Between the logo and the buttons: the gems kept out of all the story's, and the Endless
+    best, each on a pill with its picture (HomeProgress fills them in from the store)."""
+    def figure(name, x, icon, text):
+        return entity(name, [rect((0.5, 0), pivot=(0.5, 0), size=(280, 64), offset=(x, 0)),
+                             image("sprites/ui/caption_pill.svg")],
+                      [entity("Icon", [rect((0, 0.5), pivot=(0, 0.5), size=(48, 48), offset=(14, 0)), image(icon)]),
+                       text_entity("Text", rect((0, 0), (1, 1), size=(-76, 0), offset=(30, 0)), text, size=32)])
+    keys = [gem_key(prefix, level) for prefix, *_ in STAGES for level in range(1, 6)]
+    return entity("Progress", [rect((0.5, 0), pivot=(0.5, 0), size=(600, 64), offset=(0, 476)),
+                               {"type": "HomeProgress", "GemKeys": keys, "GemsPerLevel": 3,
+                                "Gems": "Menu/Progress/Gems/Text", "Best": "Menu/Progress/Best/Text"}],
+                  [figure("Gems", -150, "sprites/pickups/gem.svg", "0 / 75"),
+                   figure("Best", 150, "sprites/ui/icon_endless.svg", "Best --")])
+
+
 def home_screen():
     return [
         entity("HomeBackground", [fill(), image("sprites/menus/home_background.svg")]),
@@ -145,6 +166,7 @@ def home_screen():
                         image("sprites/ui/logo.svg")],
                [text_entity("Title", rect((0, 0), (1, 0), (0.5, 0), (0, 70), (0, 280)), "TIDERUN", size=56,
                             color="#FFFFFF")]),
+        progress(),
         pill_button("Story", rect((0.5, 0), pivot=(0.5, 0), size=(460, 110), offset=(0, 560)), "Story",
                     size=46, icon="sprites/ui/icon_play.svg"),
         pill_button("Endless", rect((0.5, 0), pivot=(0.5, 0), size=(460, 110), offset=(0, 700)), "Endless",
@@ -170,7 +192,7 @@ def home_screen():
 
 def level_button(stage, level):
     prefix = STAGES[stage][0]
-    gems_key = f"{prefix}Level{level}Gems"
+    gems_key = gem_key(prefix, level)
     slots = [entity(f"Slot{i + 1}", [rect((0, 0.5), pivot=(0, 0.5), size=(44, 44), offset=(i * 50, 0)),
                                       image("sprites/pickups/gem_slot.svg")]) for i in range(3)]
     gems = [entity(f"Gem{i + 1}", [rect((0, 0.5), pivot=(0, 0.5), size=(44, 44), offset=(i * 50, 0)),
@@ -447,7 +469,7 @@ def main():
     write("scenes/loading.json", loading_scene())
     write("templates/InGameMenu.json", in_level_menu_template())
     write("templates/InGameMenuStageEnd.json", in_level_menu_template(stage_end=True))
-    panel_sprite(600, 520)  # the game-over card of scenes/endless.json
+    panel_sprite(600, 560)  # the game-over card of scenes/endless.json, with the best under the score
     for name, svg in PANEL_SPRITES.items():
         (CONTENT / name).write_text(svg)
         print("wrote", (CONTENT / name).relative_to(CONTENT.parent))

@@ -32,10 +32,14 @@ MAGNET_REACH = 4.0
 # Bo runs this far ahead of the runner, to meet what comes before it does, a little behind it.
 BO_AHEAD = 1.6
 BO_DEPTH = 0.3
-# The buttons: thumb-sized (the pause button is 96), in the bottom-left corner, well clear of the
-# pause button at the top right.
+# The buttons: thumb-sized (the pause button is 96), at the top left under the hearts and the coin
+# count, well clear of the pause button at the top right. Down there at the bottom they would hide
+# what the runner meets (the ground's edges, gullies and pits); the band up here shows only sky in
+# every land level, and tests/RunwayTest.cpp holds that.
 BUTTON = 136
 BUTTON_GAP = 24
+# Where the power-ups' group sits: its top-left corner, canvas units from the canvas's.
+GROUP_AT = [16, 128]
 
 
 # --- building blocks -------------------------------------------------------------------------
@@ -154,7 +158,7 @@ def power_button(name, x, icon, caption):
 
 
 def portrait(name, face, words):
-    """Shown while a power-up is on, where the buttons were: a face, a word, a bar running down."""
+    """Shown while a power-up is on, in the buttons' place: a face, a word, a bar running down."""
     words_components, words_children = caption_pill(rect([0, 0.5], [0, 0.5], [0, 1], [150, 40], [176, -4]), words, 26)
     return {"name": name, "active": False, "components": [
         rect([0, 1], [0, 1], [0, 1], [330, 170], [0, -20]),
@@ -181,7 +185,7 @@ def power_up_buttons():
     return {"format": 1, "entity": {
         "name": "PowerUps",
         "components": [
-            rect([0, 1], [0, 1], [0, 1], [330, 200], [16, -18]),
+            rect([0, 0], [0, 0], [0, 0], [330, 200], GROUP_AT),
             recharge_display("Magnet", "PhychicPortrait"),
             recharge_display("Destroyer", "DogBoyPortrait")],
         "children": [

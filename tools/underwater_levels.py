@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the UnderWaterKingdom levels 2 to 5 (content/scenes/underwater_level2.json ... 5).
+"""Writes the UnderWaterKingdom levels 2 to 5 (content/scenes/underwater_level2.json ... 5), and
+the first level's welcome for a newcomer (see first_level_welcome).
 
 Each level is laid out below in numbers, one function a level: its walls, crystals and
 boulders, its coins and gems, its waves of sea creatures and its scenery. What every level
@@ -49,8 +50,59 @@ def tinted(sprite, tint, label):
     return out
 
 
+# The first level's "Hold to dive": it shows until the first dive (swimmer/DiveHint). While it
+# shows, the swimmer, left alone, rises to the roof; so no rock hangs from the roof before this x,
+# and a newcomer has some seconds to read the hint before the first one comes.
+OPEN_ROOF_UNTIL = 40.0
+HINT = "DiveHint"
+
+
+def dive_hint():
+    """The hint in the HUD: a pill with the words and, above it, a hand that presses and bobs,
+    in the middle of the view below the swimmer's lane."""
+    fill = {"type": "RectLayout", "AnchorMin": [0, 0], "AnchorMax": [1, 1], "Pivot": [0.5, 0.5], "Size": [0, 0],
+            "Offset": [0, 0]}
+
+    def rect(size, offset):
+        return {"type": "RectLayout", "AnchorMin": [0.5, 0.5], "AnchorMax": [0.5, 0.5], "Pivot": [0.5, 0.5],
+                "Size": size, "Offset": offset}
+
+    return {"name": HINT, "components": [fill, {"type": "DiveHint", "Swimmer": "Swimmer", "Hint": "HUD/DiveHint/Show",
+                                                "FadeSeconds": 0.6}],
+            "children": [{"name": "Show", "components": [fill, {"type": "FadingGroup", "BlocksRaycasts": False}],
+                          "children": [
+                {"name": "Hand", "components": [
+                    rect([120, 150], [0, 120]),
+                    {"type": "Image", "RaycastTarget": False, "Sprite": "sprites/ui/hint_hand.svg"},
+                    {"type": "FloatingDecoration", "Sway": [0, 14], "SwayPeriod": 1.1}]},
+                {"name": "Words", "components": [
+                    rect([360, 76], [0, 250]),
+                    {"type": "Image", "RaycastTarget": False, "Sprite": "sprites/ui/caption_pill.svg"}],
+                 "children": [{"name": "Text", "components": [
+                     fill, {"type": "TextLabel", "Text": "Hold to dive", "FontSize": 40, "Bold": True,
+                            "Alignment": "center", "Color": "#FFFFFF"}]}]}]}]}
+
+
+def first_level_welcome(level):
+    """The first level as a newcomer meets it: the dive hint in its HUD (before the in-level menu,
+    whose panels cover it) and an open roof at the start. Run again, it gives the same level."""
+    hud = next(e for e in level["entities"] if e.get("name") == "HUD")
+    children = [c for c in hud["children"] if c.get("name") != HINT]
+    menu = next(i for i, c in enumerate(children) if c.get("name") == "Menu")
+    children.insert(menu, dive_hint())
+    hud["children"] = children
+    walls = next(e for e in level["entities"] if e.get("name") == "Walls")
+    walls["children"] = [w for w in walls["children"]
+                         if not (w["template"].startswith("CeilingRock") and w["position"][0] < OPEN_ROOF_UNTIL)]
+    return level
+
+
 def first(name):
-    return copy.deepcopy(next(e for e in FIRST["entities"] if e.get("name") == name))
+    """A copy of what the first level holds under `name`, without what only the first level has."""
+    entity = copy.deepcopy(next(e for e in FIRST["entities"] if e.get("name") == name))
+    if name == "HUD":
+        entity["children"] = [c for c in entity["children"] if c.get("name") != HINT]
+    return entity
 
 
 def template_points(name):
@@ -583,6 +635,11 @@ LEVELS = [level2, level3, level4, level5]
 
 
 def main():
+    path = os.path.join(CONTENT, "scenes", "underwater_level1.json")
+    with open(path, "w") as f:
+        f.write(json_layout.dumps(first_level_welcome(FIRST)))
+    print(f"wrote {os.path.relpath(path, os.path.join(CONTENT, '..'))}: the dive hint, an open roof to x "
+          f"{OPEN_ROOF_UNTIL:g}")
     for make in LEVELS:
         make().write()
 

@@ -44,7 +44,10 @@ void EndlessScript::die() {
     dead = true;
     // Judged against the file, not the best read at the start: another copy of the game may
     // have saved a higher best meanwhile. The best label keeps showing the start's best.
-    SavedProgress::KeepHigherFloat(SavedProgressKeys::kMaxScore, score);
+    const float seenBefore = SavedProgress::ReadFloat(SavedProgressKeys::kMaxScore);
+    const float best = SavedProgress::KeepHigherFloat(SavedProgressKeys::kMaxScore, score);
+    // A second call finds its own score stored, so the first call's ending is the one kept.
+    if (!ending) ending = Ending{best, best == score && seenBefore < score};
 }
 
 void EndlessScript::ReportMissingLabels() const {

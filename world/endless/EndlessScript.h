@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/Component.h"
@@ -43,6 +44,16 @@ public:
     /// score under "maxscore" when it is strictly higher than the stored best.
     void die();
 
+    /// What the first die() of the run found: the best now stored (this run's score when it set
+    /// one, else the higher best it met, perhaps saved by another copy of the game) and whether
+    /// this run beat the stored best (and so was stored in its place).
+    struct Ending {
+        float best = 0.0f;
+        bool newBest = false;
+    };
+    /// Empty until die().
+    const std::optional<Ending>& LastEnding() const { return ending; }
+
     float Score() const { return score; }
     bool IsDead() const { return dead; }
     /// The best score read at the start (0 when none was stored).
@@ -58,6 +69,7 @@ private:
     float score = 0.0f;
     bool dead = false;
     float maxScore = 0.0f;
+    std::optional<Ending> ending;
 };
 
 }  // namespace game
