@@ -18,6 +18,7 @@
 #include "engine/ui/FadeInOnEnable.h"
 #include "engine/ui/FadingGroup.h"
 #include "engine/ui/FloatingDecoration.h"
+#include "engine/ui/HoldOffPresses.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/ShowWhileActive.h"
@@ -46,6 +47,7 @@ void RegisterBuiltInComponents(ComponentRegistry& registry) {
     registry.Register<FadingGroup>();
     registry.Register<FadeInOnEnable>();
     registry.Register<ShowWhileActive>();
+    registry.Register<HoldOffPresses>();
     registry.Register<FloatingDecoration>();
 }
 

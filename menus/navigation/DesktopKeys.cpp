@@ -4,12 +4,18 @@
 #include "engine/Entity.h"
 #include "engine/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
+#include "menus/cutscenes/StageScript.h"
 #include "menus/navigation/HideWhenLevelOver.h"
 #include "menus/navigation/InGameMenu.h"
 #include "menus/navigation/MainMenuScript.h"
 
 namespace game {
 namespace {
+
+using engine::GamepadButton;
+using engine::Key;
 
 // The first live T in the active scene, or null.
 template <class T>
@@ -23,22 +29,72 @@ T* FindLive(engine::Engine& engine) {
 
 bool ClickIfLive(const engine::Ref<engine::Button>& button) { return button && button->Click(); }
 
+bool BackPressed(const engine::Input& input) {
+    return input.KeyPressed(Key::Escape) || input.KeyPressed(Key::Back) ||
+           input.GamepadButtonPressed(GamepadButton::B);
+}
+
+// A tap that began on no button: the buttons take their own taps.
+bool TappedOffTheButtons(engine::Engine& engine, const engine::Input& input) {
+    if (!input.PrimaryButtonReleased()) return false;
+    const auto* ui = engine.Find<engine::UiSystem>();
+    return !ui || !ui->ButtonAt(input.PrimaryPressPosition());
+}
+
+bool PageTurnPressed(engine::Engine& engine, const engine::Input& input) {
+    return input.KeyPressed(Key::Space) || input.KeyPressed(Key::Enter) ||
+           input.GamepadButtonPressed(GamepadButton::A) || TappedOffTheButtons(engine, input);
+}
+
+void HandleLevel(engine::Engine& engine, const engine::Input& input, InGameMenu& menu) {
+    if (input.KeyPressed(Key::R)) return menu.ReplayThisLevel();
+    if (!BackPressed(input) && !input.GamepadButtonPressed(GamepadButton::Start)) return;
+    // A finished or lost level keeps its own panel up.
+    if (menu.IsPaused() || !HideWhenLevelOver::IsOver(HideWhenLevelOver::FindManager(engine))) menu.PlayPause();
+}
+
+void HandleCutScene(engine::Engine& engine, const engine::Input& input, StageScript& panel) {
+    if (BackPressed(input))
+        panel.SkipToEnd();
+    else if (PageTurnPressed(engine, input))
+        panel.TurnPage();
+}
+
 }  // namespace
 
 bool DesktopKeys::Handle(engine::Engine& engine, const engine::Input& input) {
-    const bool escape = input.KeyPressed(engine::Key::Escape);
-    const bool replay = input.KeyPressed(engine::Key::R);
-    if (!escape && !replay) return true;
+    // Most frames nothing was pressed: the scene is not searched then.
+    if (!input.AnyKeyOrGamepadPressed() && !input.PrimaryButtonReleased()) return true;
     if (InGameMenu* menu = FindLive<InGameMenu>(engine)) {
-        if (replay)
-            menu->ReplayThisLevel();
-        else if (menu->IsPaused() || !HideWhenLevelOver::IsOver(HideWhenLevelOver::FindManager(engine)))
-            menu->PlayPause();  // a finished or lost level keeps its own panel up
+        HandleLevel(engine, input, *menu);
         return true;
     }
-    if (!escape) return true;
+    if (StageScript* panel = FindLive<StageScript>(engine)) {
+        HandleCutScene(engine, input, *panel);
+        return true;
+    }
+    if (!BackPressed(input)) return true;
     if (MainMenuScript* menu = FindLive<MainMenuScript>(engine))
         return ClickIfLive(menu->StoryHome) || ClickIfLive(menu->Home);
+    return true;
+}
+
+engine::FocusBindings DesktopKeys::FocusBindings() {
+    engine::FocusBindings bindings;
+    bindings.up = {{Key::Up}, {GamepadButton::DpadUp}};
+    bindings.down = {{Key::Down}, {GamepadButton::DpadDown}};
+    bindings.left = {{Key::Left}, {GamepadButton::DpadLeft}};
+    bindings.right = {{Key::Right}, {GamepadButton::DpadRight}};
+    bindings.next = {{Key::Tab}, {}};
+    bindings.backward = {Key::Shift};
+    bindings.press = {{Key::Enter, Key::Space}, {GamepadButton::A}};
+    return bindings;
+}
+
+bool DesktopKeys::FocusAllowed(engine::Engine& engine) {
+    if (FindLive<StageScript>(engine)) return false;
+    if (InGameMenu* menu = FindLive<InGameMenu>(engine))
+        return menu->IsPaused() || HideWhenLevelOver::IsOver(HideWhenLevelOver::FindManager(engine));
     return true;
 }
 
