@@ -12,6 +12,7 @@ namespace engine {
 
 void FocusNavigator::Hide() {
     shown_ = false;
+    placedByItself_ = false;
     focused_ = nullptr;
     heldDirection_.reset();
 }
@@ -46,10 +47,17 @@ void FocusNavigator::Update(const Input& input, const std::function<std::vector<
                                       [this](const FocusTarget& t) { return focused_ && t.button == focused_.Get(); });
     if (!wasShown || current == ordered.end()) {
         FocusOn(ordered.front());  // the first use only shows the ring
+        placedByItself_ = true;
         return;
     }
-    focusedRect_ = current->rect;
+    // Until the player moves it, the focus keeps to the first button: a panel that slides in
+    // brings its own first button after the ones already there.
+    if (placedByItself_)
+        FocusOn(ordered.front());
+    else
+        focusedRect_ = current->rect;
     Apply(commands, ordered);
+    if (commands.move || commands.step != 0) placedByItself_ = false;
 }
 
 void FocusNavigator::FocusOn(const FocusTarget& target) {

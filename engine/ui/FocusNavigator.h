@@ -41,9 +41,9 @@ struct FocusBindings {
 struct FocusRingStyle {
     Color band = Color::White();
     Color edge{0.04f, 0.12f, 0.2f, 1.0f};
-    float bandWidth = 6.0f;
+    float bandWidth = 9.0f;
     float edgeWidth = 3.0f;
-    float gap = 4.0f;
+    float gap = 5.0f;
 };
 
 /// A button the focus can go to, and where it is drawn (reference pixels, y down).
@@ -62,7 +62,8 @@ struct FocusTarget {
 /// something else presses nothing; after that a direction moves to the nearest button that way,
 /// `next` walks the reading order round, and `press` clicks the focused button as a tap would
 /// (unless a HoldOffPresses above it holds presses off). A focused button that goes away hands
-/// the focus to the first one left.
+/// the focus to the first one left; a focus the player has not moved yet stays on whichever
+/// button is first, so a panel that comes in bit by bit is entered at its first button.
 class FocusNavigator {
 public:
     enum class Direction { Up, Down, Left, Right };
@@ -118,6 +119,7 @@ private:
     FocusRingStyle style_;
     std::function<bool()> allowed_;
     bool shown_ = false;
+    bool placedByItself_ = false;  // shown or handed over by the navigator, not moved by the player
     Ref<Button> focused_;
     UiRect focusedRect_;
     std::optional<Direction> heldDirection_;
