@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
+#include "level/SceneNames.h"
 #include "menus/cutscenes/StageScript.h"
 #include "menus/navigation/HideWhenLevelOver.h"
 #include "menus/navigation/InGameMenu.h"
@@ -63,8 +64,11 @@ void HandleCutScene(engine::Engine& engine, const engine::Input& input, StageScr
 }  // namespace
 
 bool DesktopKeys::Handle(engine::Engine& engine, const engine::Input& input) {
-    // Most frames nothing was pressed: the scene is not searched then.
-    if (!input.AnyKeyOrGamepadPressed() && !input.PrimaryButtonReleased()) return true;
+    // Most frames nothing was pressed, and a tap means something here only in a cut scene: the
+    // scene is not searched then (a runner taps to jump all the time).
+    const bool tapInCutScene =
+        input.PrimaryButtonReleased() && engine.Scenes().ActiveSceneName() == SceneNames::kCutScene;
+    if (!input.AnyKeyOrGamepadPressed() && !tapInCutScene) return true;
     if (InGameMenu* menu = FindLive<InGameMenu>(engine)) {
         HandleLevel(engine, input, *menu);
         return true;
