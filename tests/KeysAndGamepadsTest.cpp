@@ -8,6 +8,7 @@
 #include "engine/Time.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/HoldOffPresses.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiSystem.h"
 #include "level/GameManager.h"
@@ -374,6 +375,33 @@ TEST_F(KeysAndGamepadsTest, KeysOnTheFinishPanelCountOnlyOnceItIsIn) {
     game.Frames(2);
     const bool leftOrReplayed = player.Scene() != kWaterLevel || !Manager().GetFinishState();
     EXPECT_TRUE(leftOrReplayed) << focused << " pressed once the panel is in";
+}
+
+// Every panel that comes up by itself over play holds presses off for at least 0.6 s; the pause
+// panel, which the player opens, does not.
+TEST_F(KeysAndGamepadsTest, ThePanelsThatComeUpByThemselvesHoldPressesOff) {
+    struct Panel {
+        const char* scene;
+        std::string path;
+        bool holdsOff;
+    };
+    const std::vector<Panel> panels{
+        {kWaterLevel, std::string(kMenu) + "FinishPanel", true},
+        {kWaterLevel, std::string(kMenu) + "GameOverPanel", true},
+        {kWaterLevel, std::string(kMenu) + "PausePanel", false},
+        {"DrLockesCircusLevel5", std::string(kMenu) + "FinishPanel", true},
+        {"DrLockesCircusLevel5", std::string(kMenu) + "GameOverPanel", true},
+        {"Endless", "HUD/GameOverPanel", true},
+    };
+    for (const Panel& panel : panels) {
+        SCOPED_TRACE(std::string(panel.scene) + " " + panel.path);
+        Start(panel.scene);
+        const auto* holdOff = game.Find(panel.path).GetComponent<engine::HoldOffPresses>();
+        ASSERT_EQ(holdOff != nullptr, panel.holdsOff);
+        if (holdOff) {
+            EXPECT_GE(holdOff->Seconds, 0.6f);
+        }
+    }
 }
 
 // --- the character ---------------------------------------------------------------------------
