@@ -7,6 +7,7 @@
 #include "engine/Entity.h"
 #include "engine/Time.h"
 #include "engine/input/Input.h"
+#include "engine/ui/BackButton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HoldOffPresses.h"
 #include "engine/ui/RectLayout.h"
@@ -247,6 +248,14 @@ TEST(KeysAndGamepads, BackQuitsFromTheHomeScreenOnly) {
         game.Frames(1);
         EXPECT_FALSE(Backs()[b](player));
     }
+}
+
+// A menu screen that marks its way back is left by it, not by the home screen's rules.
+TEST_F(KeysAndGamepadsTest, BackPressesAMenuScreensMarkedWayBack) {
+    Start("Menu");
+    game.Find("Menu/Credits").AddComponent<engine::BackButton>();
+    EXPECT_TRUE(player.Press(Key::Escape)) << "no quitting while a way back is marked";
+    EXPECT_FALSE(game.Find("Menu/Logo").ActiveSelf()) << "the marked button was pressed: the credits show";
 }
 
 // A controller's Start pauses and resumes as the pause button does.

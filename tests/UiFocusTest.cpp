@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "UiTestSupport.h"
+#include "engine/ui/BackButton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FadingGroup.h"
 #include "engine/ui/FocusNavigator.h"
@@ -240,6 +241,19 @@ TEST_F(UiFocusTest, TheRingIsDrawnAroundTheFocusedButtonOnly) {
     Tap({10, 10});
     screen.Draw(ui);
     EXPECT_FALSE(redAt(360, bandY)) << "gone with a tap";
+}
+
+TEST_F(UiFocusTest, TheWayBackIsTheMarkedButtonAFingerCouldPressOnTop) {
+    RunTo(1);
+    EXPECT_EQ(engine::BackButton::Reachable(ui), nullptr) << "none marked";
+    buttons["Covered"]->GetEntity().AddComponent<engine::BackButton>();
+    EXPECT_EQ(engine::BackButton::Reachable(ui), nullptr) << "marked, but under a cover";
+    buttons["Left"]->GetEntity().AddComponent<engine::BackButton>();
+    EXPECT_EQ(engine::BackButton::Reachable(ui), buttons["Left"]);
+    engine::Entity& panel = AddElement("Panel", canvas, {0, 0}, {720, 1200});
+    panel.AddComponent<engine::Image>().RaycastTarget = true;
+    AddButton("Close", {20, 20}, &panel).GetEntity().AddComponent<engine::BackButton>();
+    EXPECT_EQ(engine::BackButton::Reachable(ui), buttons["Close"]) << "the panel on top has its own";
 }
 
 // A panel that comes up by itself takes no press begun in its first Seconds: not a finger that

@@ -12,6 +12,7 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/BackButton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -48,6 +49,7 @@ void RegisterBuiltInComponents(ComponentRegistry& registry) {
     registry.Register<FadeInOnEnable>();
     registry.Register<ShowWhileActive>();
     registry.Register<HoldOffPresses>();
+    registry.Register<BackButton>();
     registry.Register<FloatingDecoration>();
 }
 

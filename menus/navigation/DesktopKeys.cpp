@@ -4,6 +4,7 @@
 #include "engine/Entity.h"
 #include "engine/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/ui/BackButton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "level/SceneNames.h"
@@ -78,6 +79,9 @@ bool DesktopKeys::Handle(engine::Engine& engine, const engine::Input& input) {
         return true;
     }
     if (!BackPressed(input)) return true;
+    // A screen that marks its own way back (a BackButton) is left by it.
+    if (const auto* ui = engine.Find<engine::UiSystem>())
+        if (engine::Button* back = engine::BackButton::Reachable(*ui); back && back->Click()) return true;
     if (MainMenuScript* menu = FindLive<MainMenuScript>(engine))
         return ClickIfLive(menu->StoryHome) || ClickIfLive(menu->Home);
     return true;

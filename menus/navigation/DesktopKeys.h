@@ -16,7 +16,8 @@ namespace game {
 ///   but open no pause over a finished or lost level; R replays.
 /// - In a cut scene: Space, Enter, a controller's A or a tap anywhere off the buttons turn the
 ///   page as the Next button does; Back skips to where the cut scene's end leads.
-/// - In a menu: Back steps back, closing the story panel or the credits, and quits from the
+/// - In a menu: Back presses the way back of the screen on top when it marks one (a
+///   BackButton), else steps back, closing the story panel or the credits, and quits from the
 ///   home screen.
 /// - Elsewhere (the loading screen) they do nothing.
 ///
