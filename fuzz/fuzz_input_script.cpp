@@ -27,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         engine.RunFrame(1.0f / 60.0f);
         for (const auto& touch : input.Touches())
             if (!std::isfinite(touch.position.x + touch.position.y)) fuzz_support::Finding("a touch off every screen");
+        const engine::Vec2 stick = input.GamepadStick();
+        if (!(std::abs(stick.x) <= 1.0f && std::abs(stick.y) <= 1.0f)) fuzz_support::Finding("a stick past full tilt");
     }
     // A tap on a fresh finger after the script's own ids.
     script->Tap(last + 2, engine::Vec2(360.0f, 600.0f));

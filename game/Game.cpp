@@ -28,6 +28,18 @@
 #include "screenshots/ScreenshotFolder.h"
 
 namespace game {
+namespace {
+
+// The focus ring in the menus' colours: the cream of their highlights edged with their ink,
+// so it reads on the gold buttons and on the pale panels alike.
+engine::FocusRingStyle FocusRing() {
+    engine::FocusRingStyle style;
+    style.band = engine::Color::Hex(0xFFF4C2FF);
+    style.edge = engine::Color::Hex(0x0B1F33FF);
+    return style;
+}
+
+}  // namespace
 
 // The SDL subsystems this game uses, started for as long as it lives; several games may live
 // one after another in one process (the tests make many).
@@ -45,6 +57,13 @@ struct Game::SdlSession {
         if (wanted != 0 && SDL_InitSubSystem(wanted) != 0)
             throw std::runtime_error(std::string("SDL could not start: ") + SDL_GetError());
         systems = wanted;
+        // A game without controllers still plays: their subsystem failing is only noted.
+        if (!headless) {
+            if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+                systems |= SDL_INIT_GAMECONTROLLER;
+            else
+                engine::LogInfo(std::string("no game controllers: ") + SDL_GetError());
+        }
         if (draw) images = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
     }
     ~SdlSession() {
@@ -139,6 +158,9 @@ void Game::SetupOrThrow(const Options& options) {
     const glm::ivec2 window =
         renderer_ ? renderer_->WindowSize() : glm::ivec2(options.windowWidth, options.windowHeight);
     ui_->SetWindowSize(window.x, window.y);
+    ui_->Focus().SetBindings(DesktopKeys::FocusBindings());
+    ui_->Focus().SetRingStyle(FocusRing());
+    ui_->Focus().SetAllowed([this] { return DesktopKeys::FocusAllowed(*engine_); });
     audio_ = std::make_unique<engine::AudioSystem>(*engine_, contentRoot_ / "sounds", headless_);
     JoinEngine();
 }
@@ -197,8 +219,9 @@ bool Game::Frame(float realSeconds) {
     return running_;
 }
 
-// F11 toggles fullscreen; R and Esc are the game's own keys (DesktopKeys): in a level they
-// replay and pause, in a menu Esc steps back and quits from the home screen.
+// F11 toggles fullscreen; the rest are the game's own keys (DesktopKeys): in a level R replays
+// and Esc, Back or a controller's B or Start pause, in a cut scene they turn the page or skip
+// it, in a menu Esc steps back and quits from the home screen.
 void Game::HandleDeveloperKeys() {
     if (renderer_ && input_->KeyPressed(engine::Key::F11)) renderer_->ToggleFullscreen();
     if (!DesktopKeys::Handle(*engine_, *input_)) running_ = false;

@@ -76,9 +76,9 @@ public:
     Game& operator=(const Game&) = delete;
 
     /// Runs one frame that took `realSeconds`, then the desktop keys (F11 toggles fullscreen;
-    /// R and Esc as DesktopKeys has them). False once the player has asked to quit.
+    /// the game's keys and controller buttons as DesktopKeys has them). False once the player has asked to quit.
     bool Frame(float realSeconds);
-    /// Whether the player has not asked to quit (window closed, Esc on the home screen).
+    /// Whether the player has not asked to quit (window closed, Back on the home screen).
     bool Running() const { return running_; }
     /// Closes every scene and takes the services off the engine; the destructor does it too.
     void Shutdown();

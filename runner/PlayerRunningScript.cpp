@@ -69,7 +69,8 @@ void PlayerRunningScript::userInput() {
             Jump();
             doubleJump = false;
         }
-        const bool spacePressed = input->KeyPressed(engine::Key::Space);
+        const bool spacePressed =
+            input->KeyPressed(engine::Key::Space) || input->GamepadButtonPressed(engine::GamepadButton::A);
         if (spacePressed && !inAir) {
             Jump();
             inAir = true;

@@ -20,8 +20,8 @@ class GameManager;
 class NotAboveBoxCheck;
 class PowerUpScript;
 
-/// The runner: the character on land. It runs at a steady speed, jumps on a new touch or the
-/// Space key (once from the ground and once more in the air), passes up through platforms, and
+/// The runner: the character on land. It runs at a steady speed, jumps on a new touch, the
+/// Space key or a game controller's A (once from the ground and once more in the air), passes up through platforms, and
 /// tells the game manager what it runs into. Whether enemies can hurt it comes from the catcher
 /// (NotAboveBoxCheck) at every frame step. Once the character is dead or the level finished,
 /// it slows the whole game down to a standstill. The power-ups (PowerUpScript) and Bo, while he

@@ -37,6 +37,9 @@ bool PlayerScript::DiveInput() const {
     const auto* input = GetEngine().Find<engine::Input>();
     if (!input) return false;
     if (input->PrimaryButtonHeld()) return true;
+    if (input->KeyHeld(engine::Key::Space) || input->KeyHeld(engine::Key::Up) || input->KeyHeld(engine::Key::W) ||
+        input->GamepadButtonHeld(engine::GamepadButton::A))
+        return true;
     return input->TouchCount() > 0 && input->GetTouch(0).phase == engine::TouchPhase::Began;
 }
 

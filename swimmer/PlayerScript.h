@@ -82,6 +82,7 @@ public:
     void OnSolidBegin(const engine::SolidContact& contact) override;
 
 private:
+    // The screen held (a finger, the mouse), Space, Up or W, or a game controller's A.
     bool DiveInput() const;
     void TurnToward(engine::Quat pose, float dt);
     void Push(engine::Vec2 force);

@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 
+#include <string>
+#include <utility>
 #include <vector>
+
+#include "engine/Log.h"
 
 #include "engine/input/SdlInputSource.h"
 
@@ -59,6 +63,27 @@ struct SdlInputSourceTest : ::testing::Test {
         e.key.repeat = repeat;
         SDL_PushEvent(&e);
     }
+    static void PushControllerButton(Uint32 type, SDL_JoystickID pad, Uint8 button) {
+        SDL_Event e{};
+        e.type = type;
+        e.cbutton.which = pad;
+        e.cbutton.button = button;
+        SDL_PushEvent(&e);
+    }
+    static void PushControllerAxis(SDL_JoystickID pad, Uint8 axis, Sint16 value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.which = pad;
+        e.caxis.axis = axis;
+        e.caxis.value = value;
+        SDL_PushEvent(&e);
+    }
+    static void PushControllerDevice(Uint32 type, Sint32 which) {
+        SDL_Event e{};
+        e.type = type;
+        e.cdevice.which = which;
+        SDL_PushEvent(&e);
+    }
 };
 
 TEST_F(SdlInputSourceTest, TouchesAreCountedOnceAndScaledToTheWindow) {
@@ -102,6 +127,64 @@ TEST_F(SdlInputSourceTest, TheRealMouseAndTheGamesKeysBecomeInputEvents) {
     EXPECT_EQ(events[3].key, engine::Key::Space);
     EXPECT_EQ(events[4].type, InputEvent::Type::KeyUp);
     EXPECT_EQ(events[4].key, engine::Key::F11);
+}
+
+TEST_F(SdlInputSourceTest, EveryKeyTheGameUsesIsTranslated) {
+    const std::vector<std::pair<SDL_Keycode, engine::Key>> keys{
+        {SDLK_SPACE, engine::Key::Space}, {SDLK_f, engine::Key::F},         {SDLK_r, engine::Key::R},
+        {SDLK_ESCAPE, engine::Key::Escape}, {SDLK_F11, engine::Key::F11},   {SDLK_RETURN, engine::Key::Enter},
+        {SDLK_KP_ENTER, engine::Key::Enter}, {SDLK_TAB, engine::Key::Tab},  {SDLK_LSHIFT, engine::Key::Shift},
+        {SDLK_RSHIFT, engine::Key::Shift},  {SDLK_UP, engine::Key::Up},     {SDLK_DOWN, engine::Key::Down},
+        {SDLK_LEFT, engine::Key::Left},     {SDLK_RIGHT, engine::Key::Right}, {SDLK_w, engine::Key::W},
+        {SDLK_AC_BACK, engine::Key::Back},
+    };
+    for (const auto& [code, key] : keys) {
+        SCOPED_TRACE(SDL_GetKeyName(code));
+        PushKey(SDL_KEYDOWN, code);
+        const auto events = source.Poll(1);
+        ASSERT_EQ(events.size(), 1u);
+        EXPECT_EQ(events[0].type, InputEvent::Type::KeyDown);
+        EXPECT_EQ(events[0].key, key);
+    }
+    EXPECT_TRUE(others.empty());
+}
+
+// Controller events as SDL delivers them once a controller is open; the ones the game has no
+// use for (the right stick, the shoulder buttons) are dropped, not handed on.
+TEST_F(SdlInputSourceTest, ControllerButtonsAndTheLeftStickBecomeGamepadEvents) {
+    constexpr SDL_JoystickID kPad = 4;
+    PushControllerButton(SDL_CONTROLLERBUTTONDOWN, kPad, SDL_CONTROLLER_BUTTON_A);
+    PushControllerButton(SDL_CONTROLLERBUTTONUP, kPad, SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    PushControllerButton(SDL_CONTROLLERBUTTONDOWN, kPad, SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+    PushControllerAxis(kPad, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+    PushControllerAxis(kPad, SDL_CONTROLLER_AXIS_LEFTY, -32768);
+    PushControllerAxis(kPad, SDL_CONTROLLER_AXIS_RIGHTX, 1000);
+    PushControllerDevice(SDL_CONTROLLERDEVICEREMOVED, kPad);
+
+    const auto events = source.Poll(1);
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_EQ(events[0].type, InputEvent::Type::GamepadButtonDown);
+    EXPECT_EQ(events[0].gamepad, kPad);
+    EXPECT_EQ(events[0].button, engine::GamepadButton::A);
+    EXPECT_EQ(events[1].type, InputEvent::Type::GamepadButtonUp);
+    EXPECT_EQ(events[1].button, engine::GamepadButton::DpadLeft);
+    EXPECT_EQ(events[2].type, InputEvent::Type::GamepadAxisMove);
+    EXPECT_EQ(events[2].axis, engine::GamepadAxis::LeftX);
+    EXPECT_FLOAT_EQ(events[2].value, 1.0f);
+    EXPECT_EQ(events[3].axis, engine::GamepadAxis::LeftY);
+    EXPECT_FLOAT_EQ(events[3].value, -1.0f) << "SDL's far end of the axis is full tilt, no more";
+    EXPECT_EQ(events[4].type, InputEvent::Type::GamepadRemoved);
+    EXPECT_EQ(events[4].gamepad, kPad);
+    EXPECT_TRUE(others.empty());
+}
+
+// SDL can announce a controller that is gone again before it is opened: the game goes on.
+TEST_F(SdlInputSourceTest, AControllerThatCannotBeOpenedIsLeftOutWithAWarning) {
+    engine::LogCapture log;
+    PushControllerDevice(SDL_CONTROLLERDEVICEADDED, 99);
+    EXPECT_TRUE(source.Poll(1).empty());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("a game controller could not be opened"), std::string::npos) << log.Lines()[0];
 }
 
 TEST_F(SdlInputSourceTest, EverythingElseGoesToTheHandler) {

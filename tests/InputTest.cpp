@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,99 @@ TEST_F(InputTest, AKeyIsPressedOnlyInTheFrameItWentDown) {
     }
 }
 
+TEST_F(InputTest, TheKeysOfMenusAndTheSwimmerAreHeldAndPressedLikeTheOthers) {
+    const std::vector<Key> keys{Key::Enter, Key::Tab, Key::Shift, Key::Up,   Key::Down,
+                                Key::Left,  Key::Right, Key::W,   Key::Back};
+    std::uint64_t frame = 2;
+    for (Key key : keys) {
+        SCOPED_TRACE(std::string(engine::EnumNames<Key>::kNames[static_cast<std::size_t>(key)]));
+        script.Add(frame, KeyEvent(InputEvent::Type::KeyDown, key));
+        script.Add(frame + 2, KeyEvent(InputEvent::Type::KeyUp, key));
+        RunTo(frame);
+        EXPECT_TRUE(input.KeyPressed(key));
+        EXPECT_TRUE(input.AnyKeyOrGamepadPressed());
+        RunTo(frame + 1);
+        EXPECT_FALSE(input.KeyPressed(key));
+        EXPECT_TRUE(input.KeyHeld(key));
+        EXPECT_FALSE(input.AnyKeyOrGamepadPressed());
+        RunTo(frame + 2);
+        EXPECT_FALSE(input.KeyHeld(key));
+        frame += 3;
+    }
+}
+
+// --- game controllers --------------------------------------------------------------------------
+
+InputEvent Pad(InputEvent::Type type, std::int64_t pad, engine::GamepadButton button = engine::GamepadButton::A) {
+    InputEvent event;
+    event.type = type;
+    event.gamepad = pad;
+    event.button = button;
+    return event;
+}
+
+InputEvent Stick(std::int64_t pad, engine::GamepadAxis axis, float value) {
+    InputEvent event;
+    event.type = InputEvent::Type::GamepadAxisMove;
+    event.gamepad = pad;
+    event.axis = axis;
+    event.value = value;
+    return event;
+}
+
+// Two controllers, one pulled out while its button is held: what it held goes with it, the
+// other's buttons stay, and one plugged in again starts with nothing held.
+TEST_F(InputTest, ControllersComeAndGoAndTakeTheirHeldButtonsWithThem) {
+    using engine::GamepadButton;
+    script.Add(1, Pad(InputEvent::Type::GamepadAdded, 0));
+    script.Add(1, Pad(InputEvent::Type::GamepadAdded, 5));
+    script.GamepadPress(2, GamepadButton::A, 0);  // down and up within a frame's reach
+    script.Add(3, Pad(InputEvent::Type::GamepadButtonDown, 5, GamepadButton::B));
+    script.Add(4, Pad(InputEvent::Type::GamepadButtonDown, 0, GamepadButton::Start));
+    script.Add(5, Pad(InputEvent::Type::GamepadRemoved, 0));
+    script.Add(6, Pad(InputEvent::Type::GamepadAdded, 0));
+    script.Add(7, Pad(InputEvent::Type::GamepadButtonUp, 5, GamepadButton::B));
+
+    struct Expected {
+        std::uint64_t frame;
+        int pads;
+        GamepadButton button;
+        bool pressed;
+        bool held;
+    };
+    const std::vector<Expected> frames{
+        {1, 2, GamepadButton::A, false, false}, {2, 2, GamepadButton::A, true, true},
+        {3, 2, GamepadButton::A, false, false}, {3, 2, GamepadButton::B, true, true},
+        {4, 2, GamepadButton::Start, true, true}, {4, 2, GamepadButton::B, false, true},
+        {5, 1, GamepadButton::Start, false, false}, {5, 1, GamepadButton::B, false, true},
+        {6, 2, GamepadButton::Start, false, false}, {7, 2, GamepadButton::B, false, false},
+    };
+    for (const Expected& e : frames) {
+        RunTo(e.frame);
+        SCOPED_TRACE("frame " + std::to_string(e.frame) + " button " + std::to_string(static_cast<int>(e.button)));
+        EXPECT_EQ(input.GamepadCount(), e.pads);
+        EXPECT_EQ(input.GamepadButtonPressed(e.button), e.pressed);
+        EXPECT_EQ(input.GamepadButtonHeld(e.button), e.held);
+    }
+}
+
+TEST_F(InputTest, TheStickOfTheControllerPushedFarthestCountsAndIsKeptWithinFullTilt) {
+    using engine::GamepadAxis;
+    script.Add(1, Stick(0, GamepadAxis::LeftX, 0.3f));
+    script.Add(1, Stick(2, GamepadAxis::LeftY, -0.8f));
+    script.Add(2, Stick(0, GamepadAxis::LeftX, 7.0f));
+    script.Add(3, Pad(InputEvent::Type::GamepadRemoved, 0));
+    script.Add(4, Stick(2, GamepadAxis::LeftY, std::numeric_limits<float>::quiet_NaN()));
+    RunTo(1);
+    EXPECT_EQ(input.GamepadStick(), Vec2(0.0f, -0.8f));
+    RunTo(2);
+    EXPECT_EQ(input.GamepadStick(), Vec2(1.0f, 0.0f)) << "no farther than full tilt";
+    RunTo(3);
+    EXPECT_EQ(input.GamepadStick(), Vec2(0.0f, -0.8f)) << "a controller pulled out lets its stick go";
+    RunTo(4);
+    EXPECT_EQ(input.GamepadStick(), Vec2(0.0f, 0.0f)) << "a reading that is no number is no tilt";
+}
+
 // --- the UI hit test ---------------------------------------------------------------------------
 
 TEST_F(InputTest, IsOverUiAsksTheInstalledHitTest) {
@@ -327,6 +421,29 @@ TEST(ScriptedInput, ParsesEveryEventTypeFromJson) {
     EXPECT_EQ(frame6[1].key, Key::Space);
 }
 
+TEST(ScriptedInput, ParsesGamepadEventsFromJson) {
+    auto script = ScriptedInputSource::Parse(R"({"format": 1, "events": [
+        {"frame": 1, "type": "gamepad_added", "gamepad": 3},
+        {"frame": 2, "type": "gamepad_button_down", "gamepad": 3, "button": "dpad_right"},
+        {"frame": 2, "type": "gamepad_axis", "gamepad": 3, "axis": "left_y", "value": -0.25},
+        {"frame": 3, "type": "gamepad_button_up", "gamepad": 3, "button": "start"},
+        {"frame": 4, "type": "gamepad_removed", "gamepad": 3}
+    ]})",
+                                             "pad.json");
+    ASSERT_TRUE(script.has_value());
+    EXPECT_EQ(script->Poll(1).at(0).type, InputEvent::Type::GamepadAdded);
+    EXPECT_EQ(script->Poll(1).at(0).gamepad, 3);
+    const auto frame2 = script->Poll(2);
+    ASSERT_EQ(frame2.size(), 2u);
+    EXPECT_EQ(frame2[0].type, InputEvent::Type::GamepadButtonDown);
+    EXPECT_EQ(frame2[0].button, engine::GamepadButton::DpadRight);
+    EXPECT_EQ(frame2[1].type, InputEvent::Type::GamepadAxisMove);
+    EXPECT_EQ(frame2[1].axis, engine::GamepadAxis::LeftY);
+    EXPECT_FLOAT_EQ(frame2[1].value, -0.25f);
+    EXPECT_EQ(script->Poll(3).at(0).button, engine::GamepadButton::Start);
+    EXPECT_EQ(script->Poll(4).at(0).type, InputEvent::Type::GamepadRemoved);
+}
+
 TEST(ScriptedInput, BadScriptsAreRejectedNamingTheFileAndTheField) {
     struct Case {
         const char* json;
@@ -353,7 +470,8 @@ TEST(ScriptedInput, BadScriptsAreRejectedNamingTheFileAndTheField) {
         {R"({"format": 1, "events": [{"frame": 1, "type": "mouse_down", "x": 1, "y": 1},
                                      {"frame": 2, "type": "tap", "x": 1, "y": 1}]})",
          "bad.json: events[1].type: must be one of finger_down, finger_move, finger_up, mouse_down, mouse_up, "
-         "mouse_move, key_down, key_up"},
+         "mouse_move, key_down, key_up, gamepad_added, gamepad_removed, gamepad_button_down, gamepad_button_up, "
+         "gamepad_axis"},
         {R"({"format": 1, "events": [{"frame": 1, "type": "finger_down", "x": 1, "y": 1}]})",
          "bad.json: events[0].finger: missing"},
         {R"({"format": 1, "events": [{"frame": 1, "type": "finger_down", "finger": "a", "x": 1, "y": 1}]})",
@@ -371,7 +489,23 @@ TEST(ScriptedInput, BadScriptsAreRejectedNamingTheFileAndTheField) {
         {R"({"format": 1, "events": [{"frame": 1, "type": "mouse_up", "x": 1}]})", "bad.json: events[0].y: missing"},
         {R"({"format": 1, "events": [{"frame": 1, "type": "mouse_up"}]})", "bad.json: events[0].x: missing"},
         {R"({"format": 1, "events": [{"frame": 1, "type": "key_down", "key": "q"}]})",
-         "bad.json: events[0].key: must be one of space, f, r, escape, f11"},
+         "bad.json: events[0].key: must be one of space, f, r, escape, f11, enter, tab, shift, up, down, left, "
+         "right, w, back"},
+        {R"({"format": 1, "events": [{"frame": 1, "type": "gamepad_added"}]})",
+         "bad.json: events[0].gamepad: missing"},
+        {R"({"format": 1, "events": [{"frame": 1, "type": "gamepad_removed", "gamepad": -2}]})",
+         "bad.json: events[0].gamepad: must be a whole number from 0 to 2147483647"},
+        {R"({"format": 1, "events": [{"frame": 1, "type": "gamepad_button_down", "gamepad": 0}]})",
+         "bad.json: events[0].button: missing"},
+        {R"({"format": 1, "events": [{"frame": 1, "type": "gamepad_button_up", "gamepad": 0, "button": "z"}]})",
+         "bad.json: events[0].button: must be one of a, b, x, y, back, start, dpad_up, dpad_down, dpad_left, "
+         "dpad_right"},
+        {R"({"format": 1, "events": [{"frame": 1, "type": "gamepad_axis", "gamepad": 0, "axis": "right_x", "value": 0}]})",
+         "bad.json: events[0].axis: must be one of left_x, left_y"},
+        {R"({"format": 1, "events": [{"frame": 1, "type": "gamepad_axis", "gamepad": 0, "axis": "left_y"}]})",
+         "bad.json: events[0].value: missing"},
+        {R"({"format": 1, "events": [{"frame": 1, "type": "gamepad_axis", "gamepad": 0, "axis": "left_y", "value": 1.5}]})",
+         "bad.json: events[0].value: must be from -1 to 1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);

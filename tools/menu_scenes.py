@@ -28,6 +28,9 @@ STAGES = [
 CLICK = "sounds/click.json"
 LOCK = "sprites/ui/icon_lock.svg"
 INK = "#0B1F33"
+# Seconds a panel that comes up by itself over play (finish, game over) takes no press: longer
+# than its card's fade, so only a press begun on the whole card counts.
+PRESSES_HELD_OFF = 0.6
 DIM = [0.02, 0.08, 0.16, 0.6]
 # The screenshot key and its toast, in every scene.
 SCREENSHOTS = {"template": "ScreenshotToast"}
@@ -343,7 +346,9 @@ def loading_scene():
 # --- the in-level menu -----------------------------------------------------------------------
 
 def appearing_panel(name, card_size, title, buttons, extra_children=(), card_extra=(), panel_extra=()):
-    """A dim panel whose card fades in; taps are held off by its Locker until the card is in."""
+    """A dim panel whose card fades in; taps are held off by its Locker until the card is in,
+    and a press on its buttons counts only if it began once the card was fully in (HoldOffPresses):
+    a finger still down from play, or a tap meant for the game, lands on nothing."""
     # The FadingGroup comes before the picture, so the card's fade takes its title and buttons along.
     card = entity("Card", [rect((0.5, 0.5), size=card_size, offset=(0, -20)), {"type": "FadingGroup", "Alpha": 0},
                            image(panel_sprite(*card_size)), *card_extra],
@@ -354,6 +359,7 @@ def appearing_panel(name, card_size, title, buttons, extra_children=(), card_ext
         *panel_extra,
         {"type": "AnimationController", "Controller": "animations/panel_appear.json", "UnscaledTime": True},
         {"type": "EnableControll", "DisableLocker": "./Locker"},
+        {"type": "HoldOffPresses", "Seconds": PRESSES_HELD_OFF},
     ])
 
 

@@ -12,12 +12,14 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/BackButton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/FadeInOnEnable.h"
 #include "engine/ui/FadingGroup.h"
 #include "engine/ui/FloatingDecoration.h"
+#include "engine/ui/HoldOffPresses.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/ShowWhileActive.h"
@@ -46,6 +48,8 @@ void RegisterBuiltInComponents(ComponentRegistry& registry) {
     registry.Register<FadingGroup>();
     registry.Register<FadeInOnEnable>();
     registry.Register<ShowWhileActive>();
+    registry.Register<HoldOffPresses>();
+    registry.Register<BackButton>();
     registry.Register<FloatingDecoration>();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "engine/Time.h"
 
@@ -11,6 +12,12 @@ namespace {
 std::size_t KeyIndex(Key key) {
     const auto index = static_cast<std::size_t>(key);
     assert(index < static_cast<std::size_t>(Key::Count) && "not a key");
+    return index;
+}
+
+std::size_t PadButtonIndex(GamepadButton button) {
+    const auto index = static_cast<std::size_t>(button);
+    assert(index < static_cast<std::size_t>(GamepadButton::Count) && "not a gamepad button");
     return index;
 }
 
@@ -26,6 +33,30 @@ bool Input::PrimaryButtonHeld() const { return PrimaryDown(); }
 bool Input::KeyPressed(Key key) const { return keyPressed_[KeyIndex(key)]; }
 
 bool Input::KeyHeld(Key key) const { return keyHeld_[KeyIndex(key)]; }
+
+bool Input::GamepadButtonPressed(GamepadButton button) const {
+    const std::size_t b = PadButtonIndex(button);
+    return std::any_of(gamepads_.begin(), gamepads_.end(), [b](const GamepadState& pad) { return pad.pressed[b]; });
+}
+
+bool Input::GamepadButtonHeld(GamepadButton button) const {
+    const std::size_t b = PadButtonIndex(button);
+    return std::any_of(gamepads_.begin(), gamepads_.end(), [b](const GamepadState& pad) { return pad.held[b]; });
+}
+
+Vec2 Input::GamepadStick() const {
+    Vec2 farthest{0.0f, 0.0f};
+    for (const GamepadState& pad : gamepads_)
+        if (glm::length(pad.stick) > glm::length(farthest)) farthest = pad.stick;
+    return farthest;
+}
+
+bool Input::AnyKeyOrGamepadPressed() const {
+    if (std::find(keyPressed_.begin(), keyPressed_.end(), true) != keyPressed_.end()) return true;
+    return std::any_of(gamepads_.begin(), gamepads_.end(), [](const GamepadState& pad) {
+        return std::find(pad.pressed.begin(), pad.pressed.end(), true) != pad.pressed.end();
+    });
+}
 
 bool Input::IsOverUi(Vec2 windowPoint) const { return uiHitTest_ && uiHitTest_(windowPoint); }
 
@@ -59,6 +90,11 @@ void Input::StartFrame() {
 
     for (std::size_t k = 0; k < kKeyCount; ++k)
         if (std::exchange(keyUpPending_[k], false)) keyHeld_[k] = false;
+    for (GamepadState& pad : gamepads_) {
+        pad.pressed.fill(false);
+        for (std::size_t b = 0; b < kPadButtonCount; ++b)
+            if (std::exchange(pad.upPending[b], false)) pad.held[b] = false;
+    }
 }
 
 void Input::Apply(const InputEvent& event) {
@@ -86,6 +122,21 @@ void Input::Apply(const InputEvent& event) {
             break;
         case InputEvent::Type::KeyUp:
             KeyUp(event.key);
+            break;
+        case InputEvent::Type::GamepadAdded:
+            GamepadOf(event.gamepad);
+            break;
+        case InputEvent::Type::GamepadRemoved:
+            RemoveGamepad(event.gamepad);
+            break;
+        case InputEvent::Type::GamepadButtonDown:
+            GamepadButtonDown(event.gamepad, event.button);
+            break;
+        case InputEvent::Type::GamepadButtonUp:
+            GamepadButtonUp(event.gamepad, event.button);
+            break;
+        case InputEvent::Type::GamepadAxisMove:
+            GamepadAxisMove(event.gamepad, event.axis, event.value);
             break;
     }
 }
@@ -217,6 +268,56 @@ void Input::KeyUp(Key key) {
         keyUpPending_[k] = true;
     else
         keyHeld_[k] = false;
+}
+
+// --- game controllers ------------------------------------------------------------------------
+
+Input::GamepadState* Input::FindGamepad(std::int64_t id) {
+    for (GamepadState& pad : gamepads_)
+        if (pad.id == id) return &pad;
+    return nullptr;
+}
+
+// A controller heard from before its "added" (one plugged in before the game started may
+// report a button first) counts as connected.
+Input::GamepadState& Input::GamepadOf(std::int64_t id) {
+    if (GamepadState* pad = FindGamepad(id)) return *pad;
+    gamepads_.push_back({});
+    gamepads_.back().id = id;
+    return gamepads_.back();
+}
+
+void Input::RemoveGamepad(std::int64_t id) {
+    std::erase_if(gamepads_, [id](const GamepadState& pad) { return pad.id == id; });
+}
+
+// Held and released as keys are, so a press that comes and goes in one frame is still seen.
+void Input::GamepadButtonDown(std::int64_t gamepad, GamepadButton button) {
+    GamepadState& pad = GamepadOf(gamepad);
+    const std::size_t b = PadButtonIndex(button);
+    if (pad.held[b]) return;
+    pad.held[b] = true;
+    pad.pressed[b] = true;
+}
+
+void Input::GamepadButtonUp(std::int64_t gamepad, GamepadButton button) {
+    GamepadState* pad = FindGamepad(gamepad);
+    const std::size_t b = PadButtonIndex(button);
+    if (!pad || !pad->held[b]) return;
+    if (pad->pressed[b])
+        pad->upPending[b] = true;
+    else
+        pad->held[b] = false;
+}
+
+void Input::GamepadAxisMove(std::int64_t gamepad, GamepadAxis axis, float value) {
+    GamepadState& pad = GamepadOf(gamepad);
+    // Anything past full tilt (or not a number at all) from a script or a driver is full tilt at most.
+    const float clamped = std::isfinite(value) ? std::clamp(value, -1.0f, 1.0f) : 0.0f;
+    if (axis == GamepadAxis::LeftX)
+        pad.stick.x = clamped;
+    else if (axis == GamepadAxis::LeftY)
+        pad.stick.y = clamped;
 }
 
 }  // namespace engine

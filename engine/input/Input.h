@@ -23,24 +23,65 @@ struct Touch {
     Vec2 position{0.0f, 0.0f};
 };
 
-/// Keys the game asks about.
-enum class Key { Space, F, R, Escape, F11, Count };
+/// Keys the game asks about. Enter stands for both Return keys, Shift for either Shift key,
+/// Back for a phone's back key.
+enum class Key { Space, F, R, Escape, F11, Enter, Tab, Shift, Up, Down, Left, Right, W, Back, Count };
 
 template <class E>
 struct EnumNames;
-/// How scene files name a key setting ("f" for Key::F).
+/// How scene files and input scripts name a key ("f" for Key::F).
 template <>
 struct EnumNames<Key> {
-    static constexpr std::array<std::string_view, 5> kNames{"space", "f", "r", "escape", "f11"};
+    static constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kNames{
+        "space", "f", "r", "escape", "f11", "enter", "tab", "shift", "up", "down", "left", "right", "w", "back"};
+};
+
+/// The buttons of a game controller, named by their place on a common pad (A is the bottom
+/// face button, Back and Start the small ones in the middle).
+enum class GamepadButton { A, B, X, Y, Back, Start, DpadUp, DpadDown, DpadLeft, DpadRight, Count };
+
+/// How input scripts name a gamepad button ("dpad_up" for GamepadButton::DpadUp).
+template <>
+struct EnumNames<GamepadButton> {
+    static constexpr std::array<std::string_view, static_cast<std::size_t>(GamepadButton::Count)> kNames{
+        "a", "b", "x", "y", "back", "start", "dpad_up", "dpad_down", "dpad_left", "dpad_right"};
+};
+
+/// The axes of a game controller's left stick; values run from -1 to 1, x to the right, y down.
+enum class GamepadAxis { LeftX, LeftY, Count };
+
+/// How input scripts name a stick axis.
+template <>
+struct EnumNames<GamepadAxis> {
+    static constexpr std::array<std::string_view, static_cast<std::size_t>(GamepadAxis::Count)> kNames{"left_x",
+                                                                                                       "left_y"};
 };
 
 /// One raw event handed to the input layer, from SDL or from a recorded script.
 struct InputEvent {
-    enum class Type { FingerDown, FingerMove, FingerUp, MouseDown, MouseUp, MouseMove, KeyDown, KeyUp };
+    enum class Type {
+        FingerDown,
+        FingerMove,
+        FingerUp,
+        MouseDown,
+        MouseUp,
+        MouseMove,
+        KeyDown,
+        KeyUp,
+        GamepadAdded,
+        GamepadRemoved,
+        GamepadButtonDown,
+        GamepadButtonUp,
+        GamepadAxisMove,
+    };
     Type type = Type::MouseDown;
     std::int64_t fingerId = 0;
     Vec2 position{0.0f, 0.0f};  // window pixels, y down
     Key key = Key::Space;
+    std::int64_t gamepad = 0;  ///< which controller, for the gamepad events
+    GamepadButton button = GamepadButton::A;
+    GamepadAxis axis = GamepadAxis::LeftX;
+    float value = 0.0f;  ///< the axis position, -1 to 1
 };
 
 /// Feeds the input layer once per frame: the real one reads SDL events, the scripted one a list.
@@ -81,6 +122,18 @@ public:
     /// `key` is down now (from the frame it went down to the frame before it came up).
     bool KeyHeld(Key key) const;
 
+    /// `button` went down in this frame on any connected controller.
+    bool GamepadButtonPressed(GamepadButton button) const;
+    /// `button` is down now on any connected controller (held as keys are: see KeyHeld).
+    bool GamepadButtonHeld(GamepadButton button) const;
+    /// The left stick of the controller pushed farthest, x right and y down, each -1 to 1;
+    /// zero with no controller.
+    Vec2 GamepadStick() const;
+    /// The controllers connected now: each added and not removed since, or heard from.
+    int GamepadCount() const { return static_cast<int>(gamepads_.size()); }
+    /// A key or a controller button went down in this frame; a touch or the mouse did not.
+    bool AnyKeyOrGamepadPressed() const;
+
     /// Whether a window point lies over a user-interface element that takes pointer input.
     /// The UI installs the test; without one the answer is false.
     bool IsOverUi(Vec2 windowPoint) const;
@@ -119,6 +172,9 @@ private:
     void MouseUp(Vec2 position);
     void KeyDown(Key key);
     void KeyUp(Key key);
+    void GamepadButtonDown(std::int64_t gamepad, GamepadButton button);
+    void GamepadButtonUp(std::int64_t gamepad, GamepadButton button);
+    void GamepadAxisMove(std::int64_t gamepad, GamepadAxis axis, float value);
     Touch* FindDownTouch(std::int64_t fingerId);
     bool UpIsPending(std::int64_t fingerId) const;
     bool PrimaryDown() const { return mouseDown_ || fingersDown_ > 0; }
@@ -149,6 +205,20 @@ private:
     std::array<bool, kKeyCount> keyHeld_{};
     std::array<bool, kKeyCount> keyPressed_{};
     std::array<bool, kKeyCount> keyUpPending_{};
+
+    static constexpr std::size_t kPadButtonCount = static_cast<std::size_t>(GamepadButton::Count);
+    struct GamepadState {
+        std::int64_t id = 0;
+        std::array<bool, kPadButtonCount> held{};
+        std::array<bool, kPadButtonCount> pressed{};
+        std::array<bool, kPadButtonCount> upPending{};
+        Vec2 stick{0.0f, 0.0f};
+    };
+    GamepadState* FindGamepad(std::int64_t id);
+    GamepadState& GamepadOf(std::int64_t id);
+    // A controller pulled out takes its held buttons with it.
+    void RemoveGamepad(std::int64_t id);
+    std::vector<GamepadState> gamepads_;
 };
 
 }  // namespace engine

@@ -23,7 +23,7 @@ struct TypeName {
     std::string_view name;
     InputEvent::Type type;
 };
-constexpr std::array<TypeName, 8> kTypeNames{{
+constexpr std::array<TypeName, 13> kTypeNames{{
     {"finger_down", InputEvent::Type::FingerDown},
     {"finger_move", InputEvent::Type::FingerMove},
     {"finger_up", InputEvent::Type::FingerUp},
@@ -32,10 +32,29 @@ constexpr std::array<TypeName, 8> kTypeNames{{
     {"mouse_move", InputEvent::Type::MouseMove},
     {"key_down", InputEvent::Type::KeyDown},
     {"key_up", InputEvent::Type::KeyUp},
+    {"gamepad_added", InputEvent::Type::GamepadAdded},
+    {"gamepad_removed", InputEvent::Type::GamepadRemoved},
+    {"gamepad_button_down", InputEvent::Type::GamepadButtonDown},
+    {"gamepad_button_up", InputEvent::Type::GamepadButtonUp},
+    {"gamepad_axis", InputEvent::Type::GamepadAxisMove},
 }};
 
-constexpr std::array<std::string_view, static_cast<std::size_t>(Key::Count)> kKeyNames{"space", "f", "r", "escape",
-                                                                                       "f11"};
+// "a, b, c": the names a field may take, for its error.
+template <class Names>
+std::string ListOf(const Names& names) {
+    std::string list;
+    for (const auto& name : names) {
+        if (!list.empty()) list += ", ";
+        list += name;
+    }
+    return list;
+}
+
+std::string TypeNameList() {
+    std::array<std::string_view, kTypeNames.size()> names{};
+    for (std::size_t i = 0; i < kTypeNames.size(); ++i) names[i] = kTypeNames[i].name;
+    return ListOf(names);
+}
 
 bool IsFingerEvent(InputEvent::Type type) {
     return type == InputEvent::Type::FingerDown || type == InputEvent::Type::FingerMove ||
@@ -48,6 +67,22 @@ constexpr std::int64_t kLastScriptFrame = 24 * 60 * 60 * 60;
 constexpr std::int64_t kLastScriptFinger = std::numeric_limits<std::int32_t>::max();
 
 bool IsKeyEvent(InputEvent::Type type) { return type == InputEvent::Type::KeyDown || type == InputEvent::Type::KeyUp; }
+
+bool IsGamepadEvent(InputEvent::Type type) {
+    switch (type) {
+        case InputEvent::Type::GamepadAdded:
+        case InputEvent::Type::GamepadRemoved:
+        case InputEvent::Type::GamepadButtonDown:
+        case InputEvent::Type::GamepadButtonUp:
+        case InputEvent::Type::GamepadAxisMove:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Controller ids are small numbers SDL hands out; the bound keeps a script's ones sensible.
+constexpr std::int64_t kLastScriptGamepad = std::numeric_limits<std::int32_t>::max();
 
 // Thrown inside the parser only; Parse turns it into the one log line.
 struct ScriptError {
@@ -75,18 +110,35 @@ InputEvent::Type ReadType(const Json& object, const std::string& where) {
     if (value.is_string())
         for (const TypeName& entry : kTypeNames)
             if (value.get<std::string>() == entry.name) return entry.type;
-    throw ScriptError{field,
-                      "must be one of finger_down, finger_move, finger_up, mouse_down, mouse_up, "
-                      "mouse_move, key_down, key_up"};
+    throw ScriptError{field, "must be one of " + TypeNameList()};
 }
 
-Key ReadKey(const Json& object, const std::string& where) {
-    const std::string field = where + ".key";
-    const Json& value = Require(object, "key", field);
+// One of EnumNames<E>::kNames, read from the field `key`.
+template <class E>
+E ReadName(const Json& object, const char* key, const std::string& where) {
+    const std::string field = where + "." + key;
+    const Json& value = Require(object, key, field);
+    const auto& names = EnumNames<E>::kNames;
     if (value.is_string())
-        for (std::size_t k = 0; k < kKeyNames.size(); ++k)
-            if (value.get<std::string>() == kKeyNames[k]) return static_cast<Key>(k);
-    throw ScriptError{field, "must be one of space, f, r, escape, f11"};
+        for (std::size_t k = 0; k < names.size(); ++k)
+            if (value.get<std::string>() == names[k]) return static_cast<E>(k);
+    throw ScriptError{field, "must be one of " + ListOf(names)};
+}
+
+void ReadGamepadEvent(const Json& object, const std::string& where, InputEvent& event) {
+    const std::string field = where + ".gamepad";
+    const std::optional<std::int64_t> id = JsonWholeNumber(Require(object, "gamepad", field));
+    if (!id || *id < 0 || *id > kLastScriptGamepad)
+        throw ScriptError{field, "must be a whole number from 0 to " + std::to_string(kLastScriptGamepad)};
+    event.gamepad = *id;
+    if (event.type == InputEvent::Type::GamepadButtonDown || event.type == InputEvent::Type::GamepadButtonUp)
+        event.button = ReadName<GamepadButton>(object, "button", where);
+    if (event.type == InputEvent::Type::GamepadAxisMove) {
+        event.axis = ReadName<GamepadAxis>(object, "axis", where);
+        const float value = ReadNumber(object, "value", where);
+        if (value < -1.0f || value > 1.0f) throw ScriptError{where + ".value", "must be from -1 to 1"};
+        event.value = value;
+    }
 }
 
 std::uint64_t ReadFrame(const Json& object, const std::string& where) {
@@ -104,7 +156,11 @@ std::pair<std::uint64_t, InputEvent> ReadEvent(const Json& object, const std::st
     InputEvent event;
     event.type = ReadType(object, where);
     if (IsKeyEvent(event.type)) {
-        event.key = ReadKey(object, where);
+        event.key = ReadName<Key>(object, "key", where);
+        return {frame, event};
+    }
+    if (IsGamepadEvent(event.type)) {
+        ReadGamepadEvent(object, where, event);
         return {frame, event};
     }
     if (IsFingerEvent(event.type)) {
@@ -273,6 +329,24 @@ void ScriptedInputSource::MouseHold(std::uint64_t fromFrame, std::uint64_t toFra
 void ScriptedInputSource::Key(std::uint64_t frame, engine::Key key) {
     Add(frame, {InputEvent::Type::KeyDown, 0, {}, key});
     Add(frame + 1, {InputEvent::Type::KeyUp, 0, {}, key});
+}
+
+void ScriptedInputSource::GamepadPress(std::uint64_t frame, GamepadButton button, std::int64_t gamepad) {
+    InputEvent down;
+    down.type = InputEvent::Type::GamepadButtonDown;
+    down.gamepad = gamepad;
+    down.button = button;
+    Add(frame, down);
+    InputEvent up = down;
+    up.type = InputEvent::Type::GamepadButtonUp;
+    Add(frame + 1, up);
+}
+
+void ScriptedInputSource::GamepadConnection(std::uint64_t frame, bool connected, std::int64_t gamepad) {
+    InputEvent event;
+    event.type = connected ? InputEvent::Type::GamepadAdded : InputEvent::Type::GamepadRemoved;
+    event.gamepad = gamepad;
+    Add(frame, event);
 }
 
 std::uint64_t ScriptedInputSource::LastFrame() const { return events_.empty() ? 0 : events_.rbegin()->first; }

@@ -18,7 +18,12 @@ namespace engine {
 /// Script files are JSON:
 ///     {"format": 1, "events": [{"frame": 10, "type": "finger_down", "finger": 1, "x": 300, "y": 600}, ...]}
 /// with types finger_down / finger_move / finger_up (finger, x, y), mouse_down / mouse_up /
-/// mouse_move (x, y) and key_down / key_up (key: "space", "f", "r", "escape", "f11").
+/// mouse_move (x, y), key_down / key_up (key: "space", "f", "r", "escape", "f11", "enter", "tab",
+/// "shift", "up", "down", "left", "right", "w", "back") and the game controller's events, each
+/// with the controller's number (gamepad, 0 or more): gamepad_added / gamepad_removed,
+/// gamepad_button_down / gamepad_button_up (button: "a", "b", "x", "y", "back", "start",
+/// "dpad_up", "dpad_down", "dpad_left", "dpad_right") and gamepad_axis (axis: "left_x" or
+/// "left_y"; value from -1 to 1, x to the right and y down).
 /// x and y are pixels of the window, from its top left corner, as SDL reports touches and the
 /// mouse (the headless window is 450 x 750 unless the game is told otherwise).
 class ScriptedInputSource : public InputSource {
@@ -46,6 +51,10 @@ public:
     void MouseHold(std::uint64_t fromFrame, std::uint64_t toFrame, Vec2 point = Vec2(360.0f, 600.0f));
     /// `key` down at `frame` and up at the next frame.
     void Key(std::uint64_t frame, engine::Key key);
+    /// `button` of controller `gamepad` down at `frame` and up at the next frame.
+    void GamepadPress(std::uint64_t frame, GamepadButton button, std::int64_t gamepad = 0);
+    /// Controller `gamepad` plugged in (or, with `connected` false, pulled out) at `frame`.
+    void GamepadConnection(std::uint64_t frame, bool connected, std::int64_t gamepad = 0);
 
     /// The last frame that has an event, or 0 for an empty script.
     std::uint64_t LastFrame() const;

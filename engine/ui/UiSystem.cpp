@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FadingGroup.h"
+#include "engine/ui/HoldOffPresses.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/TextLabel.h"
@@ -143,10 +144,31 @@ void UiSystem::OnFrameBegin() {
     if (pressed && released && input_.PrimaryButtonHeld()) {
         Release();
         Press();
-        return;
+    } else {
+        if (pressed) Press();
+        if (released) Release();
     }
-    if (pressed) Press();
-    if (released) Release();
+    focus_.Update(input_, [this] { return FocusTargets(); }, Time::UnscaledDelta());
+}
+
+std::vector<FocusTarget> UiSystem::FocusTargets() const {
+    std::vector<FocusTarget> targets;
+    for (const Canvas* canvas : CanvasesInOrder()) {
+        const float scale = canvas->ScaleFactor();
+        auto visit = [&](Entity& entity, const Node& node) {
+            if (node.alpha <= 0.0f || !node.blocksRaycasts) return false;
+            Button* button = entity.GetComponent<Button>();
+            if (!button || !button->IsLive() || !button->IsInteractable()) return true;
+            const UiRect rect = node.rect.Scaled(scale);
+            // Only what a finger could press: the button must be the one hit at its middle.
+            Entity* hit = RaycastAt(rect.Center());
+            while (hit && !hit->GetComponent<Button>()) hit = hit->Parent();
+            if (hit == &entity) targets.push_back({button, rect});
+            return true;
+        };
+        WalkCanvas(*canvas, visit);
+    }
+    return targets;
 }
 
 Button* UiSystem::ButtonAt(Vec2 windowPoint) const {
@@ -158,7 +180,7 @@ Button* UiSystem::ButtonAt(Vec2 windowPoint) const {
 void UiSystem::Press() {
     ClearPress();
     Button* button = ButtonAt(input_.PrimaryPressPosition());
-    if (!button || !button->IsInteractable()) return;
+    if (!button || !button->IsInteractable() || HoldOffPresses::HoldsOffPressesOn(button->GetEntity())) return;
     button->SetPressed(true);
     pressed_ = button;
 }
@@ -221,7 +243,64 @@ void UiSystem::DrawScreen(SDL_Renderer* renderer, const FrameMapping& frame) {
         };
         WalkCanvas(*canvas, visit);
     }
+    DrawFocusRing(renderer, frame);
     text_.Sweep();
+}
+
+namespace {
+
+// The points of a rounded rectangle's outline, clockwise from the top left corner's start;
+// `radius` is the corners' (a half of the shorter side makes a pill or a circle).
+std::vector<SDL_FPoint> RoundedOutline(const UiRect& rect, float radius, const FrameMapping& frame) {
+    constexpr int kSegments = 10;  // per corner
+    constexpr float kQuarter = 1.5707964f;
+    const Vec2 max = rect.Max();
+    const Vec2 centres[4] = {{max.x - radius, rect.min.y + radius},
+                             {max.x - radius, max.y - radius},
+                             {rect.min.x + radius, max.y - radius},
+                             {rect.min.x + radius, rect.min.y + radius}};
+    std::vector<SDL_FPoint> points;
+    for (int corner = 0; corner < 4; ++corner) {
+        const float from = -kQuarter + static_cast<float>(corner) * kQuarter;  // top right starts at "up"
+        for (int i = 0; i <= kSegments; ++i) {
+            const float angle = from + kQuarter * static_cast<float>(i) / kSegments;
+            const Vec2 p = frame.ToTarget(centres[corner] + Vec2(std::cos(angle), std::sin(angle)) * radius);
+            points.push_back({p.x, p.y});
+        }
+    }
+    return points;
+}
+
+// A band between two concentric rounded rectangles, `inner` grown by `width` all round.
+void FillBand(SDL_Renderer* renderer, const UiRect& inner, float width, Color color, const FrameMapping& frame) {
+    const float innerRadius = std::min(inner.size.x, inner.size.y) * 0.5f;
+    const UiRect outer{inner.min - Vec2(width), inner.size + Vec2(2.0f * width)};
+    const std::vector<SDL_FPoint> in = RoundedOutline(inner, innerRadius, frame);
+    const std::vector<SDL_FPoint> out = RoundedOutline(outer, innerRadius + width, frame);
+    const SDL_Color shade{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
+    std::vector<SDL_Vertex> vertices;
+    vertices.reserve(in.size() * 6);
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        const std::size_t j = (i + 1) % in.size();
+        for (const SDL_FPoint& p : {in[i], out[i], out[j], in[i], out[j], in[j]})
+            vertices.push_back({p, shade, {0.0f, 0.0f}});
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer, nullptr, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+}
+
+}  // namespace
+
+// Over everything, so no panel hides where the focus is: the dark edges keep the light band
+// readable on a gold button and on a pale sky alike.
+void UiSystem::DrawFocusRing(SDL_Renderer* renderer, const FrameMapping& frame) const {
+    const std::optional<UiRect> focused = focus_.FocusedRect();
+    if (!focused) return;
+    const FocusRingStyle& style = focus_.RingStyle();
+    const UiRect inside{focused->min - Vec2(style.gap), focused->size + Vec2(2.0f * style.gap)};
+    FillBand(renderer, inside, 2.0f * style.edgeWidth + style.bandWidth, style.edge, frame);
+    const UiRect bandInside{inside.min - Vec2(style.edgeWidth), inside.size + Vec2(2.0f * style.edgeWidth)};
+    FillBand(renderer, bandInside, style.bandWidth, style.band, frame);
 }
 
 void UiSystem::DrawImage(SDL_Renderer* renderer, TextureSource& textures, const Image& image, const SDL_Rect& target,

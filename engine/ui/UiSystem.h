@@ -10,6 +10,7 @@
 #include "engine/render/Letterbox.h"
 #include "engine/render/ScreenLayer.h"
 #include "engine/ui/FallbackTextures.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/TextCache.h"
 #include "engine/ui/UiRect.h"
@@ -37,6 +38,11 @@ class TextLabel;
 /// outside groups that let raycasts through; the hit goes to the nearest Button on that element
 /// or above it, so an image laid over a button blocks it.
 ///
+/// Keys and controllers: a FocusNavigator (Focus()) moves a focus over the buttons a pointer
+/// could press now (live, interactable, shown and the topmost element at their middle) and
+/// the UI draws its ring over everything else. Presses held off by a HoldOffPresses count for
+/// neither a pointer nor the focus.
+///
 /// It installs its hit test in the Input and provides itself (Engine::Find<UiSystem>()) for as
 /// long as it lives; it must go before the Input, the engine and the SDL renderer it drew with.
 class UiSystem : public Subsystem, public ScreenLayer {
@@ -58,6 +64,8 @@ public:
     bool IsOverUi(Vec2 windowPoint) const;
     /// The topmost entity taking pointer input at a point of the reference frame, or null.
     Entity* RaycastAt(Vec2 referencePoint) const;
+    /// The live button a pointer at a window point would press (see the class), or null.
+    Button* ButtonAt(Vec2 windowPoint) const;
 
     /// Where sprites are read from while the engine provides no TextureSource (none until set).
     void SetContentFolder(std::filesystem::path folder);
@@ -69,7 +77,13 @@ public:
     /// How many label textures have been rendered so far (each text change costs one).
     std::uint64_t TextRenderCount() const { return text_.RenderCount(); }
 
-    /// Turns this frame's presses and releases into clicks.
+    /// The keyboard and controller focus; the game binds its keys there.
+    FocusNavigator& Focus() { return focus_; }
+    const FocusNavigator& Focus() const { return focus_; }
+    /// The buttons the focus can go to now, as FocusNavigator takes them (in no set order).
+    std::vector<FocusTarget> FocusTargets() const;
+
+    /// Turns this frame's presses and releases into clicks, then moves the focus.
     void OnFrameBegin() override;
     /// Draws every live canvas into the current target of `renderer`, where `frame` puts the
     /// reference frame; pictures and text are made at the size they are shown.
@@ -88,7 +102,6 @@ private:
     template <class Visit>
     void Walk(Entity& entity, const Node& parent, bool isCanvasRoot, Visit& visit) const;
 
-    Button* ButtonAt(Vec2 windowPoint) const;
     void Press();
     void Release();
     void ClearPress();
@@ -98,12 +111,14 @@ private:
     void DrawPicture(SDL_Renderer* renderer, TextureSource& textures, const std::string& sprite, const SDL_Rect& target,
                      Color color, float alpha);
     void DrawLabel(SDL_Renderer* renderer, const TextLabel& label, const SDL_Rect& target, float scale, float alpha);
+    void DrawFocusRing(SDL_Renderer* renderer, const FrameMapping& frame) const;
 
     Engine& engine_;
     Input& input_;
     Letterbox letterbox_;
     Ref<Button> pressed_;
     bool warnedAboutOrder_ = false;
+    FocusNavigator focus_;
 
     SDL_Renderer* renderer_ = nullptr;
     FallbackTextures fallback_;

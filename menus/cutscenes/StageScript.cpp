@@ -26,6 +26,18 @@ void StageScript::LoadNextScene() {
     _anim->SetTrigger("next");
 }
 
+void StageScript::TurnPage() {
+    if (!finished_ && NextScene) NextScene->Click();
+}
+
+void StageScript::SkipToEnd() {
+    if (finished_) return;
+    finished_ = true;
+    EndCutScene();
+    if (!LoadOtherStage || !StageToLoad) return;
+    if (StageScript* next = StageToLoad->GetComponent<StageScript>(); next && next != this) next->SkipToEnd();
+}
+
 void StageScript::OnFrame() {
     const bool lastPageShown = three && three->ActiveSelf();
     if (lastPageShown) was3 = true;

@@ -46,6 +46,12 @@ public:
     /// The cut scene has ended and the panel has done what it does at the end.
     bool HasFinished() const { return finished_; }
 
+    /// Turns the page as a tap on the Next button does (nothing while it is not shown).
+    void TurnPage();
+    /// Ends the cut scene at once, as its last page would: opens the scene set for it, or shows
+    /// the panel it hands over to and skips that one too. Nothing once it has ended.
+    void SkipToEnd();
+
     /// Wires the Next button and finds the panel's animation controller.
     void OnEnable() override;
     /// Watches the last page and ends the cut scene in the first frame after it has gone.

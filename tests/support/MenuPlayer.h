@@ -4,6 +4,7 @@
 // middle of an element as drawn (through every layout up to its canvas, and the window's
 // letterbox) and comes up in the next frame.
 
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -47,6 +48,17 @@ public:
         game_.Frames(2);
         return game_.Game().Running();
     }
+
+    /// Presses `button` of controller `gamepad` in the next frame and runs that frame and one
+    /// more. Tells whether the game goes on.
+    bool PressPad(engine::GamepadButton button, std::int64_t gamepad = 0) {
+        script_.GamepadPress(engine::Time::FrameCount() + 1, button, gamepad);
+        game_.Frames(2);
+        return game_.Game().Running();
+    }
+
+    /// Adds `event` in the next frame (frame numbers and all), without running a frame.
+    void Next(const engine::InputEvent& event) { script_.Add(engine::Time::FrameCount() + 1, event); }
 
     /// Runs frames until `done` holds, at most `frames`; tells whether it came to hold.
     bool RunUntil(const std::function<bool()>& done, int frames) {
