@@ -133,7 +133,7 @@ void Game::SetupOrThrow(const Options& options) {
     const glm::ivec2 window =
         renderer_ ? renderer_->WindowSize() : glm::ivec2(options.windowWidth, options.windowHeight);
     ui_->SetWindowSize(window.x, window.y);
-    audio_ = std::make_unique<engine::AudioSystem>(*engine_, contentRoot_ / "sounds", headless_);
+    audio_ = std::make_unique<engine::AudioSystem>(*engine_, engine::ContentFolder(contentRoot_), "sounds", headless_);
     JoinEngine();
 }
 

@@ -1,6 +1,7 @@
 #include "engine/scene/ContentRoot.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace engine {
 
@@ -25,6 +26,52 @@ std::string ContentDisplayPath(const std::filesystem::path& root, std::string_vi
     std::filesystem::path folder = root.lexically_normal();
     if (folder.filename().empty()) folder = folder.parent_path();  // "content/" names "content"
     return (folder.filename() / std::filesystem::path(relative)).generic_string();
+}
+
+namespace {
+
+// The real path of an existing folder; empty when it is missing or cannot be resolved.
+std::filesystem::path RealFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::path real = std::filesystem::canonical(folder, error);
+    return error ? std::filesystem::path() : real;
+}
+
+bool Contains(const std::filesystem::path& folder, const std::filesystem::path& inside) {
+    const auto [stop, unused] = std::mismatch(folder.begin(), folder.end(), inside.begin(), inside.end());
+    return stop == folder.end();
+}
+
+}  // namespace
+
+ContentFolder::ContentFolder(std::filesystem::path root) : root_(std::move(root)) {
+    if (!root_.empty()) realRoot_ = RealFolder(root_);
+}
+
+ContentLookup ContentFolder::Find(std::string_view relative) const {
+    ContentLookup found;
+    if (root_.empty()) {
+        found.problem = "not read, no content folder was given";
+        return found;
+    }
+    found.problem = ContentPathProblem(relative);
+    if (!found.Ok()) return found;
+    std::error_code error;
+    const std::filesystem::path realRoot = realRoot_.empty() ? std::filesystem::weakly_canonical(root_, error) : realRoot_;
+    if (error) {
+        found.problem = "the content folder cannot be resolved (" + error.message() + ")";
+        return found;
+    }
+    // The root is real already, so only the links below it remain to be followed.
+    std::filesystem::path real = std::filesystem::weakly_canonical(realRoot / std::filesystem::path(relative), error);
+    if (error) {
+        found.problem = "cannot be resolved (" + error.message() + ")";
+    } else if (!Contains(realRoot, real)) {
+        found.problem = "leads outside the content folder through a symbolic link";
+    } else {
+        found.path = std::move(real);
+    }
+    return found;
 }
 
 }  // namespace engine

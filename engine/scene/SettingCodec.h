@@ -53,9 +53,10 @@ struct PlainSettingCodec {
 float ReadFloatNumber(const nlohmann::json& value, std::string_view what);
 /// Throws SettingError unless `name` is one of `names`; returns its position.
 std::size_t FindEnumName(const nlohmann::json& value, std::span<const std::string_view> names);
-/// Checks an asset path: relative, one of `extensions`, an existing file under the content root.
+/// Checks an asset path: relative, one of `extensions`, an existing file in `content` that
+/// does not lead outside it.
 void CheckAssetPath(const std::string& path, std::string_view kind, std::span<const std::string_view> extensions,
-                    const std::filesystem::path& contentRoot);
+                    const ContentFolder& content);
 
 template <>
 struct SettingCodec<bool> : PlainSettingCodec<bool> {
@@ -116,7 +117,7 @@ struct SettingCodec<AssetRef<Kind>> : PlainSettingCodec<AssetRef<Kind>> {
         const auto& path = value.get_ref<const std::string&>();
         if (!path.empty())
             CheckAssetPath(path, Kind::kName, std::span<const std::string_view>(Kind::kExtensions),
-                           reader.ContentRoot());
+                           reader.Content());
         return {path};
     }
 };
