@@ -5,8 +5,11 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/render/PictureLimits.h"
 #include "engine/render/TextureCache.h"
+#include "engine/ui/FallbackTextures.h"
 #include "support/RenderScene.h"
+#include "support/ShippedContent.h"
 
 namespace {
 
@@ -206,6 +209,115 @@ TEST_F(TextureCacheTest, UnloadableFilesReadAsNullAndAreLoggedOnceEach) {
     EXPECT_TRUE(log.Contains("missing.png"));
     EXPECT_TRUE(log.Contains("empty.svg"));
     EXPECT_TRUE(log.Contains("garbage.svg"));
+}
+
+std::string Svg(const std::string& rootAttributes, const std::string& body = "<rect width=\"1\" height=\"1\"/>") {
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" )" + rootAttributes + ">" + body + "</svg>";
+}
+
+std::string Repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+}
+
+// Pictures SDL_image would take minutes over, or whose size it reads as 0 or infinity (and
+// then leaks its parse): each is refused before it gets there.
+struct CostlyPicture {
+    const char* what;
+    std::string svg;
+    std::string reason;
+};
+
+std::vector<CostlyPicture> CostlyPictures() {
+    const std::string padded = Svg(R"(width="10" height="10")", "<!--" + std::string(300'000, '.') + "-->");
+    return {
+        {"too many shapes", Svg(R"(width="10" height="10")", Repeated(R"(<rect width="1" height="1"/>)", 2001)),
+         "it has 2001 shapes, more than the 2000 a picture may have"},
+        {"too many path commands", Svg(R"(width="10" height="10")", "<path d=\"M0 0" + Repeated(" L1 1", 20'000) + "\"/>"),
+         "its paths have 20001 commands, more than the 20000 a picture may have"},
+        {"too many bytes", padded,
+         "it is " + std::to_string(padded.size()) + " bytes, more than the 262144 a picture may be"},
+        {"a huge raster at the height asked", Svg(R"(width="100000" height="1")"),
+         "a raster of 6400000 x 64 pixels, more than the 16777216 a picture may have"},
+        {"a huge raster at its own size", Svg(R"(width="10000in" height="10000in")"),
+         "a raster of 960000 x 960000 pixels, more than the 16777216 a picture may have"},
+        {"a zero width", Svg(R"(width="0" height="10")"), R"(its <svg> width "0" is not a size above 0)"},
+        {"a width past a double", Svg(R"(width="1e999" height="10")"), R"(its <svg> width "1e999" is not a size above 0)"},
+        {"an infinite height", Svg(R"(width="10" height="inf")"), R"(its <svg> height "inf" is not a size above 0)"},
+        {"a width that is no number", Svg(R"(width="nan" height="10")"), R"(its <svg> width "nan" is not a size above 0)"},
+        {"a negative width", Svg(R"(width="-10" height="10")"), R"(its <svg> width "-10" is not a size above 0)"},
+        {"a viewBox of no width", Svg(R"(viewBox="0 0 0 10")"),
+         R"(its <svg> viewBox "0 0 0 10" is not four finite numbers with a size above 0)"},
+        {"an infinite viewBox", Svg(R"(viewBox="0 0 1e999 10")"),
+         R"(its <svg> viewBox "0 0 1e999 10" is not four finite numbers with a size above 0)"},
+        {"a size relative to a page", Svg(R"(width="100%" height="100%")"),
+         R"(its <svg> width "100%" is not a length in px, pt, pc, mm, cm or in)"},
+    };
+}
+
+TEST_F(TextureCacheTest, PicturesPastWhatTheyMayCostToRasteriseDrawAsNothing) {
+    int n = 0;
+    for (const CostlyPicture& picture : CostlyPictures()) {
+        SCOPED_TRACE(picture.what);
+        const std::string file = "costly" + std::to_string(n++) + ".svg";
+        content.WriteText(file, picture.svg);
+        engine::LogCapture log;
+        EXPECT_EQ(textures.GetTexture(file, 4096, 64), nullptr);
+        EXPECT_EQ(textures.GetRaster(file, 64, 64, SDL_FLIP_NONE), nullptr);
+        EXPECT_FLOAT_EQ(textures.AspectRatio(file), 1.0f);
+        EXPECT_EQ(log.Lines(), std::vector<std::string>{"sprite " + file + " cannot be loaded (" + picture.reason +
+                                                         "); it draws as nothing"});
+    }
+    EXPECT_EQ(textures.RastersMade(), 0u);
+}
+
+TEST(PictureLimitsTest, TheShippedPicturesAreWellWithinThem) {
+    // A tenth of each limit: a picture that grows past it is worth a look before it reaches one.
+    engine::PictureLimits tenth;
+    tenth.bytes /= 10;
+    tenth.shapes /= 10;
+    tenth.pathCommands /= 10;
+    std::size_t pictures = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(ShippedContent() / "sprites")) {
+        if (entry.path().extension() != ".svg") continue;
+        std::string source;
+        ASSERT_EQ(engine::ReadPictureFile(entry.path(), source, tenth), "") << entry.path();
+        engine::SvgSize size;
+        EXPECT_EQ(engine::SvgSourceProblem(source, size, tenth), "") << entry.path();
+        EXPECT_EQ(engine::RasterSizeProblem(static_cast<std::int64_t>(size.width),
+                                            static_cast<std::int64_t>(size.height), tenth),
+                  "")
+            << entry.path();
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 100u) << "the sprites folder was not found";
+}
+
+// The UI's own loader, used where the renderer provides no cache, holds pictures to the same.
+TEST(FallbackTexturesTest, PicturesPastWhatTheyMayCostAreRefusedBeforeRasterising) {
+    TempContent content;
+    content.WriteText("zero.svg", Svg(R"(width="0" height="10")"));
+    content.WriteText("fine.svg", Svg(R"(width="10" height="10")"));
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* drawer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(drawer, nullptr) << SDL_GetError();
+    {
+        engine::FallbackTextures textures(content.Root());
+        textures.SetRenderer(drawer);
+        engine::LogCapture log;
+        EXPECT_FLOAT_EQ(textures.AspectRatio("zero.svg"), 1.0f);
+        EXPECT_EQ(textures.GetTexture("zero.svg", 64, 64), nullptr);
+        EXPECT_NE(textures.GetTexture("fine.svg", 64, 64), nullptr);
+        EXPECT_EQ(textures.GetTexture("fine.svg", 8192, 8192), nullptr) << "the same picture at a size past the limit";
+        EXPECT_EQ(log.Lines(),
+                  (std::vector<std::string>{
+                      "UI image: cannot load " + content.Display("zero.svg") + R"(: its <svg> width "0" is not a size above 0)",
+                      "UI image: cannot load " + content.Display("fine.svg") +
+                          ": a raster of 8192 x 8192 pixels, more than the 16777216 a picture may have"}));
+    }
+    SDL_DestroyRenderer(drawer);
+    SDL_FreeSurface(target);
 }
 
 TEST_F(TextureCacheTest, ClearForgetsTexturesAndFailures) {
