@@ -238,19 +238,23 @@ std::vector<CostlyPicture> CostlyPictures() {
          "its paths have 20001 commands, more than the 20000 a picture may have"},
         {"too many bytes", padded,
          "it is " + std::to_string(padded.size()) + " bytes, more than the 262144 a picture may be"},
+        {"many shapes over a large raster",
+         Svg(R"(width="10" height="10")", Repeated(R"(<path d="M0 0 L10 0 L10 10 Z"/>)", 1000)),
+         "1000 shapes over a raster of 4096 x 4096 pixels, more than the 2000000000 shape pixels a picture may take"},
         {"a huge raster at the height asked", Svg(R"(width="100000" height="1")"),
          "a raster of 6400000 x 64 pixels, more than the 16777216 a picture may have"},
         {"a huge raster at its own size", Svg(R"(width="10000in" height="10000in")"),
          "a raster of 960000 x 960000 pixels, more than the 16777216 a picture may have"},
-        {"a zero width", Svg(R"(width="0" height="10")"), R"(its <svg> width "0" is not a size above 0)"},
-        {"a width past a double", Svg(R"(width="1e999" height="10")"), R"(its <svg> width "1e999" is not a size above 0)"},
-        {"an infinite height", Svg(R"(width="10" height="inf")"), R"(its <svg> height "inf" is not a size above 0)"},
-        {"a width that is no number", Svg(R"(width="nan" height="10")"), R"(its <svg> width "nan" is not a size above 0)"},
-        {"a negative width", Svg(R"(width="-10" height="10")"), R"(its <svg> width "-10" is not a size above 0)"},
+        {"a zero width", Svg(R"(width="0" height="10")"), R"(its <svg> width "0" is not a positive, finite size)"},
+        {"a width past a double", Svg(R"(width="1e999" height="10")"), R"(its <svg> width "1e999" is not a positive, finite size)"},
+        {"a width past a float", Svg(R"(width="1e39" height="10")"), R"(its <svg> width "1e39" is not a positive, finite size)"},
+        {"an infinite height", Svg(R"(width="10" height="inf")"), R"(its <svg> height "inf" is not a positive, finite size)"},
+        {"a width that is no number", Svg(R"(width="nan" height="10")"), R"(its <svg> width "nan" is not a positive, finite size)"},
+        {"a negative width", Svg(R"(width="-10" height="10")"), R"(its <svg> width "-10" is not a positive, finite size)"},
         {"a viewBox of no width", Svg(R"(viewBox="0 0 0 10")"),
-         R"(its <svg> viewBox "0 0 0 10" is not four finite numbers with a size above 0)"},
+         R"(its <svg> viewBox "0 0 0 10" is not four finite numbers with a positive size)"},
         {"an infinite viewBox", Svg(R"(viewBox="0 0 1e999 10")"),
-         R"(its <svg> viewBox "0 0 1e999 10" is not four finite numbers with a size above 0)"},
+         R"(its <svg> viewBox "0 0 1e999 10" is not four finite numbers with a positive size)"},
         {"a size relative to a page", Svg(R"(width="100%" height="100%")"),
          R"(its <svg> width "100%" is not a length in px, pt, pc, mm, cm or in)"},
     };
@@ -278,17 +282,16 @@ TEST(PictureLimitsTest, TheShippedPicturesAreWellWithinThem) {
     tenth.bytes /= 10;
     tenth.shapes /= 10;
     tenth.pathCommands /= 10;
+    tenth.pixels /= 10;
+    tenth.shapePixels /= 10;
     std::size_t pictures = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(ShippedContent() / "sprites")) {
         if (entry.path().extension() != ".svg") continue;
         std::string source;
         ASSERT_EQ(engine::ReadPictureFile(entry.path(), source, tenth), "") << entry.path();
-        engine::SvgSize size;
+        engine::SvgFacts size;
         EXPECT_EQ(engine::SvgSourceProblem(source, size, tenth), "") << entry.path();
-        EXPECT_EQ(engine::RasterSizeProblem(static_cast<std::int64_t>(size.width),
-                                            static_cast<std::int64_t>(size.height), tenth),
-                  "")
-            << entry.path();
+        EXPECT_EQ(engine::RasterSizeProblem(size, size.width, size.height, tenth), "") << entry.path();
         ++pictures;
     }
     EXPECT_GT(pictures, 100u) << "the sprites folder was not found";
@@ -312,7 +315,7 @@ TEST(FallbackTexturesTest, PicturesPastWhatTheyMayCostAreRefusedBeforeRasterisin
         EXPECT_EQ(textures.GetTexture("fine.svg", 8192, 8192), nullptr) << "the same picture at a size past the limit";
         EXPECT_EQ(log.Lines(),
                   (std::vector<std::string>{
-                      "UI image: cannot load " + content.Display("zero.svg") + R"(: its <svg> width "0" is not a size above 0)",
+                      "UI image: cannot load " + content.Display("zero.svg") + R"(: its <svg> width "0" is not a positive, finite size)",
                       "UI image: cannot load " + content.Display("fine.svg") +
                           ": a raster of 8192 x 8192 pixels, more than the 16777216 a picture may have"}));
     }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <system_error>
 
 namespace engine {
@@ -61,13 +62,18 @@ std::optional<double> PixelsPer(std::string_view unit) {
     return std::nullopt;
 }
 
-// A positive, finite number at the start of `text` (after spaces); `rest` gets what follows.
+// The rasteriser reads numbers as floats: one past a float is infinite there.
+bool FitsAFloat(double value) {
+    return std::isfinite(value) && std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
+// A positive number that fits a float, at the start of `text` (after spaces); `rest` gets what follows.
 std::optional<double> PositiveNumber(std::string_view text, std::string_view& rest) {
     const std::string copy(text);
     const char* start = copy.c_str();
     char* end = nullptr;
     const double value = std::strtod(start, &end);
-    if (end == start || !std::isfinite(value) || !(value > 0.0)) return std::nullopt;
+    if (end == start || !FitsAFloat(value) || !(value > 0.0)) return std::nullopt;
     rest = text.substr(static_cast<std::size_t>(end - start));
     return value;
 }
@@ -79,7 +85,7 @@ std::optional<double> RootLength(std::string_view name, std::string_view value, 
     std::string_view unit;
     const std::optional<double> number = PositiveNumber(value, unit);
     if (!number) {
-        problem = "its <svg> " + std::string(name) + " " + Quoted(value) + " is not a size above 0";
+        problem = "its <svg> " + std::string(name) + " " + Quoted(value) + " is not a positive, finite size";
         return std::nullopt;
     }
     const std::optional<double> pixels = PixelsPer(unit);
@@ -91,26 +97,26 @@ std::optional<double> RootLength(std::string_view name, std::string_view value, 
 }
 
 // The viewBox's width and height; else `problem` says why not.
-std::optional<SvgSize> ViewBoxSize(std::string_view value, std::string& problem) {
+std::optional<SvgFacts> ViewBoxSize(std::string_view value, std::string& problem) {
     const std::string copy(value);
     double box[4] = {0, 0, 0, 0};
     const bool read = std::sscanf(copy.c_str(), "%lf%*[ ,]%lf%*[ ,]%lf%*[ ,]%lf", &box[0], &box[1], &box[2], &box[3]) == 4;
-    const bool finite = std::all_of(std::begin(box), std::end(box), [](double v) { return std::isfinite(v); });
+    const bool finite = std::all_of(std::begin(box), std::end(box), FitsAFloat);
     if (!read || !finite || !(box[2] > 0.0) || !(box[3] > 0.0)) {
-        problem = "its <svg> viewBox " + Quoted(value) + " is not four finite numbers with a size above 0";
+        problem = "its <svg> viewBox " + Quoted(value) + " is not four finite numbers with a positive size";
         return std::nullopt;
     }
-    return SvgSize{box[2], box[3]};
+    return SvgFacts{box[2], box[3]};
 }
 
-std::string DeclaredSizeProblem(std::string_view source, SvgSize& size) {
+std::string DeclaredSizeProblem(std::string_view source, SvgFacts& size) {
     const std::string_view tag = RootTag(source);
     const auto width = Attribute(tag, "width");
     const auto height = Attribute(tag, "height");
     const auto viewBox = Attribute(tag, "viewBox");
     if (!viewBox && !(width && height)) return "its root <svg> needs a viewBox or a width and a height";
     std::string problem;
-    std::optional<SvgSize> box;
+    std::optional<SvgFacts> box;
     if (viewBox && !(box = ViewBoxSize(*viewBox, problem))) return problem;
     std::optional<double> pixelsWide;
     std::optional<double> pixelsHigh;
@@ -169,24 +175,36 @@ std::string ReadPictureFile(const std::filesystem::path& file, std::string& sour
     return {};
 }
 
-std::string SvgSourceProblem(std::string_view source, SvgSize& size, const PictureLimits& limits) {
+std::string SvgSourceProblem(std::string_view source, SvgFacts& facts, const PictureLimits& limits) {
     if (source.size() > limits.bytes)
         return "it is " + std::to_string(source.size()) + " bytes, more than the " + std::to_string(limits.bytes) +
                " a picture may be";
-    if (const std::size_t shapes = CountShapes(source); shapes > limits.shapes)
-        return "it has " + std::to_string(shapes) + " shapes, more than the " + std::to_string(limits.shapes) +
+    facts.shapes = CountShapes(source);
+    if (facts.shapes > limits.shapes)
+        return "it has " + std::to_string(facts.shapes) + " shapes, more than the " + std::to_string(limits.shapes) +
                " a picture may have";
     if (const std::size_t commands = CountPathCommands(source); commands > limits.pathCommands)
         return "its paths have " + std::to_string(commands) + " commands, more than the " +
                std::to_string(limits.pathCommands) + " a picture may have";
-    return DeclaredSizeProblem(source, size);
+    return DeclaredSizeProblem(source, facts);
 }
 
-std::string RasterSizeProblem(std::int64_t width, std::int64_t height, const PictureLimits& limits) {
-    // Each side alone is held to the limit first, so the product cannot overflow.
-    if (width <= limits.pixels && height <= limits.pixels && width * height <= limits.pixels) return {};
-    return "a raster of " + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than the " +
-           std::to_string(limits.pixels) + " a picture may have";
+std::string RasterSizeProblem(const SvgFacts& picture, double width, double height, const PictureLimits& limits) {
+    width = std::ceil(width);
+    height = std::ceil(height);
+    const double pixels = width * height;
+    char size[96];
+    std::snprintf(size, sizeof size, "%.0f x %.0f", width, height);
+    if (pixels > static_cast<double>(limits.pixels))
+        return "a raster of " + std::string(size) + " pixels, more than the " + std::to_string(limits.pixels) +
+               " a picture may have";
+    if (static_cast<double>(picture.shapes) * pixels > limits.shapePixels) {
+        char most[32];
+        std::snprintf(most, sizeof most, "%.0f", limits.shapePixels);
+        return std::to_string(picture.shapes) + " shapes over a raster of " + size + " pixels, more than the " + most +
+               " shape pixels a picture may take";
+    }
+    return {};
 }
 
 std::optional<float> SvgDeclaredAspect(std::string_view source) {

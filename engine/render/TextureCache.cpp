@@ -24,7 +24,7 @@ struct TextureCache::FileEntry {
     bool failed = false;
     bool isSvg = false;
     float aspect = 1.0f;
-    SvgSize declared;                // what the root tag says, in pixels
+    SvgFacts svg;                    // its declared size and shapes
     std::string svgSource;           // the file's text, rasterised again for each size
     std::uint64_t sourceHash = 0;    // names its rasters in the raster folder
     SDL_Texture* natural = nullptr;  // PNGs: the one texture
@@ -298,7 +298,7 @@ void TextureCache::LoadFile(const std::string& contentPath, FileEntry& entry) {
         // before it sees the picture; a size of 0 or infinity would also leak its parse there.
         if (std::string problem = ReadPictureFile(file, entry.svgSource); !problem.empty())
             return Fail(contentPath, entry, problem);
-        if (std::string problem = SvgSourceProblem(entry.svgSource, entry.declared); !problem.empty())
+        if (std::string problem = SvgSourceProblem(entry.svgSource, entry.svg); !problem.empty())
             return Fail(contentPath, entry, problem);
         entry.sourceHash = HashOf(entry.svgSource);
         // Rasterising a picture just to learn its aspect costs as much as drawing it.
@@ -307,9 +307,7 @@ void TextureCache::LoadFile(const std::string& contentPath, FileEntry& entry) {
             return;
         }
         // Else the natural size gives the aspect; that rasterisation is not kept.
-        if (std::string problem = RasterSizeProblem(static_cast<std::int64_t>(std::ceil(entry.declared.width)),
-                                                    static_cast<std::int64_t>(std::ceil(entry.declared.height)));
-            !problem.empty())
+        if (std::string problem = RasterSizeProblem(entry.svg, entry.svg.width, entry.svg.height); !problem.empty())
             return Fail(contentPath, entry, problem);
         SDL_Surface* surface = RasteriseSvg(entry.svgSource, 0);
         if (!surface || surface->w <= 0 || surface->h <= 0) {
@@ -369,8 +367,7 @@ SDL_Surface* TextureCache::Rasterise(const std::string& contentPath, FileEntry& 
     const int heightForWidth = static_cast<int>(std::ceil(static_cast<float>(width) / entry.aspect - 0.01f));
     const int rasterHeight = std::clamp(std::max(height, heightForWidth), 1, 2 * kMaxRasterHeight);
     // The rasteriser keeps the aspect: the picture's width follows from the height asked.
-    const double rasterWidth = std::ceil(static_cast<double>(rasterHeight) * entry.aspect);
-    if (std::string problem = RasterSizeProblem(static_cast<std::int64_t>(std::min(rasterWidth, 1e15)), rasterHeight);
+    if (std::string problem = RasterSizeProblem(entry.svg, static_cast<double>(rasterHeight) * entry.aspect, rasterHeight);
         !problem.empty()) {
         Fail(contentPath, entry, problem);
         return nullptr;

@@ -4,8 +4,6 @@
 #include <SDL_image.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
 
 #include "engine/Log.h"
 #include "engine/render/PictureLimits.h"
@@ -110,13 +108,12 @@ SDL_Surface* FallbackTextures::LoadSurface(const std::string& contentPath, int w
     }
     // Checked before SDL_image sees it, as the renderer's own cache does (TextureCache).
     std::string source;
-    SvgSize declared;
+    SvgFacts declared;
     problem = ReadPictureFile(file.path, source);
     if (problem.empty()) problem = SvgSourceProblem(source, declared);
     if (problem.empty() && width == 0 && height == 0)
-        problem = RasterSizeProblem(static_cast<std::int64_t>(std::ceil(declared.width)),
-                                    static_cast<std::int64_t>(std::ceil(declared.height)));
-    if (problem.empty()) problem = RasterSizeProblem(width, height);
+        problem = RasterSizeProblem(declared, declared.width, declared.height);
+    if (problem.empty()) problem = RasterSizeProblem(declared, width, height);
     if (!problem.empty()) return nullptr;
     SDL_RWops* data = SDL_RWFromConstMem(source.data(), static_cast<int>(source.size()));
     SDL_Surface* surface = data ? IMG_LoadSizedSVG_RW(data, width, height) : nullptr;
