@@ -42,6 +42,26 @@ bool Contains(const std::filesystem::path& folder, const std::filesystem::path& 
     return stop == folder.end();
 }
 
+// The real path of `relative` below the real folder `realRoot`. Each part of a content path is
+// a plain name, so while none is a link the path is its own real path: one look at each part,
+// and the whole resolution only for a path through a link.
+std::filesystem::path RealPathBelow(const std::filesystem::path& realRoot, std::string_view relative,
+                                    std::error_code& error) {
+    std::filesystem::path path = realRoot;
+    for (const std::filesystem::path& part : std::filesystem::path(relative)) {
+        path /= part;
+        const std::filesystem::file_status status = std::filesystem::symlink_status(path, error);
+        if (std::filesystem::is_symlink(status))
+            return std::filesystem::weakly_canonical(realRoot / std::filesystem::path(relative), error);
+        if (status.type() == std::filesystem::file_type::not_found) {
+            error.clear();  // missing: nothing further down can be a link
+            return realRoot / std::filesystem::path(relative);
+        }
+        if (error) return {};
+    }
+    return path;
+}
+
 }  // namespace
 
 ContentFolder::ContentFolder(std::filesystem::path root) : root_(std::move(root)) {
@@ -62,8 +82,7 @@ ContentLookup ContentFolder::Find(std::string_view relative) const {
         found.problem = "the content folder cannot be resolved (" + error.message() + ")";
         return found;
     }
-    // The root is real already, so only the links below it remain to be followed.
-    std::filesystem::path real = std::filesystem::weakly_canonical(realRoot / std::filesystem::path(relative), error);
+    std::filesystem::path real = RealPathBelow(realRoot, relative, error);
     if (error) {
         found.problem = "cannot be resolved (" + error.message() + ")";
     } else if (!Contains(realRoot, real)) {
