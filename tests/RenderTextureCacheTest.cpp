@@ -234,7 +234,8 @@ std::vector<CostlyPicture> CostlyPictures() {
     return {
         {"too many shapes", Svg(R"(width="10" height="10")", Repeated(R"(<rect width="1" height="1"/>)", 2001)),
          "it has 2001 shapes, more than the 2000 a picture may have"},
-        {"too many path commands", Svg(R"(width="10" height="10")", "<path d=\"M0 0" + Repeated(" L1 1", 20'000) + "\"/>"),
+        {"too many path commands",
+         Svg(R"(width="10" height="10")", "<path d=\"M0 0" + Repeated(" L1 1", 20'000) + "\"/>"),
          "its paths have 20001 commands, more than the 20000 a picture may have"},
         {"too many bytes", padded,
          "it is " + std::to_string(padded.size()) + " bytes, more than the 262144 a picture may be"},
@@ -246,11 +247,16 @@ std::vector<CostlyPicture> CostlyPictures() {
         {"a huge raster at its own size", Svg(R"(width="10000in" height="10000in")"),
          "a raster of 960000 x 960000 pixels, more than the 16777216 a picture may have"},
         {"a zero width", Svg(R"(width="0" height="10")"), R"(its <svg> width "0" is not a positive, finite size)"},
-        {"a width past a double", Svg(R"(width="1e999" height="10")"), R"(its <svg> width "1e999" is not a positive, finite size)"},
-        {"a width past a float", Svg(R"(width="1e39" height="10")"), R"(its <svg> width "1e39" is not a positive, finite size)"},
-        {"an infinite height", Svg(R"(width="10" height="inf")"), R"(its <svg> height "inf" is not a positive, finite size)"},
-        {"a width that is no number", Svg(R"(width="nan" height="10")"), R"(its <svg> width "nan" is not a positive, finite size)"},
-        {"a negative width", Svg(R"(width="-10" height="10")"), R"(its <svg> width "-10" is not a positive, finite size)"},
+        {"a width past a double", Svg(R"(width="1e999" height="10")"),
+         R"(its <svg> width "1e999" is not a positive, finite size)"},
+        {"a width past a float", Svg(R"(width="1e39" height="10")"),
+         R"(its <svg> width "1e39" is not a positive, finite size)"},
+        {"an infinite height", Svg(R"(width="10" height="inf")"),
+         R"(its <svg> height "inf" is not a positive, finite size)"},
+        {"a width that is no number", Svg(R"(width="nan" height="10")"),
+         R"(its <svg> width "nan" is not a positive, finite size)"},
+        {"a negative width", Svg(R"(width="-10" height="10")"),
+         R"(its <svg> width "-10" is not a positive, finite size)"},
         {"a viewBox of no width", Svg(R"(viewBox="0 0 0 10")"),
          R"(its <svg> viewBox "0 0 0 10" is not four finite numbers with a positive size)"},
         {"an infinite viewBox", Svg(R"(viewBox="0 0 1e999 10")"),
@@ -271,7 +277,7 @@ TEST_F(TextureCacheTest, PicturesPastWhatTheyMayCostToRasteriseDrawAsNothing) {
         EXPECT_EQ(textures.GetRaster(file, 64, 64, SDL_FLIP_NONE), nullptr);
         EXPECT_FLOAT_EQ(textures.AspectRatio(file), 1.0f);
         EXPECT_EQ(log.Lines(), std::vector<std::string>{"sprite " + file + " cannot be loaded (" + picture.reason +
-                                                         "); it draws as nothing"});
+                                                        "); it draws as nothing"});
     }
     EXPECT_EQ(textures.RastersMade(), 0u);
 }
@@ -313,11 +319,11 @@ TEST(FallbackTexturesTest, PicturesPastWhatTheyMayCostAreRefusedBeforeRasterisin
         EXPECT_EQ(textures.GetTexture("zero.svg", 64, 64), nullptr);
         EXPECT_NE(textures.GetTexture("fine.svg", 64, 64), nullptr);
         EXPECT_EQ(textures.GetTexture("fine.svg", 8192, 8192), nullptr) << "the same picture at a size past the limit";
-        EXPECT_EQ(log.Lines(),
-                  (std::vector<std::string>{
-                      "UI image: cannot load " + content.Display("zero.svg") + R"(: its <svg> width "0" is not a positive, finite size)",
-                      "UI image: cannot load " + content.Display("fine.svg") +
-                          ": a raster of 8192 x 8192 pixels, more than the 16777216 a picture may have"}));
+        EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                                   "UI image: cannot load " + content.Display("zero.svg") +
+                                       R"(: its <svg> width "0" is not a positive, finite size)",
+                                   "UI image: cannot load " + content.Display("fine.svg") +
+                                       ": a raster of 8192 x 8192 pixels, more than the 16777216 a picture may have"}));
     }
     SDL_DestroyRenderer(drawer);
     SDL_FreeSurface(target);

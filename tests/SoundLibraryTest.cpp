@@ -106,8 +106,9 @@ TEST(SoundLibrary, BadRecipeStopsTheLoadNamingFileAndField) {
         ADD_FAILURE() << "the bad recipe was accepted";
     } catch (const engine::SoundRecipeError& error) {
         // The file as the folder and its name, not the machine's full path.
-        EXPECT_EQ(std::string(error.what()),
-                  "tiderun_library_bad/sounds/thud.json: voices[0].envelope.release: expected a number in [0, 10], got -1");
+        EXPECT_EQ(
+            std::string(error.what()),
+            "tiderun_library_bad/sounds/thud.json: voices[0].envelope.release: expected a number in [0, 10], got -1");
     }
 }
 

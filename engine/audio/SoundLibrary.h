@@ -2,8 +2,8 @@
 
 #include "engine/audio/SoundClip.h"
 #include "engine/audio/SoundRecipe.h"
-#include "engine/scene/ContentRoot.h"
 #include "engine/audio/Synthesizer.h"
+#include "engine/scene/ContentRoot.h"
 
 #include <filesystem>
 #include <map>

@@ -54,9 +54,13 @@ std::optional<float> PlainLength(std::string_view text) {
 
 // Pixels per unit, as the rasteriser counts them at 96 dots an inch.
 std::optional<double> PixelsPer(std::string_view unit) {
-    static constexpr std::array<std::pair<std::string_view, double>, 7> kUnits{
-        {{"", 1.0}, {"px", 1.0}, {"pt", 96.0 / 72.0}, {"pc", 16.0}, {"mm", 96.0 / 25.4}, {"cm", 96.0 / 2.54},
-         {"in", 96.0}}};
+    static constexpr std::array<std::pair<std::string_view, double>, 7> kUnits{{{"", 1.0},
+                                                                                {"px", 1.0},
+                                                                                {"pt", 96.0 / 72.0},
+                                                                                {"pc", 16.0},
+                                                                                {"mm", 96.0 / 25.4},
+                                                                                {"cm", 96.0 / 2.54},
+                                                                                {"in", 96.0}}};
     for (const auto& [name, pixels] : kUnits)
         if (unit == name) return pixels;
     return std::nullopt;
@@ -90,7 +94,8 @@ std::optional<double> RootLength(std::string_view name, std::string_view value, 
     }
     const std::optional<double> pixels = PixelsPer(unit);
     if (!pixels) {
-        problem = "its <svg> " + std::string(name) + " " + Quoted(value) + " is not a length in px, pt, pc, mm, cm or in";
+        problem =
+            "its <svg> " + std::string(name) + " " + Quoted(value) + " is not a length in px, pt, pc, mm, cm or in";
         return std::nullopt;
     }
     return *number * *pixels;
@@ -100,7 +105,8 @@ std::optional<double> RootLength(std::string_view name, std::string_view value, 
 std::optional<SvgFacts> ViewBoxSize(std::string_view value, std::string& problem) {
     const std::string copy(value);
     double box[4] = {0, 0, 0, 0};
-    const bool read = std::sscanf(copy.c_str(), "%lf%*[ ,]%lf%*[ ,]%lf%*[ ,]%lf", &box[0], &box[1], &box[2], &box[3]) == 4;
+    const bool read =
+        std::sscanf(copy.c_str(), "%lf%*[ ,]%lf%*[ ,]%lf%*[ ,]%lf", &box[0], &box[1], &box[2], &box[3]) == 4;
     const bool finite = std::all_of(std::begin(box), std::end(box), FitsAFloat);
     if (!read || !finite || !(box[2] > 0.0) || !(box[3] > 0.0)) {
         problem = "its <svg> viewBox " + Quoted(value) + " is not four finite numbers with a positive size";
@@ -132,8 +138,8 @@ bool EndsTagName(char c) { return std::isspace(static_cast<unsigned char>(c)) ||
 
 // Elements the rasteriser draws as shapes of their own.
 std::size_t CountShapes(std::string_view source) {
-    static constexpr std::array<std::string_view, 7> kShapes{"path", "rect", "circle", "ellipse",
-                                                            "line", "polyline", "polygon"};
+    static constexpr std::array<std::string_view, 7> kShapes{"path", "rect",     "circle", "ellipse",
+                                                             "line", "polyline", "polygon"};
     std::size_t shapes = 0;
     for (std::size_t at = source.find('<'); at != std::string_view::npos; at = source.find('<', at + 1))
         for (std::string_view shape : kShapes) {

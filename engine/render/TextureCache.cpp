@@ -367,7 +367,8 @@ SDL_Surface* TextureCache::Rasterise(const std::string& contentPath, FileEntry& 
     const int heightForWidth = static_cast<int>(std::ceil(static_cast<float>(width) / entry.aspect - 0.01f));
     const int rasterHeight = std::clamp(std::max(height, heightForWidth), 1, 2 * kMaxRasterHeight);
     // The rasteriser keeps the aspect: the picture's width follows from the height asked.
-    if (std::string problem = RasterSizeProblem(entry.svg, static_cast<double>(rasterHeight) * entry.aspect, rasterHeight);
+    if (std::string problem =
+            RasterSizeProblem(entry.svg, static_cast<double>(rasterHeight) * entry.aspect, rasterHeight);
         !problem.empty()) {
         Fail(contentPath, entry, problem);
         return nullptr;

@@ -77,7 +77,8 @@ ContentLookup ContentFolder::Find(std::string_view relative) const {
     found.problem = ContentPathProblem(relative);
     if (!found.Ok()) return found;
     std::error_code error;
-    const std::filesystem::path realRoot = realRoot_.empty() ? std::filesystem::weakly_canonical(root_, error) : realRoot_;
+    const std::filesystem::path realRoot =
+        realRoot_.empty() ? std::filesystem::weakly_canonical(root_, error) : realRoot_;
     if (error) {
         found.problem = "the content folder cannot be resolved (" + error.message() + ")";
         return found;

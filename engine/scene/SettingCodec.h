@@ -116,8 +116,7 @@ struct SettingCodec<AssetRef<Kind>> : PlainSettingCodec<AssetRef<Kind>> {
         if (!value.is_string()) ThrowExpected(std::string("a ") + std::string(Kind::kName) + " file path", value);
         const auto& path = value.get_ref<const std::string&>();
         if (!path.empty())
-            CheckAssetPath(path, Kind::kName, std::span<const std::string_view>(Kind::kExtensions),
-                           reader.Content());
+            CheckAssetPath(path, Kind::kName, std::span<const std::string_view>(Kind::kExtensions), reader.Content());
         return {path};
     }
 };

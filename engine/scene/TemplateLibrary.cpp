@@ -22,8 +22,7 @@ std::string TemplateLibrary::FileOf(std::string_view name) const { return folder
 
 std::string TemplateLibrary::MissingTemplate(std::string_view name) const {
     const std::string quoted = "\"" + std::string(name) + "\"";
-    if (!IsContentPath(name))
-        return "the template name " + quoted + " is not a path inside the " + folder_ + " folder";
+    if (!IsContentPath(name)) return "the template name " + quoted + " is not a path inside the " + folder_ + " folder";
     return "no template " + quoted + " (no file " + content_.Display(FileOf(name)) + ")";
 }
 
