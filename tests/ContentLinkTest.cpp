@@ -25,9 +25,11 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ContentRoot.h"
 #include "engine/scene/JsonFile.h"
+#include "engine/scene/JsonSceneSource.h"
 #include "engine/scene/TemplateLibrary.h"
 #include "engine/ui/FallbackTextures.h"
 #include "support/RenderScene.h"
+#include "support/SceneFileSupport.h"
 #include "support/ScratchFolder.h"
 #include "support/TempContent.h"
 
@@ -120,6 +122,8 @@ TEST_F(LinkedContent, EveryLoaderRefusesALinkLeadingOutsideBeforeOpeningAnything
         std::function<void()> load;
         std::string message;
     };
+    content.Write("scenes/looks.json", R"({"format": 1, "entities": [
+        {"name": "A", "components": [{"type": "TestSwimmer", "Look": "sprites/look.svg"}]}]})");
     content.Write("scenes/build_list.json",
                   R"({"format": 1, "scenes": [{"index": 0, "name": "Level", "file": "scenes/level.json"}]})");
     const std::vector<Case> cases = {
@@ -128,6 +132,14 @@ TEST_F(LinkedContent, EveryLoaderRefusesALinkLeadingOutsideBeforeOpeningAnything
         {"scene named by the build list", "scenes/level.json", outside / "secret.json",
          [&] { engine::LoadBuildList(content.Root(), "scenes/build_list.json"); },
          content.Display("scenes/build_list.json") + ": scenes[0], field \"file\"" + kLeadsOutside},
+        {"sprite named by a scene's setting", "sprites/look.svg", outside / "secret.svg",
+         [&] {
+             engine::JsonSceneSource(content.Root(), scene_test::TestRegistry())
+                 .Read({0, "Looks", "scenes/looks.json"}, {});
+         },
+         content.Display("scenes/looks.json") +
+             ": entity \"A\", component TestSwimmer, field \"Look\": \"sprites/look.svg\" leads outside the content "
+             "folder through a symbolic link"},
         {"template", "templates/Crate.json", outside / "secret.json",
          [&] { engine::TemplateLibrary(content.Root(), registry).Find("Crate"); },
          content.Display("templates/Crate.json") + kLeadsOutside},
