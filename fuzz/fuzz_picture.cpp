@@ -1,9 +1,13 @@
 // SVG pictures, checked the way the renderer's picture cache checks them before SDL_image sees
-// them: what it lets through has a positive, finite size and stays within every limit.
+// them: what they let through has a positive, finite size within every limit, and SDL_image
+// rasterises it without leaking (it keeps its parse of a picture it reads as sizeless).
 
 #include <cmath>
 #include <cstdint>
 #include <string_view>
+
+#include <SDL.h>
+#include <SDL_image.h>
 
 #include "FuzzSupport.h"
 #include "engine/render/PictureLimits.h"
@@ -25,5 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         fuzz_support::Finding("a declared aspect that is not positive and finite");
     // The raster check takes any size the cache may ask, however far off the picture's aspect.
     (void)engine::RasterSizeProblem(facts, facts.width * 4096.0, 4096.0, limits);
+    // A few pixels high, so that the run spends its time on the parse rather than the raster.
+    constexpr int kHeight = 4;
+    if (!engine::RasterSizeProblem(facts, kHeight * facts.width / facts.height, kHeight, limits).empty()) return 0;
+    if (SDL_RWops* data = SDL_RWFromConstMem(source.data(), static_cast<int>(source.size()))) {
+        if (SDL_Surface* surface = IMG_LoadSizedSVG_RW(data, 0, kHeight)) SDL_FreeSurface(surface);
+        SDL_RWclose(data);
+    }
     return 0;
 }

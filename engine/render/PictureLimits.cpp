@@ -10,46 +10,124 @@
 #include <iterator>
 #include <limits>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
 
-// The root tag's text, up to its closing '>'.
-std::string_view RootTag(std::string_view source) {
-    const std::size_t open = source.find("<svg");
-    if (open == std::string_view::npos) return {};
-    const std::size_t close = source.find('>', open);
-    return source.substr(open, close == std::string_view::npos ? std::string_view::npos : close - open);
-}
+// SDL_image's SVG reader (nanosvg) splits the text its own way, and keeps its parse when it
+// reads the picture's size as 0 or less. The text is read here the same way, so that a width,
+// height or viewBox checked here is the one it reads: a '<' opens an element and the first '>'
+// after it closes it, whatever quotes stand between; the name runs to the first space; each
+// attribute name runs to a space or '=', its value from the next quote to the same quote.
 
-// The value of attribute `name` in `text` from `from` on, or nothing; `at` is left where it stood.
-std::optional<std::string_view> AttributeAt(std::string_view text, std::string_view name, std::size_t& at) {
-    for (; (at = text.find(name, at)) != std::string_view::npos; ++at) {
-        if (at == 0 || !std::isspace(static_cast<unsigned char>(text[at - 1]))) continue;
-        const std::size_t quote = at + name.size();
-        if (quote + 1 >= text.size() || text[quote] != '=' || (text[quote + 1] != '"' && text[quote + 1] != '\''))
-            continue;
-        const std::size_t end = text.find(text[quote + 1], quote + 2);
-        if (end == std::string_view::npos) return std::nullopt;
-        return text.substr(quote + 2, end - quote - 2);
-    }
-    return std::nullopt;
-}
+constexpr std::string_view kSpaces = " \t\n\v\f\r";
+bool IsSpace(char c) { return kSpaces.find(c) != std::string_view::npos; }
 
-std::optional<std::string_view> Attribute(std::string_view tag, std::string_view name) {
+// It reads attributes as a list of this many entries, two an attribute, three kept free.
+constexpr std::size_t kMostAttributesRead = (256 - 3 + 1) / 2;
+
+struct Attribute {
+    std::string_view name;
+    std::string_view value;
+};
+
+struct Element {
+    std::string_view name;
+    std::vector<Attribute> attributes;
+    bool closesItself = false;  // "<defs />": it ends where it starts
+};
+
+void ReadAttributes(std::string_view text, Element& element) {
+    std::vector<Attribute>& attributes = element.attributes;
     std::size_t at = 0;
-    return AttributeAt(tag, name, at);
+    while (at < text.size() && attributes.size() < kMostAttributesRead) {
+        while (at < text.size() && IsSpace(text[at])) ++at;
+        if (at >= text.size()) break;
+        if (text[at] == '/') {
+            element.closesItself = true;
+            break;
+        }
+        const std::size_t name = at;
+        while (at < text.size() && !IsSpace(text[at]) && text[at] != '=') ++at;
+        const std::size_t nameEnd = at;
+        if (at < text.size()) ++at;
+        while (at < text.size() && text[at] != '"' && text[at] != '\'') ++at;
+        if (at >= text.size()) break;
+        const char quote = text[at++];
+        const std::size_t value = at;
+        while (at < text.size() && text[at] != quote) ++at;
+        attributes.push_back({text.substr(name, nameEnd - name), text.substr(value, at - value)});
+        if (at < text.size()) ++at;
+    }
 }
 
-// A length in user units ("600" or "600px"); nothing for other units or no number.
-std::optional<float> PlainLength(std::string_view text) {
-    const std::string copy(text);
-    char* end = nullptr;
-    const float value = std::strtof(copy.c_str(), &end);
-    if (end == copy.c_str() || !(value > 0.0f) || !std::isfinite(value)) return std::nullopt;
-    const std::string unit(end);
-    if (!unit.empty() && unit != "px") return std::nullopt;
-    return value;
+bool IsGradient(std::string_view name) {
+    return name == "linearGradient" || name == "radialGradient" || name == "stop";
+}
+
+// Every start element the rasteriser acts on, in order. End tags, comments and declarations are
+// passed over, and so is everything but gradients inside <defs> (an <svg> there too).
+std::vector<Element> StartElements(std::string_view source) {
+    source = source.substr(0, source.find('\0'));  // it reads the text up to its first NUL
+    std::vector<Element> elements;
+    bool inDefs = false;
+    for (std::size_t open = source.find('<'); open != std::string_view::npos;) {
+        const std::size_t close = source.find('>', open + 1);
+        if (close == std::string_view::npos) break;  // an element never closed is never read
+        std::string_view inside = source.substr(open + 1, close - open - 1);
+        open = source.find('<', close + 1);
+        inside.remove_prefix(std::min(inside.find_first_not_of(kSpaces), inside.size()));
+        const bool endTag = !inside.empty() && inside.front() == '/';
+        if (endTag) inside.remove_prefix(1);
+        if (inside.empty() || inside.front() == '?' || inside.front() == '!') continue;
+        const std::size_t nameEnd = std::min(inside.find_first_of(kSpaces), inside.size());
+        Element element{inside.substr(0, nameEnd), {}};
+        if (!endTag) ReadAttributes(inside.substr(std::min(nameEnd + 1, inside.size())), element);
+        const bool ends = endTag || element.closesItself;
+        const bool isDefs = element.name == "defs";
+        if (!endTag && (!inDefs || IsGradient(element.name))) {
+            inDefs = inDefs || isDefs;
+            elements.push_back(std::move(element));
+        }
+        if (ends && isDefs) inDefs = false;
+    }
+    return elements;
+}
+
+// The rasteriser reads numbers as floats: one past a float is infinite there.
+bool FitsAFloat(double value) {
+    return std::isfinite(value) && std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
+// A size the rasteriser reads as above 0: one below the smallest float is 0 there.
+bool PositiveFloat(double value) {
+    return FitsAFloat(value) && value >= static_cast<double>(std::numeric_limits<float>::min());
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A number written as the rasteriser reads one, at the start of `text`: a sign, digits, a
+// fraction, an exponent; `rest` gets what follows. It copies at most 63 characters of a
+// number, so a longer one is refused rather than read otherwise.
+std::optional<double> NumberAt(std::string_view text, std::string_view& rest) {
+    std::size_t at = 0;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
+    std::size_t digits = 0;
+    for (; at < text.size() && IsDigit(text[at]); ++at) ++digits;
+    if (at < text.size() && text[at] == '.')
+        for (++at; at < text.size() && IsDigit(text[at]); ++at) ++digits;
+    if (digits == 0) return std::nullopt;
+    if (at + 1 < text.size() && (text[at] == 'e' || text[at] == 'E') && text[at + 1] != 'm' && text[at + 1] != 'x') {
+        std::size_t exponent = at + 1;
+        if (exponent < text.size() && (text[exponent] == '-' || text[exponent] == '+')) ++exponent;
+        if (exponent >= text.size() || !IsDigit(text[exponent])) return std::nullopt;
+        for (at = exponent; at < text.size() && IsDigit(text[at]); ++at) {}
+    }
+    if (at > 63) return std::nullopt;
+    rest = text.substr(at);
+    return std::strtod(std::string(text.substr(0, at)).c_str(), nullptr);
 }
 
 // Pixels per unit, as the rasteriser counts them at 96 dots an inch.
@@ -66,29 +144,13 @@ std::optional<double> PixelsPer(std::string_view unit) {
     return std::nullopt;
 }
 
-// The rasteriser reads numbers as floats: one past a float is infinite there.
-bool FitsAFloat(double value) {
-    return std::isfinite(value) && std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max());
-}
-
-// A positive number that fits a float, at the start of `text` (after spaces); `rest` gets what follows.
-std::optional<double> PositiveNumber(std::string_view text, std::string_view& rest) {
-    const std::string copy(text);
-    const char* start = copy.c_str();
-    char* end = nullptr;
-    const double value = std::strtod(start, &end);
-    if (end == start || !FitsAFloat(value) || !(value > 0.0)) return std::nullopt;
-    rest = text.substr(static_cast<std::size_t>(end - start));
-    return value;
-}
-
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 // A root width or height in pixels; else `problem` says why not.
 std::optional<double> RootLength(std::string_view name, std::string_view value, std::string& problem) {
     std::string_view unit;
-    const std::optional<double> number = PositiveNumber(value, unit);
-    if (!number) {
+    const std::optional<double> number = NumberAt(value, unit);
+    if (!number || !PositiveFloat(*number)) {
         problem = "its <svg> " + std::string(name) + " " + Quoted(value) + " is not a positive, finite size";
         return std::nullopt;
     }
@@ -101,67 +163,101 @@ std::optional<double> RootLength(std::string_view name, std::string_view value, 
     return *number * *pixels;
 }
 
-// The viewBox's width and height; else `problem` says why not.
+// The viewBox's width and height: four numbers apart by spaces, commas or '%'; else `problem`
+// says why not.
 std::optional<SvgFacts> ViewBoxSize(std::string_view value, std::string& problem) {
-    const std::string copy(value);
     double box[4] = {0, 0, 0, 0};
-    const bool read =
-        std::sscanf(copy.c_str(), "%lf%*[ ,]%lf%*[ ,]%lf%*[ ,]%lf", &box[0], &box[1], &box[2], &box[3]) == 4;
-    const bool finite = std::all_of(std::begin(box), std::end(box), FitsAFloat);
-    if (!read || !finite || !(box[2] > 0.0) || !(box[3] > 0.0)) {
+    std::string_view rest = value;
+    bool read = true;
+    for (int i = 0; i < 4 && read; ++i) {
+        if (i > 0) {
+            const std::size_t next = std::min(rest.find_first_not_of(" \t\n\v\f\r,%"), rest.size());
+            read = next > 0;
+            rest.remove_prefix(next);
+        }
+        const std::optional<double> number = read ? NumberAt(rest, rest) : std::nullopt;
+        read = number && FitsAFloat(*number);
+        if (read) box[i] = *number;
+    }
+    if (!read || !rest.empty() || !PositiveFloat(box[2]) || !PositiveFloat(box[3])) {
         problem = "its <svg> viewBox " + Quoted(value) + " is not four finite numbers with a positive size";
         return std::nullopt;
     }
     return SvgFacts{box[2], box[3]};
 }
 
-std::string DeclaredSizeProblem(std::string_view source, SvgFacts& size) {
-    const std::string_view tag = RootTag(source);
-    const auto width = Attribute(tag, "width");
-    const auto height = Attribute(tag, "height");
-    const auto viewBox = Attribute(tag, "viewBox");
-    if (!viewBox && !(width && height)) return "its root <svg> needs a viewBox or a width and a height";
+// The root's width, height and viewBox, each given once; else `problem` says why not.
+struct RootSize {
+    std::optional<std::string_view> width;
+    std::optional<std::string_view> height;
+    std::optional<std::string_view> viewBox;
+};
+
+std::optional<RootSize> RootSizeOf(const std::vector<Element>& elements, std::string& problem) {
+    const auto roots =
+        std::count_if(elements.begin(), elements.end(), [](const Element& e) { return e.name == "svg"; });
+    if (roots != 1) {
+        problem = roots == 0 ? "it has no <svg> element"
+                             : "it has " + std::to_string(roots) + " <svg> elements, where a picture has one";
+        return std::nullopt;
+    }
+    const Element& root =
+        *std::find_if(elements.begin(), elements.end(), [](const Element& e) { return e.name == "svg"; });
+    RootSize size;
+    for (const Attribute& attribute : root.attributes)
+        for (auto [name, field] :
+             {std::pair{"width", &size.width}, std::pair{"height", &size.height}, std::pair{"viewBox", &size.viewBox}})
+            if (attribute.name == name) {
+                if (*field) {
+                    problem = "its <svg> gives its " + std::string(name) + " twice";
+                    return std::nullopt;
+                }
+                *field = attribute.value;
+            }
+    return size;
+}
+
+std::string DeclaredSizeProblem(const std::vector<Element>& elements, SvgFacts& size) {
     std::string problem;
+    const std::optional<RootSize> root = RootSizeOf(elements, problem);
+    if (!root) return problem;
+    if (!root->viewBox && !(root->width && root->height))
+        return "its root <svg> needs a viewBox or a width and a height";
     std::optional<SvgFacts> box;
-    if (viewBox && !(box = ViewBoxSize(*viewBox, problem))) return problem;
+    if (root->viewBox && !(box = ViewBoxSize(*root->viewBox, problem))) return problem;
     std::optional<double> pixelsWide;
     std::optional<double> pixelsHigh;
-    if (width && !(pixelsWide = RootLength("width", *width, problem))) return problem;
-    if (height && !(pixelsHigh = RootLength("height", *height, problem))) return problem;
-    // A side left out follows the viewBox's aspect.
-    size.width = pixelsWide ? *pixelsWide : pixelsHigh ? *pixelsHigh * box->width / box->height : box->width;
-    size.height = pixelsHigh ? *pixelsHigh : pixelsWide ? *pixelsWide * box->height / box->width : box->height;
+    if (root->width && !(pixelsWide = RootLength("width", *root->width, problem))) return problem;
+    if (root->height && !(pixelsHigh = RootLength("height", *root->height, problem))) return problem;
+    // A side left out is the viewBox's, as the rasteriser takes it.
+    size.width = pixelsWide ? *pixelsWide : box->width;
+    size.height = pixelsHigh ? *pixelsHigh : box->height;
+    // The picture is drawn at its aspect, a float too.
+    if (!PositiveFloat(size.width / size.height) || !PositiveFloat(size.height / size.width)) {
+        char declared[64];
+        std::snprintf(declared, sizeof declared, "%g x %g", size.width, size.height);
+        return "its <svg> size " + std::string(declared) + " has no aspect a picture can be drawn at";
+    }
     return {};
 }
 
-bool EndsTagName(char c) { return std::isspace(static_cast<unsigned char>(c)) || c == '/' || c == '>'; }
-
 // Elements the rasteriser draws as shapes of their own.
-std::size_t CountShapes(std::string_view source) {
+bool IsShape(std::string_view name) {
     static constexpr std::array<std::string_view, 7> kShapes{"path", "rect",     "circle", "ellipse",
                                                              "line", "polyline", "polygon"};
-    std::size_t shapes = 0;
-    for (std::size_t at = source.find('<'); at != std::string_view::npos; at = source.find('<', at + 1))
-        for (std::string_view shape : kShapes) {
-            const std::size_t end = at + 1 + shape.size();
-            if (end < source.size() && source.substr(at + 1, shape.size()) == shape && EndsTagName(source[end])) {
-                ++shapes;
-                break;
-            }
-        }
-    return shapes;
+    return std::find(kShapes.begin(), kShapes.end(), name) != kShapes.end();
 }
 
-// Command letters in every path's "d"; no number holds one of them (an exponent is an 'e').
-std::size_t CountPathCommands(std::string_view source) {
+// Command letters in a path's "d"; no number holds one of them (an exponent is an 'e').
+std::size_t CommandsOf(const Element& path) {
     static constexpr std::string_view kCommands = "MmLlHhVvCcSsQqTtAaZz";
     std::size_t commands = 0;
-    std::size_t at = 0;
-    while (const auto data = AttributeAt(source, "d", at)) {
-        commands += static_cast<std::size_t>(std::count_if(
-            data->begin(), data->end(), [](char c) { return kCommands.find(c) != std::string_view::npos; }));
-        at += data->size() + 1;
-    }
+    for (const Attribute& attribute : path.attributes)
+        if (attribute.name == "d")
+            commands +=
+                static_cast<std::size_t>(std::count_if(attribute.value.begin(), attribute.value.end(), [](char c) {
+                    return kCommands.find(c) != std::string_view::npos;
+                }));
     return commands;
 }
 
@@ -185,14 +281,19 @@ std::string SvgSourceProblem(std::string_view source, SvgFacts& facts, const Pic
     if (source.size() > limits.bytes)
         return "it is " + std::to_string(source.size()) + " bytes, more than the " + std::to_string(limits.bytes) +
                " a picture may be";
-    facts.shapes = CountShapes(source);
+    const std::vector<Element> elements = StartElements(source);
+    facts.shapes = static_cast<std::size_t>(
+        std::count_if(elements.begin(), elements.end(), [](const Element& e) { return IsShape(e.name); }));
     if (facts.shapes > limits.shapes)
         return "it has " + std::to_string(facts.shapes) + " shapes, more than the " + std::to_string(limits.shapes) +
                " a picture may have";
-    if (const std::size_t commands = CountPathCommands(source); commands > limits.pathCommands)
+    std::size_t commands = 0;
+    for (const Element& element : elements)
+        if (element.name == "path") commands += CommandsOf(element);
+    if (commands > limits.pathCommands)
         return "its paths have " + std::to_string(commands) + " commands, more than the " +
                std::to_string(limits.pathCommands) + " a picture may have";
-    return DeclaredSizeProblem(source, facts);
+    return DeclaredSizeProblem(elements, facts);
 }
 
 std::string RasterSizeProblem(const SvgFacts& picture, double width, double height, const PictureLimits& limits) {
@@ -214,19 +315,24 @@ std::string RasterSizeProblem(const SvgFacts& picture, double width, double heig
 }
 
 std::optional<float> SvgDeclaredAspect(std::string_view source) {
-    const std::string_view tag = RootTag(source);
-    const auto width = Attribute(tag, "width");
-    const auto height = Attribute(tag, "height");
-    if (width && height) {
-        const auto wide = PlainLength(*width);
-        const auto high = PlainLength(*height);
-        if (wide && high) return *wide / *high;
-        return std::nullopt;
-    }
-    if (width || height) return std::nullopt;
     std::string unused;
-    const auto box = Attribute(tag, "viewBox");
-    const auto size = box ? ViewBoxSize(*box, unused) : std::nullopt;
+    const std::optional<RootSize> root = RootSizeOf(StartElements(source), unused);
+    if (!root) return std::nullopt;
+    // Plain lengths only: a unit's own rounding is left to the rasteriser.
+    const auto plain = [](std::string_view value) -> std::optional<double> {
+        std::string_view unit;
+        const auto number = NumberAt(value, unit);
+        if (!number || !PositiveFloat(*number) || (!unit.empty() && unit != "px")) return std::nullopt;
+        return number;
+    };
+    if (root->width && root->height) {
+        const auto wide = plain(*root->width);
+        const auto high = plain(*root->height);
+        if (!wide || !high) return std::nullopt;
+        return static_cast<float>(*wide / *high);
+    }
+    if (root->width || root->height || !root->viewBox) return std::nullopt;
+    const auto size = ViewBoxSize(*root->viewBox, unused);
     if (!size) return std::nullopt;
     return static_cast<float>(size->width / size->height);
 }
