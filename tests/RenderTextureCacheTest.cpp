@@ -242,6 +242,10 @@ std::vector<CostlyPicture> CostlyPictures() {
         {"many shapes over a large raster",
          Svg(R"(width="10" height="10")", Repeated(R"(<path d="M0 0 L10 0 L10 10 Z"/>)", 1000)),
          "1000 shapes over a raster of 4096 x 4096 pixels, more than the 2000000000 shape pixels a picture may take"},
+        {"a coordinate past a float", Svg(R"(width="10" height="10")", R"(<path d="M795,01e395,0 L1,1 Z"/>)"),
+         "its <path> d holds 01e395, past the 1000000 a picture's numbers may reach"},
+        {"a huge stroke", Svg(R"(width="10" height="10")", R"(<rect width="1" height="1" style="stroke-width:5e6"/>)"),
+         "its <rect> style holds 5e6, past the 1000000 a picture's numbers may reach"},
         {"a huge raster at the height asked", Svg(R"(width="100000" height="1")"),
          "a raster of 6400000 x 64 pixels, more than the 16777216 a picture may have"},
         {"a huge raster at its own size", Svg(R"(width="10000in" height="10000in")"),
@@ -306,6 +310,7 @@ TEST(PictureLimitsTest, TheShippedPicturesAreWellWithinThem) {
     tenth.pathCommands /= 10;
     tenth.pixels /= 10;
     tenth.shapePixels /= 10;
+    tenth.largestNumber /= 10;
     std::size_t pictures = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(ShippedContent() / "sprites")) {
         if (entry.path().extension() != ".svg") continue;

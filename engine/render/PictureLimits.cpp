@@ -261,6 +261,39 @@ std::size_t CommandsOf(const Element& path) {
     return commands;
 }
 
+// Attributes that name things rather than draw them: "#1e999a" or "a1e5" holds no number.
+bool IsName(std::string_view attribute) {
+    return attribute == "id" || attribute == "class" || attribute == "href" || attribute == "xlink:href" ||
+           attribute.starts_with("xmlns");
+}
+
+// The first number in `value` past `largest` either way (or too long to be read as written), or
+// nothing. Colours and references ("#1e999a", "url(#a1)") are passed over.
+std::optional<std::string_view> NumberPast(std::string_view value, double largest) {
+    for (std::size_t at = 0; at < value.size();) {
+        if (value[at] == '#') {
+            while (at < value.size() && (std::isalnum(static_cast<unsigned char>(value[at])) || value[at] == '#' ||
+                                         value[at] == '_' || value[at] == '-'))
+                ++at;
+            continue;
+        }
+        std::string_view rest;
+        const std::optional<double> number = NumberAt(value.substr(at), rest);
+        const std::size_t length = value.size() - at - rest.size();
+        if (!number) {
+            // A run of digits too long to read is as bad as a huge one.
+            std::size_t digits = at;
+            while (digits < value.size() && (IsDigit(value[digits]) || value[digits] == '.')) ++digits;
+            if (digits - at > 63) return value.substr(at, digits - at);
+            ++at;
+            continue;
+        }
+        if (!(std::fabs(*number) <= largest)) return value.substr(at, length);
+        at += std::max<std::size_t>(length, 1);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string ReadPictureFile(const std::filesystem::path& file, std::string& source, const PictureLimits& limits) {
@@ -293,7 +326,18 @@ std::string SvgSourceProblem(std::string_view source, SvgFacts& facts, const Pic
     if (commands > limits.pathCommands)
         return "its paths have " + std::to_string(commands) + " commands, more than the " +
                std::to_string(limits.pathCommands) + " a picture may have";
-    return DeclaredSizeProblem(elements, facts);
+    if (std::string problem = DeclaredSizeProblem(elements, facts); !problem.empty()) return problem;
+    for (const Element& element : elements)
+        for (const Attribute& attribute : element.attributes)
+            if (!IsName(attribute.name))
+                if (const auto number = NumberPast(attribute.value, limits.largestNumber)) {
+                    char largest[32];
+                    std::snprintf(largest, sizeof largest, "%.0f", limits.largestNumber);
+                    return "its <" + std::string(element.name) + "> " + std::string(attribute.name) + " holds " +
+                           std::string(number->substr(0, 40)) + ", past the " + largest +
+                           " a picture's numbers may reach";
+                }
+    return {};
 }
 
 std::string RasterSizeProblem(const SvgFacts& picture, double width, double height, const PictureLimits& limits) {

@@ -22,6 +22,9 @@ struct PictureLimits {
     /// Shapes times raster pixels, as if every shape covered the whole picture: a few seconds
     /// at the most.
     double shapePixels = 2e9;
+    /// The largest number, either way, in what the picture draws: the rasteriser crashes on a
+    /// coordinate past a float. The game's own reach 1,287.
+    double largestNumber = 1e6;
 };
 
 /// What an SVG's text says of its cost: the size its root tag gives it, in pixels, and its shapes.
@@ -35,8 +38,8 @@ struct SvgFacts {
 /// before reading it. Empty when read; else why not, for "(<problem>)" in a load message.
 std::string ReadPictureFile(const std::filesystem::path& file, std::string& source, const PictureLimits& limits = {});
 
-/// Checks an SVG's text before it is handed to the rasteriser: its size in bytes, its shapes
-/// and path commands within `limits`, and a root <svg> that gives a viewBox or a width and a
+/// Checks an SVG's text before it is handed to the rasteriser: its size in bytes, its shapes,
+/// path commands and every number it draws with within `limits`, and a root <svg> that gives a viewBox or a width and a
 /// height, every number of them positive and within a float (0, a negative, NaN or infinity is
 /// refused)
 /// and every length in px, pt, pc, mm, cm or in. Empty when it passes, with `size` set to the
