@@ -9,12 +9,14 @@
 
 namespace {
 
-std::filesystem::path SoundsFolder() { return testing_support::ShippedContent() / "sounds"; }
+engine::SoundLibrary ShippedSounds() {
+    return engine::SoundLibrary::LoadFolder(engine::ContentFolder(testing_support::ShippedContent()), "sounds");
+}
 
 // Every effect is rendered at startup on a phone, so the whole set should take well under
 // 100 ms here; each render is reported on its own to show which effect costs most.
 void BM_RenderShippedSound(benchmark::State& state, const std::string& name) {
-    const engine::SoundLibrary library = engine::SoundLibrary::LoadFolder(SoundsFolder());
+    const engine::SoundLibrary library = ShippedSounds();
     const engine::SoundRecipe& recipe = *library.Recipe(name);
     const engine::Synthesizer synth;
     for (auto _ : state) benchmark::DoNotOptimize(synth.Render(recipe));
@@ -23,7 +25,7 @@ void BM_RenderShippedSound(benchmark::State& state, const std::string& name) {
 }
 
 const bool kRegistered = [] {
-    for (const std::string& name : engine::SoundLibrary::LoadFolder(SoundsFolder()).Names()) {
+    for (const std::string& name : ShippedSounds().Names()) {
         benchmark::RegisterBenchmark(("BM_RenderShippedSound/" + name).c_str(), BM_RenderShippedSound, name)
             ->Unit(benchmark::kMillisecond);
     }
@@ -33,7 +35,7 @@ const bool kRegistered = [] {
 // The full startup cost: read and check every recipe, then render every clip.
 void BM_LoadAndRenderAllShippedSounds(benchmark::State& state) {
     for (auto _ : state) {
-        const engine::SoundLibrary library = engine::SoundLibrary::LoadFolder(SoundsFolder());
+        const engine::SoundLibrary library = ShippedSounds();
         for (const std::string& name : library.Names()) benchmark::DoNotOptimize(library.Clip(name));
     }
 }

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -47,37 +46,21 @@ inline const std::filesystem::path& ScratchFolder() {
     return folder.Path();
 }
 
-/// A content folder of this process's own that links to every entry of the game's content
-/// folder, except the folders in `ownFolders`: those are real folders holding links to the
-/// game's files, so that a target can add a file of its own beside them. Returns its path.
-inline std::filesystem::path MirrorContent(std::initializer_list<std::string_view> ownFolders) {
+/// A content folder of this process's own holding a copy of the game's content folder, so that
+/// a target can add or replace a file of its own in it. A copy, not links: the game refuses a
+/// content file that leads out of its folder. Returns its path.
+inline std::filesystem::path MirrorContent() {
     namespace fs = std::filesystem;
     const fs::path mirror = ScratchFolder() / "content";
     fs::remove_all(mirror);
-    fs::create_directories(mirror);
-    for (const auto& entry : fs::directory_iterator(ContentRoot())) {
-        const std::string name = entry.path().filename().string();
-        bool own = false;
-        for (std::string_view folder : ownFolders) own = own || folder == name;
-        if (!own) {
-            fs::create_directory_symlink(entry.path(), mirror / name);
-            continue;
-        }
-        fs::create_directories(mirror / name);
-        for (const auto& inside : fs::directory_iterator(entry.path())) {
-            if (inside.is_directory())
-                fs::create_directory_symlink(inside.path(), mirror / name / inside.path().filename());
-            else
-                fs::create_symlink(inside.path(), mirror / name / inside.path().filename());
-        }
-    }
+    fs::copy(ContentRoot(), mirror, fs::copy_options::recursive);
     return mirror;
 }
 
 /// Writes `bytes` to `file`, replacing what was there.
 inline void WriteFile(const std::filesystem::path& file, const std::uint8_t* bytes, std::size_t size) {
     std::filesystem::create_directories(file.parent_path());
-    // A link into the game's content folder is replaced, never written through.
+    // A link is replaced, never written through.
     std::filesystem::remove(file);
     std::ofstream(file, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(size));

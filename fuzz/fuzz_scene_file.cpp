@@ -21,7 +21,7 @@ std::unique_ptr<engine::JsonSceneSource> source;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_support::QuietLog();
     registry = game::MakeGameRegistry();
-    root = fuzz_support::MirrorContent({"scenes"});
+    root = fuzz_support::MirrorContent();
     // One source for the whole run: the game's templates are read once and shared, as in a game.
     source = std::make_unique<engine::JsonSceneSource>(root, *registry);
     return 0;

@@ -36,7 +36,7 @@ void WriteBuildList() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_support::QuietLog();
-    root = fuzz_support::MirrorContent({"scenes"});
+    root = fuzz_support::MirrorContent();
     WriteBuildList();
     game::Options options;
     options.headless = true;

@@ -20,7 +20,7 @@ std::unique_ptr<engine::ComponentRegistry> registry;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz_support::QuietLog();
     registry = game::MakeGameRegistry();
-    root = fuzz_support::MirrorContent({"templates"});
+    root = fuzz_support::MirrorContent();
     return 0;
 }
 

@@ -161,7 +161,7 @@ void Game::SetupOrThrow(const Options& options) {
     ui_->Focus().SetBindings(DesktopKeys::FocusBindings());
     ui_->Focus().SetRingStyle(FocusRing());
     ui_->Focus().SetAllowed([this] { return DesktopKeys::FocusAllowed(*engine_); });
-    audio_ = std::make_unique<engine::AudioSystem>(*engine_, contentRoot_ / "sounds", headless_);
+    audio_ = std::make_unique<engine::AudioSystem>(*engine_, engine::ContentFolder(contentRoot_), "sounds", headless_);
     JoinEngine();
 }
 

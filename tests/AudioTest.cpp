@@ -301,7 +301,8 @@ TEST_F(MixerBackend, TheSoundServiceFallsBackToSilenceWithOneLineWhenNoDeviceOpe
     engine::LogCapture log;
     engine::Engine engine;
     {
-        engine::AudioSystem audio(engine, testing_support::ShippedContent() / "sounds", /*silent=*/false);
+        engine::AudioSystem audio(engine, engine::ContentFolder(testing_support::ShippedContent()), "sounds",
+                                  /*silent=*/false);
         setenv("SDL_AUDIODRIVER", chosen.c_str(), 1);
         EXPECT_NE(audio.Silent(), nullptr) << "the game goes on without sound";
         EXPECT_EQ(engine.Find<engine::AudioBackend>(), &audio.Backend());

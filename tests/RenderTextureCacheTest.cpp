@@ -5,8 +5,11 @@
 #include <string>
 
 #include "engine/Log.h"
+#include "engine/render/PictureLimits.h"
 #include "engine/render/TextureCache.h"
+#include "engine/ui/FallbackTextures.h"
 #include "support/RenderScene.h"
+#include "support/ShippedContent.h"
 
 namespace {
 
@@ -206,6 +209,145 @@ TEST_F(TextureCacheTest, UnloadableFilesReadAsNullAndAreLoggedOnceEach) {
     EXPECT_TRUE(log.Contains("missing.png"));
     EXPECT_TRUE(log.Contains("empty.svg"));
     EXPECT_TRUE(log.Contains("garbage.svg"));
+}
+
+std::string Svg(const std::string& rootAttributes, const std::string& body = "<rect width=\"1\" height=\"1\"/>") {
+    return R"(<svg xmlns="http://www.w3.org/2000/svg" )" + rootAttributes + ">" + body + "</svg>";
+}
+
+std::string Repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+}
+
+// Pictures SDL_image would take minutes over, or whose size it reads as 0 or infinity (and
+// then leaks its parse): each is refused before it gets there.
+struct CostlyPicture {
+    const char* what;
+    std::string svg;
+    std::string reason;
+};
+
+std::vector<CostlyPicture> CostlyPictures() {
+    const std::string padded = Svg(R"(width="10" height="10")", "<!--" + std::string(300'000, '.') + "-->");
+    return {
+        {"too many shapes", Svg(R"(width="10" height="10")", Repeated(R"(<rect width="1" height="1"/>)", 2001)),
+         "it has 2001 shapes, more than the 2000 a picture may have"},
+        {"too many path commands",
+         Svg(R"(width="10" height="10")", "<path d=\"M0 0" + Repeated(" L1 1", 20'000) + "\"/>"),
+         "its paths have 20001 commands, more than the 20000 a picture may have"},
+        {"too many bytes", padded,
+         "it is " + std::to_string(padded.size()) + " bytes, more than the 262144 a picture may be"},
+        {"many shapes over a large raster",
+         Svg(R"(width="10" height="10")", Repeated(R"(<path d="M0 0 L10 0 L10 10 Z"/>)", 1000)),
+         "1000 shapes over a raster of 4096 x 4096 pixels, more than the 2000000000 shape pixels a picture may take"},
+        {"a coordinate past a float", Svg(R"(width="10" height="10")", R"(<path d="M795,01e395,0 L1,1 Z"/>)"),
+         "its <path> d holds 01e395, past the 1000000 a picture's numbers may reach"},
+        {"a huge stroke", Svg(R"(width="10" height="10")", R"(<rect width="1" height="1" style="stroke-width:5e6"/>)"),
+         "its <rect> style holds 5e6, past the 1000000 a picture's numbers may reach"},
+        {"a huge raster at the height asked", Svg(R"(width="100000" height="1")"),
+         "a raster of 6400000 x 64 pixels, more than the 16777216 a picture may have"},
+        {"a huge raster at its own size", Svg(R"(width="10000in" height="10000in")"),
+         "a raster of 960000 x 960000 pixels, more than the 16777216 a picture may have"},
+        {"a zero width", Svg(R"(width="0" height="10")"), R"(its <svg> width "0" is not a positive, finite size)"},
+        {"a width past a double", Svg(R"(width="1e999" height="10")"),
+         R"(its <svg> width "1e999" is not a positive, finite size)"},
+        {"a width past a float", Svg(R"(width="1e39" height="10")"),
+         R"(its <svg> width "1e39" is not a positive, finite size)"},
+        {"an infinite height", Svg(R"(width="10" height="inf")"),
+         R"(its <svg> height "inf" is not a positive, finite size)"},
+        {"a width that is no number", Svg(R"(width="nan" height="10")"),
+         R"(its <svg> width "nan" is not a positive, finite size)"},
+        {"a negative width", Svg(R"(width="-10" height="10")"),
+         R"(its <svg> width "-10" is not a positive, finite size)"},
+        {"a height too small for a float", Svg(R"(viewBox="0 5 1 611e-300")"),
+         R"(its <svg> viewBox "0 5 1 611e-300" is not four finite numbers with a positive size)"},
+        {"an aspect past a float", Svg(R"(width="1e30" height="1e-30")"),
+         "its <svg> size 1e+30 x 1e-30 has no aspect a picture can be drawn at"},
+        {"a viewBox of no width", Svg(R"(viewBox="0 0 0 10")"),
+         R"(its <svg> viewBox "0 0 0 10" is not four finite numbers with a positive size)"},
+        {"an infinite viewBox", Svg(R"(viewBox="0 0 1e999 10")"),
+         R"(its <svg> viewBox "0 0 1e999 10" is not four finite numbers with a positive size)"},
+        // Written so that SDL_image's reader reads another size than a plain reading would.
+        {"a root element that is not svg to the rasteriser",
+         R"(<svg*mn viewBox="0 0 10 10"><rect width="1" height="1"/></svg>)", "it has no <svg> element"},
+        {"an svg element inside an unclosed defs",
+         R"(<defs><svg width="10" height="10"><rect width="1" height="1"/></svg>)", "it has no <svg> element"},
+        {"a second svg element", Svg(R"(width="10" height="10")", R"(<svg width="0" height="0"/>)"),
+         "it has 2 <svg> elements, where a picture has one"},
+        {"a width given twice", Svg(R"(width="10" height="10" width="0")"), "its <svg> gives its width twice"},
+        {"a width after a space", Svg(R"(width=" 10" height="10")"),
+         R"(its <svg> width " 10" is not a positive, finite size)"},
+        {"a width in hexadecimal", Svg(R"(width="0x10" height="10")"),
+         R"(its <svg> width "0x10" is not a positive, finite size)"},
+        {"a size relative to a page", Svg(R"(width="100%" height="100%")"),
+         R"(its <svg> width "100%" is not a length in px, pt, pc, mm, cm or in)"},
+    };
+}
+
+TEST_F(TextureCacheTest, PicturesPastWhatTheyMayCostToRasteriseDrawAsNothing) {
+    int n = 0;
+    for (const CostlyPicture& picture : CostlyPictures()) {
+        SCOPED_TRACE(picture.what);
+        const std::string file = "costly" + std::to_string(n++) + ".svg";
+        content.WriteText(file, picture.svg);
+        engine::LogCapture log;
+        EXPECT_EQ(textures.GetTexture(file, 4096, 64), nullptr);
+        EXPECT_EQ(textures.GetRaster(file, 64, 64, SDL_FLIP_NONE), nullptr);
+        EXPECT_FLOAT_EQ(textures.AspectRatio(file), 1.0f);
+        EXPECT_EQ(log.Lines(), std::vector<std::string>{"sprite " + file + " cannot be loaded (" + picture.reason +
+                                                        "); it draws as nothing"});
+    }
+    EXPECT_EQ(textures.RastersMade(), 0u);
+}
+
+TEST(PictureLimitsTest, TheShippedPicturesAreWellWithinThem) {
+    // A tenth of each limit: a picture that grows past it is worth a look before it reaches one.
+    engine::PictureLimits tenth;
+    tenth.bytes /= 10;
+    tenth.shapes /= 10;
+    tenth.pathCommands /= 10;
+    tenth.pixels /= 10;
+    tenth.shapePixels /= 10;
+    tenth.largestNumber /= 10;
+    std::size_t pictures = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(ShippedContent() / "sprites")) {
+        if (entry.path().extension() != ".svg") continue;
+        std::string source;
+        ASSERT_EQ(engine::ReadPictureFile(entry.path(), source, tenth), "") << entry.path();
+        engine::SvgFacts size;
+        EXPECT_EQ(engine::SvgSourceProblem(source, size, tenth), "") << entry.path();
+        EXPECT_EQ(engine::RasterSizeProblem(size, size.width, size.height, tenth), "") << entry.path();
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 100u) << "the sprites folder was not found";
+}
+
+// The UI's own loader, used where the renderer provides no cache, holds pictures to the same.
+TEST(FallbackTexturesTest, PicturesPastWhatTheyMayCostAreRefusedBeforeRasterising) {
+    TempContent content;
+    content.WriteText("zero.svg", Svg(R"(width="0" height="10")"));
+    content.WriteText("fine.svg", Svg(R"(width="10" height="10")"));
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* drawer = SDL_CreateSoftwareRenderer(target);
+    ASSERT_NE(drawer, nullptr) << SDL_GetError();
+    {
+        engine::FallbackTextures textures(content.Root());
+        textures.SetRenderer(drawer);
+        engine::LogCapture log;
+        EXPECT_FLOAT_EQ(textures.AspectRatio("zero.svg"), 1.0f);
+        EXPECT_EQ(textures.GetTexture("zero.svg", 64, 64), nullptr);
+        EXPECT_NE(textures.GetTexture("fine.svg", 64, 64), nullptr);
+        EXPECT_EQ(textures.GetTexture("fine.svg", 8192, 8192), nullptr) << "the same picture at a size past the limit";
+        EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                                   "UI image: cannot load " + content.Display("zero.svg") +
+                                       R"(: its <svg> width "0" is not a positive, finite size)",
+                                   "UI image: cannot load " + content.Display("fine.svg") +
+                                       ": a raster of 8192 x 8192 pixels, more than the 16777216 a picture may have"}));
+    }
+    SDL_DestroyRenderer(drawer);
+    SDL_FreeSurface(target);
 }
 
 TEST_F(TextureCacheTest, ClearForgetsTexturesAndFailures) {

@@ -51,6 +51,7 @@ std::vector<ErrorCase> Cases() {
     static const std::string noBase = SwimmerScene(R"("Target": "A")");
     static const std::string badItem = SwimmerScene(R"("Waypoints": ["A", "Gone"])");
     static const std::string noTemplate = SwimmerScene(R"("Bubble": "Ghost")");
+    static const std::string templateOutside = SwimmerScene(R"("Bubble": "../scenes/bad")");
     static const std::string badTemplate = SwimmerScene(R"("Bubble": "Bad")");
     static const std::string noAsset = SwimmerScene(R"("Look": "sprites/none.svg")");
     static const std::string wrongAsset = SwimmerScene(R"("Look": "sprites/notes.txt")");
@@ -146,6 +147,13 @@ std::vector<ErrorCase> Cases() {
         {"nesting too deep to walk", tooDeep.c_str(), at + "not valid JSON: nested deeper than 100 levels"},
         {"missing template copy", R"({"format": 1, "entities": [{"name": "A", "children": [{"template": "Ghost"}]}]})",
          at + "entity \"A/#0\", field \"template\": no template \"Ghost\" (no file {dir}/templates/Ghost.json)"},
+        // The name is no file that was looked for: it is refused before any.
+        {"template copy named out of the templates folder",
+         R"({"format": 1, "entities": [{"name": "A", "children": [{"template": "../scenes/bad"}]}]})",
+         at + "entity \"A/#0\", field \"template\": the template name \"../scenes/bad\" is not a path inside the "
+              "templates folder"},
+        {"template setting named out of the templates folder", templateOutside.c_str(),
+         onB + "\"Bubble\": the template name \"../scenes/bad\" is not a path inside the templates folder"},
         {"template copy with components", R"({"format": 1, "entities": [{"template": "Loop", "components": []}]})",
          at + "entity \"#0\" (a template copy): unknown key \"components\""},
         {"template containing a copy of itself",

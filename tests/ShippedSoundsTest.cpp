@@ -21,7 +21,8 @@ using engine::SoundLibrary;
 constexpr int kRate = SoundClip::kSampleRate;
 
 const SoundLibrary& Shipped() {
-    static const SoundLibrary library = SoundLibrary::LoadFolder(testing_support::ShippedContent() / "sounds");
+    static const SoundLibrary library =
+        SoundLibrary::LoadFolder(engine::ContentFolder(testing_support::ShippedContent()), "sounds");
     return library;
 }
 

@@ -26,15 +26,17 @@ class ScratchFolder {
 public:
     explicit ScratchFolder(const std::string& name) : path_(std::filesystem::temp_directory_path() / name) {
         std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
+        std::filesystem::create_directories(path_ / "sounds");
     }
     ~ScratchFolder() { std::filesystem::remove_all(path_); }
 
+    // A file of the sound folder.
     std::filesystem::path Write(const std::string& file, const std::string& text) const {
-        std::ofstream(path_ / file) << text;
-        return path_ / file;
+        std::ofstream(path_ / "sounds" / file) << text;
+        return path_ / "sounds" / file;
     }
     const std::filesystem::path& Path() const { return path_; }
+    SoundLibrary Load() const { return SoundLibrary::LoadFolder(engine::ContentFolder(path_), "sounds"); }
 
 private:
     std::filesystem::path path_;
@@ -47,7 +49,7 @@ TEST(SoundLibrary, NamesClipsAfterTheirFilesAndIgnoresOtherFiles) {
     folder.Write("beep.json", kBeep);
     folder.Write("boop.json", kBeep);
     folder.Write("notes.txt", "not a recipe");
-    const SoundLibrary library = SoundLibrary::LoadFolder(folder.Path());
+    const SoundLibrary library = folder.Load();
     EXPECT_EQ(library.Names(), (std::vector<std::string>{"beep", "boop"}));
     EXPECT_TRUE(library.Contains("beep"));
     EXPECT_FALSE(library.Contains("notes"));
@@ -57,7 +59,7 @@ TEST(SoundLibrary, NamesClipsAfterTheirFilesAndIgnoresOtherFiles) {
 TEST(SoundLibrary, RendersEachClipOnceAndHandsOutTheSameOne) {
     const ScratchFolder folder("tiderun_library_cache");
     folder.Write("beep.json", kBeep);
-    const SoundLibrary library = SoundLibrary::LoadFolder(folder.Path());
+    const SoundLibrary library = folder.Load();
     const auto first = library.Clip("beep");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(library.Clip("beep"), first);
@@ -86,7 +88,7 @@ TEST(SoundLibrary, ClipsAskedForWhileAWorkerRendersThemAllAreTheOnesKept) {
 TEST(SoundLibrary, UnknownClipLogsTheKnownNames) {
     const ScratchFolder folder("tiderun_library_unknown");
     folder.Write("beep.json", kBeep);
-    const SoundLibrary library = SoundLibrary::LoadFolder(folder.Path());
+    const SoundLibrary library = folder.Load();
     engine::LogCapture log;
     EXPECT_EQ(library.Clip("bep"), nullptr);
     ASSERT_EQ(log.Lines().size(), 1u);
@@ -100,12 +102,13 @@ TEST(SoundLibrary, BadRecipeStopsTheLoadNamingFileAndField) {
     folder.Write("thud.json", R"({"version": 1, "voices": [{"wave": "sine", "frequency": 60,
                         "duration": 0.2, "envelope": {"release": -1}}]})");
     try {
-        SoundLibrary::LoadFolder(folder.Path());
+        folder.Load();
         ADD_FAILURE() << "the bad recipe was accepted";
     } catch (const engine::SoundRecipeError& error) {
         // The file as the folder and its name, not the machine's full path.
-        EXPECT_EQ(std::string(error.what()),
-                  "tiderun_library_bad/thud.json: voices[0].envelope.release: expected a number in [0, 10], got -1");
+        EXPECT_EQ(
+            std::string(error.what()),
+            "tiderun_library_bad/sounds/thud.json: voices[0].envelope.release: expected a number in [0, 10], got -1");
     }
 }
 
@@ -113,10 +116,10 @@ TEST(SoundLibrary, MissingFolderIsReportedByName) {
     const auto missing = std::filesystem::temp_directory_path() / "tiderun_no_such_sounds";
     std::filesystem::remove_all(missing);
     try {
-        SoundLibrary::LoadFolder(missing);
+        SoundLibrary::LoadFolder(engine::ContentFolder(missing), "sounds");
         ADD_FAILURE() << "a missing folder loaded";
     } catch (const engine::SoundRecipeError& error) {
-        EXPECT_THAT(error.what(), HasSubstr(missing.string() + ": cannot list the sound folder"));
+        EXPECT_THAT(error.what(), HasSubstr("tiderun_no_such_sounds/sounds: cannot list the sound folder"));
     }
 }
 

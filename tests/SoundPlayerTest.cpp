@@ -13,7 +13,7 @@ using Kind = engine::SilentAudioBackend::EventKind;
 
 struct SoundPlayerTest : ::testing::Test {
     engine::Engine engine;
-    engine::AudioSystem audio{engine, testing_support::ShippedContent() / "sounds", true};
+    engine::AudioSystem audio{engine, engine::ContentFolder(testing_support::ShippedContent()), "sounds", true};
     engine::Scene& scene = engine.Scenes().CreateScene("Test");
     engine::SoundPlayer& player = scene.CreateEntity("Speaker").AddComponent<engine::SoundPlayer>();
 

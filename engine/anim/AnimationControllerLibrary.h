@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "engine/anim/AnimationControllerData.h"
+#include "engine/settings/ContentRoot.h"
 
 namespace engine {
 
@@ -27,7 +28,7 @@ public:
     void Clear();
 
 private:
-    std::filesystem::path root_;
+    ContentFolder content_;
     std::mutex mutex_;
     std::unordered_map<std::string, std::shared_ptr<const AnimationControllerData>> loaded_;
 };

@@ -8,8 +8,8 @@
 
 namespace engine {
 
-AudioSystem::AudioSystem(Engine& engine, const std::filesystem::path& soundFolder, bool silent)
-    : engine_(engine), library_(SoundLibrary::LoadFolder(soundFolder)) {
+AudioSystem::AudioSystem(Engine& engine, const ContentFolder& content, std::string_view soundFolder, bool silent)
+    : engine_(engine), library_(SoundLibrary::LoadFolder(content, soundFolder)) {
     if (!silent) {
         std::string why;
         backend_ = MixerAudioBackend::Create(&why);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 #include "engine/Subsystem.h"
@@ -19,9 +20,9 @@ class Engine;
 /// from the start, so the first play of a sound does not stall its frame making it.
 class AudioSystem : public Subsystem {
 public:
-    /// Loads the recipes under `soundFolder` (throws SoundRecipeError on bad data) and opens the
-    /// back end; `silent` forces the silent one.
-    AudioSystem(Engine& engine, const std::filesystem::path& soundFolder, bool silent);
+    /// Loads the recipes in `soundFolder` of `content` (throws SoundRecipeError on bad data) and
+    /// opens the back end; `silent` forces the silent one.
+    AudioSystem(Engine& engine, const ContentFolder& content, std::string_view soundFolder, bool silent);
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;

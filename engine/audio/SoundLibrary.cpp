@@ -6,18 +6,24 @@
 
 namespace engine {
 
-SoundLibrary SoundLibrary::LoadFolder(const std::filesystem::path& folder, Synthesizer synthesizer) {
+SoundLibrary SoundLibrary::LoadFolder(const ContentFolder& content, std::string_view folder, Synthesizer synthesizer) {
+    const ContentLookup found = content.Find(folder);
+    if (!found.Ok()) throw SoundRecipeError(content.Display(folder) + ": " + found.problem);
     std::error_code error;
-    std::filesystem::directory_iterator entries(folder, error);
+    std::filesystem::directory_iterator entries(found.path, error);
     if (error) {
-        throw SoundRecipeError(folder.string() + ": cannot list the sound folder: " + error.message());
+        throw SoundRecipeError(content.Display(folder) + ": cannot list the sound folder: " + error.message());
     }
     std::map<std::string, SoundRecipe, std::less<>> recipes;
     for (const auto& entry : entries) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
-        // Named as the folder and the file ("sounds/gem.json"), not the machine's full path.
-        const std::string source = ContentDisplayPath(folder, entry.path().filename().string());
-        recipes.emplace(entry.path().stem().string(), LoadSoundRecipe(entry.path(), source));
+        if (entry.path().extension() != ".json") continue;
+        // Each file is found again by its real path: a recipe may be a link leading out.
+        const std::string relative = std::string(folder) + "/" + entry.path().filename().string();
+        const std::string source = content.Display(relative);
+        const ContentLookup file = content.Find(relative);
+        if (!file.Ok()) throw SoundRecipeError(source + ": " + file.problem);
+        if (std::error_code ignored; !std::filesystem::is_regular_file(file.path, ignored)) continue;
+        recipes.emplace(entry.path().stem().string(), LoadSoundRecipe(file.path, source));
     }
     return SoundLibrary(std::move(recipes), synthesizer);
 }

@@ -3,6 +3,7 @@
 #include "engine/audio/SoundClip.h"
 #include "engine/audio/SoundRecipe.h"
 #include "engine/audio/Synthesizer.h"
+#include "engine/settings/ContentRoot.h"
 
 #include <filesystem>
 #include <map>
@@ -19,10 +20,12 @@ namespace engine {
 /// and kept. Safe to share between threads.
 class SoundLibrary {
 public:
-    /// Reads every *.json file directly inside `folder`; a clip is named after its file's stem
-    /// ("gem" for gem.json). Throws SoundRecipeError, naming the file and field, on the first bad
-    /// recipe, or naming the folder when it cannot be listed.
-    static SoundLibrary LoadFolder(const std::filesystem::path& folder, Synthesizer synthesizer = Synthesizer());
+    /// Reads every *.json file directly inside `folder` of `content`; a clip is named after its
+    /// file's stem ("gem" for gem.json). Throws SoundRecipeError, naming the file and field, on
+    /// the first bad recipe or file leading outside the content folder, or naming the folder when
+    /// it cannot be listed or leads outside.
+    static SoundLibrary LoadFolder(const ContentFolder& content, std::string_view folder,
+                                   Synthesizer synthesizer = Synthesizer());
 
     /// Builds a library from recipes already in memory, keyed by clip name.
     explicit SoundLibrary(std::map<std::string, SoundRecipe, std::less<>> recipes,

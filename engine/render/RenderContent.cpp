@@ -5,7 +5,7 @@
 
 namespace engine {
 
-RenderContent::RenderContent(std::filesystem::path contentDir) : contentDir_(std::move(contentDir)) {}
+RenderContent::RenderContent(std::filesystem::path contentDir) : content_(std::move(contentDir)) {}
 
 template <class T, class Loader>
 std::shared_ptr<const T> RenderContent::Get(std::unordered_map<std::string, std::shared_ptr<const T>>& cache,
@@ -13,11 +13,13 @@ std::shared_ptr<const T> RenderContent::Get(std::unordered_map<std::string, std:
     if (contentPath.empty()) return nullptr;
     if (auto found = cache.find(contentPath); found != cache.end()) return found->second;
     std::shared_ptr<const T> shared;
-    if (contentDir_.empty()) {
+    if (content_.Empty()) {
         LogWarning(contentPath + ": not read, this engine was given no content folder");
+    } else if (const ContentLookup file = content_.Find(contentPath); !file.Ok()) {
+        LogWarning(contentPath + ": " + file.problem);
     } else {
         std::string error;
-        std::optional<T> loaded = load(contentDir_ / contentPath, contentPath, error);
+        std::optional<T> loaded = load(file.path, contentPath, error);
         if (loaded)
             shared = std::make_shared<const T>(std::move(*loaded));
         else

@@ -7,6 +7,7 @@
 
 #include "engine/render/Material.h"
 #include "engine/render/ParticleEffectData.h"
+#include "engine/settings/ContentRoot.h"
 
 namespace engine {
 
@@ -24,7 +25,7 @@ public:
     /// The particle effect at `contentPath` (e.g. "effects/hit.json"), or null.
     std::shared_ptr<const ParticleEffectData> GetEffect(const std::string& contentPath);
 
-    const std::filesystem::path& ContentDir() const { return contentDir_; }
+    const std::filesystem::path& ContentDir() const { return content_.Root(); }
 
     /// The one `engine` provides, else one with no folder, whose every file reads as null
     /// with a warning naming it.
@@ -35,7 +36,7 @@ private:
     std::shared_ptr<const T> Get(std::unordered_map<std::string, std::shared_ptr<const T>>& cache,
                                  const std::string& contentPath, Loader load);
 
-    std::filesystem::path contentDir_;
+    ContentFolder content_;
     std::unordered_map<std::string, std::shared_ptr<const Material>> materials_;
     std::unordered_map<std::string, std::shared_ptr<const ParticleEffectData>> effects_;
 };

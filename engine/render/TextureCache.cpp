@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "engine/Log.h"
+#include "engine/render/PictureLimits.h"
 
 namespace engine {
 
@@ -23,6 +24,7 @@ struct TextureCache::FileEntry {
     bool failed = false;
     bool isSvg = false;
     float aspect = 1.0f;
+    SvgFacts svg;                    // its declared size and shapes
     std::string svgSource;           // the file's text, rasterised again for each size
     std::uint64_t sourceHash = 0;    // names its rasters in the raster folder
     SDL_Texture* natural = nullptr;  // PNGs: the one texture
@@ -45,72 +47,6 @@ bool HasSvgExtension(const std::string& path) {
     std::string ext = std::filesystem::path(path).extension().string();
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
     return ext == ".svg";
-}
-
-bool ReadWholeFile(const std::filesystem::path& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
-
-// Whether the root <svg> tag gives the picture a size. SDL_image rejects a picture without one
-// only after parsing it, and keeps the parse; asking first avoids that and names the problem.
-bool SvgDeclaresSize(const std::string& source) {
-    const std::size_t open = source.find("<svg");
-    if (open == std::string::npos) return false;
-    const std::size_t close = source.find('>', open);
-    const std::string tag = source.substr(open, close == std::string::npos ? std::string::npos : close - open);
-    return tag.find("viewBox") != std::string::npos ||
-           (tag.find(" width") != std::string::npos && tag.find(" height") != std::string::npos);
-}
-
-// The root tag's text, up to its closing '>'.
-std::string RootTag(const std::string& source) {
-    const std::size_t open = source.find("<svg");
-    if (open == std::string::npos) return {};
-    const std::size_t close = source.find('>', open);
-    return source.substr(open, close == std::string::npos ? std::string::npos : close - open);
-}
-
-// The value of attribute `name` in `tag`, or empty.
-std::string Attribute(const std::string& tag, const std::string& name) {
-    for (std::size_t at = tag.find(name + "="); at != std::string::npos; at = tag.find(name + "=", at + 1)) {
-        if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
-        const std::size_t quote = at + name.size() + 1;
-        if (quote >= tag.size() || (tag[quote] != '"' && tag[quote] != '\'')) continue;
-        const std::size_t end = tag.find(tag[quote], quote + 1);
-        if (end == std::string::npos) return {};
-        return tag.substr(quote + 1, end - quote - 1);
-    }
-    return {};
-}
-
-// A length in user units ("600" or "600px"); nothing for other units or no number.
-std::optional<float> Length(const std::string& text) {
-    char* end = nullptr;
-    const float value = std::strtof(text.c_str(), &end);
-    if (end == text.c_str() || value <= 0.0f) return std::nullopt;
-    const std::string unit(end);
-    if (!unit.empty() && unit != "px") return std::nullopt;
-    return value;
-}
-
-// The picture's aspect as its root tag declares it, the way the rasteriser reads it: width and
-// height when both are plain lengths, else the viewBox. Nothing when the tag does not say
-// plainly; the picture is then rasterised to find out.
-std::optional<float> DeclaredAspect(const std::string& source) {
-    const std::string tag = RootTag(source);
-    const auto width = Length(Attribute(tag, "width"));
-    const auto height = Length(Attribute(tag, "height"));
-    if (width && height) return *width / *height;
-    if (!Attribute(tag, "width").empty() || !Attribute(tag, "height").empty()) return std::nullopt;
-    float box[4] = {0, 0, 0, 0};
-    const std::string viewBox = Attribute(tag, "viewBox");
-    if (std::sscanf(viewBox.c_str(), "%f%*[ ,]%f%*[ ,]%f%*[ ,]%f", &box[0], &box[1], &box[2], &box[3]) != 4 ||
-        box[2] <= 0.0f || box[3] <= 0.0f)
-        return std::nullopt;
-    return box[2] / box[3];
 }
 
 SDL_Surface* RasteriseSvg(const std::string& source, int height) {
@@ -308,7 +244,7 @@ void TextureCache::SetRasterFolder(std::filesystem::path folder) {
 }
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path contentDir, Uint32 opaqueFormat)
-    : renderer_(renderer), contentDir_(std::move(contentDir)), opaqueFormat_(opaqueFormat) {}
+    : renderer_(renderer), content_(std::move(contentDir)), opaqueFormat_(opaqueFormat) {}
 
 TextureCache::~TextureCache() { Clear(); }
 
@@ -352,20 +288,27 @@ TextureCache::FileEntry& TextureCache::Entry(const std::string& contentPath) {
 }
 
 void TextureCache::LoadFile(const std::string& contentPath, FileEntry& entry) {
-    if (contentDir_.empty()) return Fail(contentPath, entry, "the renderer was given no content folder");
-    const std::filesystem::path file = contentDir_ / contentPath;
+    if (content_.Empty()) return Fail(contentPath, entry, "the renderer was given no content folder");
+    const ContentLookup found = content_.Find(contentPath);
+    if (!found.Ok()) return Fail(contentPath, entry, found.problem);
+    const std::filesystem::path& file = found.path;
     entry.isSvg = HasSvgExtension(contentPath);
     if (entry.isSvg) {
-        if (!ReadWholeFile(file, entry.svgSource)) return Fail(contentPath, entry, "cannot read " + file.string());
+        // Everything SDL_image's rasteriser would choke on, or take too long over, is refused
+        // before it sees the picture; a size of 0 or infinity would also leak its parse there.
+        if (std::string problem = ReadPictureFile(file, entry.svgSource); !problem.empty())
+            return Fail(contentPath, entry, problem);
+        if (std::string problem = SvgSourceProblem(entry.svgSource, entry.svg); !problem.empty())
+            return Fail(contentPath, entry, problem);
         entry.sourceHash = HashOf(entry.svgSource);
-        if (!SvgDeclaresSize(entry.svgSource))
-            return Fail(contentPath, entry, "its root <svg> needs a viewBox or a width and a height");
         // Rasterising a picture just to learn its aspect costs as much as drawing it.
-        if (const auto aspect = DeclaredAspect(entry.svgSource)) {
+        if (const auto aspect = SvgDeclaredAspect(entry.svgSource)) {
             entry.aspect = *aspect;
             return;
         }
         // Else the natural size gives the aspect; that rasterisation is not kept.
+        if (std::string problem = RasterSizeProblem(entry.svg, entry.svg.width, entry.svg.height); !problem.empty())
+            return Fail(contentPath, entry, problem);
         SDL_Surface* surface = RasteriseSvg(entry.svgSource, 0);
         if (!surface || surface->w <= 0 || surface->h <= 0) {
             if (surface) SDL_FreeSurface(surface);
@@ -424,6 +367,13 @@ SDL_Surface* TextureCache::Rasterise(const std::string& contentPath, FileEntry& 
     const int heightForWidth = static_cast<int>(
         std::clamp(std::ceil(static_cast<float>(width) / entry.aspect - 0.01f), 1.0f, 2.0f * kMaxRasterHeight));
     const int rasterHeight = std::clamp(std::max(height, heightForWidth), 1, 2 * kMaxRasterHeight);
+    // The rasteriser keeps the aspect: the picture's width follows from the height asked.
+    if (std::string problem =
+            RasterSizeProblem(entry.svg, static_cast<double>(rasterHeight) * entry.aspect, rasterHeight);
+        !problem.empty()) {
+        Fail(contentPath, entry, problem);
+        return nullptr;
+    }
     SurfaceOwner raw{RasteriseSvg(entry.svgSource, rasterHeight)};
     if (!raw.surface) {
         Fail(contentPath, entry, std::string("cannot rasterise: ") + IMG_GetError());

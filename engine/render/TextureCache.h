@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/render/TextureSource.h"
+#include "engine/settings/ContentRoot.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -57,7 +58,7 @@ public:
     std::size_t RastersRead() const { return rastersRead_; }
     std::size_t RastersMade() const { return rastersMade_; }
 
-    const std::filesystem::path& ContentDir() const { return contentDir_; }
+    const std::filesystem::path& ContentDir() const { return content_.Root(); }
     /// Textures held right now, every piece counted.
     std::size_t TextureCount() const;
     /// Drops every texture and every remembered failure.
@@ -92,7 +93,7 @@ private:
     void Fail(const std::string& contentPath, FileEntry& entry, const std::string& reason);
 
     SDL_Renderer* renderer_;
-    std::filesystem::path contentDir_;
+    ContentFolder content_;
     Uint32 opaqueFormat_;
     std::filesystem::path rasterFolder_;
     std::size_t rastersRead_ = 0;

@@ -13,8 +13,8 @@ constexpr int kBuildListFormat = 1;
 
 class BuildListReader {
 public:
-    BuildListReader(const std::filesystem::path& root, std::string_view file)
-        : root_(root), display_(ContentDisplayPath(root, file)) {}
+    BuildListReader(const ContentFolder& content, std::string_view file)
+        : content_(content), display_(content.Display(file)) {}
 
     std::vector<BuildEntry> Read(const nlohmann::json& document) {
         CheckFormatVersion(document, display_, kBuildListFormat);
@@ -56,19 +56,20 @@ private:
         if (!file.is_string() || file.get_ref<const std::string&>().empty())
             fail("file", "expected a path inside the content folder, got " + DescribeJson(file));
         entry.file = file.get<std::string>();
-        if (const std::string problem = ContentPathProblem(entry.file); !problem.empty()) fail("file", problem);
+        const ContentLookup scene = content_.Find(entry.file);
+        if (!scene.Ok()) fail("file", scene.problem);
 
         if (auto [it, fresh] = indices_.emplace(entry.index, entry.name); !fresh)
             fail("index", std::to_string(entry.index) + " is already used by \"" + it->second + "\"");
         if (auto [it, fresh] = names_.emplace(entry.name, position); !fresh)
             fail("name", "\"" + entry.name + "\" is already the name of scenes[" + std::to_string(it->second) + "]");
         std::error_code ignored;
-        if (!std::filesystem::is_regular_file(root_ / entry.file, ignored))
-            fail("file", "no file " + ContentDisplayPath(root_, entry.file));
+        if (!std::filesystem::is_regular_file(scene.path, ignored))
+            fail("file", "no file " + content_.Display(entry.file));
         return entry;
     }
 
-    const std::filesystem::path& root_;
+    const ContentFolder& content_;
     std::string display_;
     std::map<int, std::string> indices_;
     std::map<std::string, std::size_t> names_;
@@ -77,7 +78,8 @@ private:
 }  // namespace
 
 std::vector<BuildEntry> LoadBuildList(const std::filesystem::path& contentRoot, std::string_view file) {
-    return BuildListReader(contentRoot, file).Read(ReadJsonFile(contentRoot, file));
+    const ContentFolder content(contentRoot);
+    return BuildListReader(content, file).Read(ReadJsonFile(content, file));
 }
 
 }  // namespace engine

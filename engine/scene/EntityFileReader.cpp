@@ -53,7 +53,7 @@ Vec3 ReadScale(const Json& value, SettingReader& reader) {
 }  // namespace
 
 EntityFileReader::EntityFileReader(TemplateLibrary& templates, std::string file)
-    : templates_(templates), display_(ContentDisplayPath(templates.ContentRoot(), file)) {}
+    : templates_(templates), display_(templates.Content().Display(file)) {}
 
 // --- whole files ----------------------------------------------------------------------------
 
@@ -134,10 +134,7 @@ void EntityFileReader::ReadTemplateCopy(const Json& entry, int parent, const std
     } catch (const SceneLoadError& failure) {
         throw SceneLoadError(std::string(failure.what()) + " (copied by " + Where(label, {}, "template") + ")");
     }
-    if (!source)
-        Fail(label, {}, "template",
-             "no template \"" + templateName + "\" (no file " +
-                 ContentDisplayPath(templates_.ContentRoot(), templates_.FileOf(templateName)) + ")");
+    if (!source) Fail(label, {}, "template", templates_.MissingTemplate(templateName));
 
     const std::string name = entry.contains("name") ? ReadName(entry, label) : source->Tree().Entities().front().name;
     const std::string parentPath = parent < 0 ? std::string() : paths_[static_cast<std::size_t>(parent)];
@@ -283,7 +280,7 @@ void EntityFileReader::ReadSettings(const WaitingComponent& waiting) {
 
 // --- what settings ask ----------------------------------------------------------------------
 
-const std::filesystem::path& EntityFileReader::ContentRoot() const { return templates_.ContentRoot(); }
+const ContentFolder& EntityFileReader::Content() const { return templates_.Content(); }
 
 int EntityFileReader::ResolveEntity(const Json& value) const {
     if (value.is_null()) return -1;
@@ -326,9 +323,7 @@ std::string EntityFileReader::ComponentName(std::type_index type) const { return
 
 TemplateHandle EntityFileReader::FindTemplate(std::string_view name) const {
     auto found = templates_.Find(name, TemplateLibrary::Use::Setting);
-    if (!found)
-        throw SettingError("no template \"" + std::string(name) + "\" (no file " +
-                           ContentDisplayPath(templates_.ContentRoot(), templates_.FileOf(name)) + ")");
+    if (!found) throw SettingError(templates_.MissingTemplate(name));
     if (templates_.IsBeingRead(name)) return {nullptr, found};
     return {found, {}};
 }

@@ -34,7 +34,7 @@ public:
     /// A template file: {"format": 1, "entity": {...}}.
     StoredTree ReadTemplate(const nlohmann::json& document);
 
-    const std::filesystem::path& ContentRoot() const override;
+    const ContentFolder& Content() const override;
     int ResolveEntity(const nlohmann::json& path) const override;
     std::string EntityPath(int index) const override;
     bool EntityHasComponent(int index, const std::function<bool(const ComponentType&)>& test) const override;

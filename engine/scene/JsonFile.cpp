@@ -20,12 +20,11 @@ std::string JoinQuoted(std::initializer_list<std::string_view> names) {
 
 }  // namespace
 
-nlohmann::json ReadJsonFile(const std::filesystem::path& root, std::string_view relative) {
-    const std::string display = ContentDisplayPath(root, relative);
-    if (const std::string problem = ContentPathProblem(relative); !problem.empty())
-        throw SceneLoadError(display + ": " + problem);
-    const std::filesystem::path file = root / std::filesystem::path(relative);
-    JsonParse parsed = ParseJsonFile(file);
+nlohmann::json ReadJsonFile(const ContentFolder& content, std::string_view relative) {
+    const std::string display = content.Display(relative);
+    const ContentLookup file = content.Find(relative);
+    if (!file.Ok()) throw SceneLoadError(display + ": " + file.problem);
+    JsonParse parsed = ParseJsonFile(file.path);
     if (!parsed.Ok()) throw SceneLoadError(display + ": " + parsed.error);
     nlohmann::json document = std::move(parsed.document);
     if (!document.is_object())

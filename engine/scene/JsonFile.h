@@ -9,9 +9,12 @@
 
 namespace engine {
 
-/// Reads and parses the JSON file at `relative` under `root`. Throws SceneLoadError naming
-/// the file when it is missing, unreadable, not JSON (with the line and column) or not an object.
-nlohmann::json ReadJsonFile(const std::filesystem::path& root, std::string_view relative);
+class ContentFolder;
+
+/// Reads and parses the JSON file at `relative` in `content`. Throws SceneLoadError naming
+/// the file when it is no content path, leads outside the folder, is missing, unreadable, not
+/// JSON (with the line and column) or not an object.
+nlohmann::json ReadJsonFile(const ContentFolder& content, std::string_view relative);
 
 /// Checks the document's "format" number against the one version this build reads.
 /// Throws SceneLoadError naming `display` (the file as messages show it).

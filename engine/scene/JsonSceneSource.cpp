@@ -33,7 +33,7 @@ std::unique_ptr<SceneData> JsonSceneSource::Read(const BuildEntry& entry,
         if (progress) progress(fraction);
     };
     report(0.0f);
-    const nlohmann::json document = ReadJsonFile(templates_->ContentRoot(), entry.file);
+    const nlohmann::json document = ReadJsonFile(templates_->Content(), entry.file);
     report(0.1f);
     EntityFileReader reader(*templates_, entry.file);
     StoredTree tree = reader.ReadScene(document, [&](float fraction) { report(0.1f + 0.9f * fraction); });

@@ -126,7 +126,7 @@ std::size_t FindEnumName(const nlohmann::json& value, std::span<const std::strin
 }
 
 void CheckAssetPath(const std::string& path, std::string_view kind, std::span<const std::string_view> extensions,
-                    const std::filesystem::path& contentRoot) {
+                    const ContentFolder& content) {
     const std::filesystem::path relative(path);
     if (const std::string problem = ContentPathProblem(path); !problem.empty()) throw SettingError(problem);
     const std::string extension = Lowercase(relative.extension().string());
@@ -134,8 +134,10 @@ void CheckAssetPath(const std::string& path, std::string_view kind, std::span<co
     if (!fits)
         throw SettingError("\"" + path + "\" is not a " + std::string(kind) + " file (expected " +
                            JoinQuoted(extensions, " or ") + ")");
+    const ContentLookup file = content.Find(path);
+    if (!file.Ok()) throw SettingError("\"" + path + "\" " + file.problem);
     std::error_code ignored;
-    if (!std::filesystem::is_regular_file(contentRoot / relative, ignored))
+    if (!std::filesystem::is_regular_file(file.path, ignored))
         throw SettingError("no file \"" + path + "\" in the content folder");
 }
 

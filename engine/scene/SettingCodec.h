@@ -53,9 +53,10 @@ struct PlainSettingCodec {
 float ReadFloatNumber(const nlohmann::json& value, std::string_view what);
 /// Throws SettingError unless `name` is one of `names`; returns its position.
 std::size_t FindEnumName(const nlohmann::json& value, std::span<const std::string_view> names);
-/// Checks an asset path: relative, one of `extensions`, an existing file under the content root.
+/// Checks an asset path: relative, one of `extensions`, an existing file in `content` that
+/// does not lead outside it.
 void CheckAssetPath(const std::string& path, std::string_view kind, std::span<const std::string_view> extensions,
-                    const std::filesystem::path& contentRoot);
+                    const ContentFolder& content);
 
 /// Throws SettingError ("expected a number from <least> to <most>, got <written>") unless every
 /// number of `value`, read from `written`, keeps to `bounds`: each part of a vector, each item
@@ -142,8 +143,7 @@ struct SettingCodec<AssetRef<Kind>> : PlainSettingCodec<AssetRef<Kind>> {
         if (!value.is_string()) ThrowExpected(std::string("a ") + std::string(Kind::kName) + " file path", value);
         const auto& path = value.get_ref<const std::string&>();
         if (!path.empty())
-            CheckAssetPath(path, Kind::kName, std::span<const std::string_view>(Kind::kExtensions),
-                           reader.ContentRoot());
+            CheckAssetPath(path, Kind::kName, std::span<const std::string_view>(Kind::kExtensions), reader.Content());
         return {path};
     }
 };

@@ -11,7 +11,7 @@
 namespace engine {
 TemplateLibrary::TemplateLibrary(std::filesystem::path contentRoot, const ComponentRegistry& registry,
                                  std::string folder)
-    : contentRoot_(std::move(contentRoot)), registry_(registry), folder_(std::move(folder)) {}
+    : content_(std::move(contentRoot)), registry_(registry), folder_(std::move(folder)) {}
 
 bool TemplateLibrary::IsBeingRead(std::string_view name) {
     std::lock_guard lock(mutex_);
@@ -20,11 +20,15 @@ bool TemplateLibrary::IsBeingRead(std::string_view name) {
 
 std::string TemplateLibrary::FileOf(std::string_view name) const { return folder_ + "/" + std::string(name) + ".json"; }
 
+std::string TemplateLibrary::MissingTemplate(std::string_view name) const {
+    const std::string quoted = "\"" + std::string(name) + "\"";
+    if (!IsContentPath(name)) return "the template name " + quoted + " is not a path inside the " + folder_ + " folder";
+    return "no template " + quoted + " (no file " + content_.Display(FileOf(name)) + ")";
+}
+
 std::shared_ptr<const Template> TemplateLibrary::Get(std::string_view name) {
     auto found = Find(name, Use::Setting);
-    if (!found)
-        throw SceneLoadError("no template \"" + std::string(name) + "\" (no file " +
-                             ContentDisplayPath(contentRoot_, FileOf(name)) + ")");
+    if (!found) throw SceneLoadError(MissingTemplate(name));
     return found;
 }
 
@@ -38,8 +42,11 @@ std::shared_ptr<const JsonTemplate> TemplateLibrary::Find(std::string_view name,
     if (auto it = templates_.find(name); it != templates_.end()) return it->second;
     // A name stays inside the templates folder; "props/Crate" may use a subfolder.
     if (!IsContentPath(name)) return nullptr;
+    const std::string file = FileOf(name);
+    const ContentLookup found = content_.Find(file);
+    if (!found.Ok()) throw SceneLoadError(content_.Display(file) + ": " + found.problem);
     std::error_code ignored;
-    if (!std::filesystem::is_regular_file(contentRoot_ / FileOf(name), ignored)) return nullptr;
+    if (!std::filesystem::is_regular_file(found.path, ignored)) return nullptr;
     return ReadTemplate(std::string(name));
 }
 
@@ -52,7 +59,7 @@ std::shared_ptr<JsonTemplate> TemplateLibrary::ReadTemplate(const std::string& n
     ++depth_;
     try {
         const std::string file = FileOf(name);
-        const nlohmann::json document = ReadJsonFile(contentRoot_, file);
+        const nlohmann::json document = ReadJsonFile(content_, file);
         templ->SetTree(EntityFileReader(*this, file).ReadTemplate(document));
     } catch (...) {
         beingRead_.erase(name);

@@ -45,17 +45,20 @@ public:
     bool IsBeingRead(std::string_view name);
     /// Where the template called `name` lives, relative to the content folder.
     std::string FileOf(std::string_view name) const;
+    /// Why Find gave nothing for `name`, for messages: the name is no path inside the templates
+    /// folder, or there is no such file.
+    std::string MissingTemplate(std::string_view name) const;
     /// Forgets every template read so far, so that changed files are read again. Copies
     /// already handed out stay valid.
     void Clear();
 
-    const std::filesystem::path& ContentRoot() const { return contentRoot_; }
+    const ContentFolder& Content() const { return content_; }
     const ComponentRegistry& Registry() const { return registry_; }
 
 private:
     std::shared_ptr<JsonTemplate> ReadTemplate(const std::string& name);
 
-    std::filesystem::path contentRoot_;
+    ContentFolder content_;
     const ComponentRegistry& registry_;
     std::string folder_;
     // Held for the whole of a read, so nested reads on the same thread go on while other

@@ -27,12 +27,14 @@ struct TemplateHandle {
 
 /// What a setting codec may ask of the file being read. Implemented by the scene file reader;
 /// every call is safe on a worker thread and none touches entities.
+class ContentFolder;
+
 class SettingReader {
 public:
     virtual ~SettingReader() = default;
 
     /// The folder asset paths are relative to.
-    virtual const std::filesystem::path& ContentRoot() const = 0;
+    virtual const ContentFolder& Content() const = 0;
     /// The index (within the file) of the entity named by `path`: a string from the file's top
     /// level ("HUD/Hearts/Heart1") or from the entity being read ("./Mouth"). -1 for "" or null.
     /// Throws SettingError when the value is not a path or names no entity.

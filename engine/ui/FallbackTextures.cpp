@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "engine/render/PictureLimits.h"
 
 namespace engine {
 namespace {
@@ -34,7 +35,7 @@ void FallbackTextures::SetRenderer(SDL_Renderer* renderer) {
 
 void FallbackTextures::SetContentFolder(std::filesystem::path contentFolder) {
     Clear();
-    contentFolder_ = std::move(contentFolder);
+    contentFolder_ = ContentFolder(std::move(contentFolder));
     aspects_.clear();
     failed_.clear();
 }
@@ -56,23 +57,15 @@ SDL_Texture* FallbackTextures::GetTexture(const std::string& contentPath, int pi
 }
 
 SDL_Texture* FallbackTextures::Load(const std::string& contentPath, int width, int height) {
-    if (contentFolder_.empty()) {
+    if (contentFolder_.Empty()) {
         LogWarning("UI image: " + contentPath + " not loaded, the UI was given no content folder");
         failed_.insert(contentPath);
         return nullptr;
     }
-    const std::string file = (contentFolder_ / contentPath).string();
-    SDL_Surface* surface = nullptr;
-    if (IsSvg(contentPath)) {
-        if (SDL_RWops* data = SDL_RWFromFile(file.c_str(), "rb")) {
-            surface = IMG_LoadSizedSVG_RW(data, width, height);
-            SDL_RWclose(data);
-        }
-    } else {
-        surface = IMG_Load(file.c_str());
-    }
+    std::string problem;
+    SDL_Surface* surface = LoadSurface(contentPath, width, height, problem);
     if (!surface) {
-        LogWarning("UI image: cannot load " + file + ": " + IMG_GetError());
+        LogWarning("UI image: cannot load " + contentFolder_.Display(contentPath) + ": " + problem);
         failed_.insert(contentPath);
         return nullptr;
     }
@@ -80,7 +73,7 @@ SDL_Texture* FallbackTextures::Load(const std::string& contentPath, int width, i
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     SDL_FreeSurface(surface);
     if (!texture) {
-        LogWarning("UI image: cannot make a texture of " + file + ": " + SDL_GetError());
+        LogWarning("UI image: cannot make a texture of " + contentFolder_.Display(contentPath) + ": " + SDL_GetError());
         failed_.insert(contentPath);
         return nullptr;
     }
@@ -92,12 +85,41 @@ float FallbackTextures::AspectRatio(const std::string& contentPath) {
     if (auto it = aspects_.find(contentPath); it != aspects_.end()) return it->second;
     if (contentPath.empty() || failed_.contains(contentPath)) return 1.0f;
     // An SVG's own size only shows when it is loaded unscaled.
-    SDL_Surface* natural = IMG_Load((contentFolder_ / contentPath).string().c_str());
+    std::string unused;
+    SDL_Surface* natural = contentFolder_.Empty() ? nullptr : LoadSurface(contentPath, 0, 0, unused);
     if (!natural) return 1.0f;
     const float aspect = AspectOf(*natural);
     SDL_FreeSurface(natural);
     aspects_[contentPath] = aspect;
     return aspect;
+}
+
+SDL_Surface* FallbackTextures::LoadSurface(const std::string& contentPath, int width, int height,
+                                           std::string& problem) const {
+    const ContentLookup file = contentFolder_.Find(contentPath);
+    if (!file.Ok()) {
+        problem = file.problem;
+        return nullptr;
+    }
+    if (!IsSvg(contentPath)) {
+        SDL_Surface* surface = IMG_Load(file.path.c_str());
+        if (!surface) problem = IMG_GetError();
+        return surface;
+    }
+    // Checked before SDL_image sees it, as the renderer's own cache does (TextureCache).
+    std::string source;
+    SvgFacts declared;
+    problem = ReadPictureFile(file.path, source);
+    if (problem.empty()) problem = SvgSourceProblem(source, declared);
+    if (problem.empty() && width == 0 && height == 0)
+        problem = RasterSizeProblem(declared, declared.width, declared.height);
+    if (problem.empty()) problem = RasterSizeProblem(declared, width, height);
+    if (!problem.empty()) return nullptr;
+    SDL_RWops* data = SDL_RWFromConstMem(source.data(), static_cast<int>(source.size()));
+    SDL_Surface* surface = data ? IMG_LoadSizedSVG_RW(data, width, height) : nullptr;
+    if (data) SDL_RWclose(data);
+    if (!surface) problem = IMG_GetError();
+    return surface;
 }
 
 }  // namespace engine

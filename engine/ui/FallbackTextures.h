@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "engine/render/TextureSource.h"
+#include "engine/settings/ContentRoot.h"
 
 struct SDL_Renderer;
 
@@ -40,8 +41,11 @@ private:
     using Key = std::tuple<std::string, int, int>;
 
     SDL_Texture* Load(const std::string& contentPath, int width, int height);
+    // The picture's surface at `width` × `height` (an SVG's own size at 0 × 0), or null with
+    // the reason in `problem`: the file is refused, past the picture limits, or unreadable.
+    SDL_Surface* LoadSurface(const std::string& contentPath, int width, int height, std::string& problem) const;
 
-    std::filesystem::path contentFolder_;
+    ContentFolder contentFolder_;
     SDL_Renderer* renderer_ = nullptr;
     std::map<Key, SDL_Texture*> textures_;
     std::map<std::string, float> aspects_;

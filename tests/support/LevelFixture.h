@@ -28,7 +28,7 @@ struct GameFixture : ::testing::Test {
     engine::RenderContent effects{ShippedContent()};
     engine::AnimationControllerLibrary animations{ShippedContent()};
     engine::Engine engine;
-    engine::AudioSystem audio{engine, ShippedContent() / "sounds", true};
+    engine::AudioSystem audio{engine, engine::ContentFolder(ShippedContent()), "sounds", true};
     engine::Scene& scene = engine.Scenes().CreateScene("TestLevel1");
 
     GameFixture() {
