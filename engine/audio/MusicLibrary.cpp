@@ -1,0 +1,78 @@
+#include "engine/audio/MusicLibrary.h"
+
+#include "engine/audio/Sequencer.h"
+#include "engine/audio/SoundRecipeError.h"
+#include "engine/settings/ContentRoot.h"
+
+#include <cmath>
+
+namespace engine {
+
+MusicLibrary MusicLibrary::LoadFolder(const std::filesystem::path& folder, Synthesizer synthesizer) {
+    std::map<std::string, MusicTrack, std::less<>> tracks;
+    if (folder.empty()) return MusicLibrary(std::move(tracks), synthesizer);
+    std::error_code error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error) throw SoundRecipeError(folder.string() + ": cannot list the music folder: " + error.message());
+    for (const auto& entry : entries) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        const std::string source = ContentDisplayPath(folder, entry.path().filename().string());
+        tracks.emplace(entry.path().stem().string(), LoadMusicTrack(entry.path(), source));
+    }
+    return MusicLibrary(std::move(tracks), synthesizer);
+}
+
+MusicLibrary::MusicLibrary(std::map<std::string, MusicTrack, std::less<>> tracks, Synthesizer synthesizer)
+    : tracks_(std::move(tracks)), synthesizer_(synthesizer) {}
+
+MusicLibrary::MusicLibrary(MusicLibrary&& other) noexcept
+    : tracks_(std::move(other.tracks_)), synthesizer_(other.synthesizer_) {
+    std::lock_guard lock(other.cacheMutex_);
+    cache_ = std::move(other.cache_);
+}
+
+// Rendered outside the lock, as SoundLibrary does: two threads asking for the same new loop may
+// both render it, and the first one stored is handed to both.
+std::shared_ptr<const MusicLoop> MusicLibrary::Loop(std::string_view name) const {
+    if (auto rendered = RenderedLoop(name)) return rendered;
+    const auto track = tracks_.find(name);
+    if (track == tracks_.end()) return nullptr;
+    auto loop = std::make_shared<const MusicLoop>(RenderMusicLoop(track->first, track->second, synthesizer_));
+    std::lock_guard lock(cacheMutex_);
+    return cache_.emplace(track->first, std::move(loop)).first->second;
+}
+
+std::shared_ptr<const MusicLoop> MusicLibrary::RenderedLoop(std::string_view name) const {
+    std::lock_guard lock(cacheMutex_);
+    const auto cached = cache_.find(name);
+    return cached == cache_.end() ? nullptr : cached->second;
+}
+
+std::shared_ptr<const MusicLoop> MusicLibrary::StandIn(std::string_view name) const {
+    const auto track = tracks_.find(name);
+    if (track == tracks_.end()) return nullptr;
+    const auto frames = static_cast<std::size_t>(std::llround(track->second.LengthSeconds() * MusicLoop::kSampleRate));
+    return std::make_shared<const MusicLoop>(MusicLoop::StandIn(track->first, frames));
+}
+
+void MusicLibrary::RenderAll(std::stop_token stop) const {
+    for (const auto& [name, unused] : tracks_) {
+        if (stop.stop_requested()) return;
+        Loop(name);
+    }
+}
+
+std::vector<std::string> MusicLibrary::Names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, unused] : tracks_) names.push_back(name);
+    return names;
+}
+
+std::size_t MusicLibrary::RenderedBytes() const {
+    std::lock_guard lock(cacheMutex_);
+    std::size_t bytes = 0;
+    for (const auto& [name, loop] : cache_) bytes += loop->SampleBytes();
+    return bytes;
+}
+
+}  // namespace engine
