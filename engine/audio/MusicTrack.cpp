@@ -84,7 +84,7 @@ public:
 private:
     [[noreturn]] void FailToken(std::size_t index, std::string_view token, const std::string& problem) const {
         voice_.Fail("notes",
-                    "note " + std::to_string(index + 1) + " \"" + std::string(token) + "\": " + problem);
+                    "item " + std::to_string(index + 1) + " \"" + std::string(token) + "\": " + problem);
     }
 
     void ReadToken(std::string_view token, std::size_t index, MusicTrack::Voice& into) {
@@ -138,9 +138,8 @@ private:
     void CheckBarLine(std::size_t index) const {
         const double bars = beat_ / track_.beatsPerBar;
         if (std::fabs(bars - std::round(bars)) > 1e-6) {
-            voice_.Fail("notes", "the bar line before note " + std::to_string(index + 1) + " falls at beat " +
-                                     FormatNumber(beat_) + ", inside a bar (a bar has " +
-                                     std::to_string(track_.beatsPerBar) + " beats)");
+            FailToken(index, "|", "the bar line falls at beat " + FormatNumber(beat_) + ", inside a bar (a bar has " +
+                                      std::to_string(track_.beatsPerBar) + " beats)");
         }
     }
 
