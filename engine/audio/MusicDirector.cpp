@@ -26,6 +26,7 @@ void MusicDirector::Update() {
     switch (rendering_) {
         case Rendering::Worker:
             loop = library_.RenderedLoop(requested_);
+            if (!loop) library_.Prefer(requested_);
             break;
         case Rendering::OnRequest:
             loop = library_.Loop(requested_);

@@ -56,10 +56,24 @@ std::shared_ptr<const MusicLoop> MusicLibrary::StandIn(std::string_view name) co
 }
 
 void MusicLibrary::RenderAll(std::stop_token stop) const {
-    for (const auto& [name, unused] : tracks_) {
-        if (stop.stop_requested()) return;
-        Loop(name);
+    while (!stop.stop_requested()) {
+        const std::string next = NextToRender();
+        if (next.empty()) return;
+        Loop(next);
     }
+}
+
+std::string MusicLibrary::NextToRender() const {
+    std::lock_guard lock(cacheMutex_);
+    if (!preferred_.empty() && tracks_.contains(preferred_) && !cache_.contains(preferred_)) return preferred_;
+    for (const auto& [name, unused] : tracks_)
+        if (!cache_.contains(name)) return name;
+    return {};
+}
+
+void MusicLibrary::Prefer(std::string_view name) const {
+    std::lock_guard lock(cacheMutex_);
+    preferred_ = name;
 }
 
 std::vector<std::string> MusicLibrary::Names() const {

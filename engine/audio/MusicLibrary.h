@@ -40,8 +40,13 @@ public:
     /// A silent loop as long as the track's, made without rendering; null when there is none.
     std::shared_ptr<const MusicLoop> StandIn(std::string_view name) const;
 
-    /// Renders every loop not rendered yet, in name order, until `stop` is requested.
+    /// Renders every loop not rendered yet, until `stop` is requested: the one last preferred
+    /// first whenever there is one, the others in name order.
     void RenderAll(std::stop_token stop) const;
+    /// Asks RenderAll, wherever it runs, to render `name` next: the track a scene waits for.
+    void Prefer(std::string_view name) const;
+    /// The loop RenderAll renders next, "" when every one is rendered.
+    std::string NextToRender() const;
 
     bool Contains(std::string_view name) const { return tracks_.contains(name); }
     /// Every track name, sorted.
@@ -54,6 +59,7 @@ private:
     Synthesizer synthesizer_;
     mutable std::mutex cacheMutex_;
     mutable std::map<std::string, std::shared_ptr<const MusicLoop>, std::less<>> cache_;
+    mutable std::string preferred_;  // under cacheMutex_
 };
 
 }  // namespace engine
