@@ -36,6 +36,7 @@ void MusicDirector::Update() {
             break;
     }
     if (!loop) return;
+    LogDebug("music: " + requested_ + (loop->Samples().empty() ? " (timed, silent)" : ""));
     mixer_.Play(std::move(loop));
     waiting_ = false;
 }
