@@ -14,8 +14,13 @@
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/MusicDirector.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/Engine.h"
 #include "level/SavedProgressKeys.h"
 #include "tests/support/PlayedGameTest.h"
+#include "tests/support/ScratchFolder.h"
+#include "tests/support/ShippedContent.h"
+
+#include <fstream>
 
 namespace {
 
@@ -225,6 +230,30 @@ TEST_F(MixerMusic, TheDevicePlaysTheAttachedMusicUntilItIsDetached) {
     const double detachedAt = music.Snapshot().positionSeconds;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(music.Snapshot().positionSeconds, detachedAt) << "and stops once it is detached";
+}
+
+TEST_F(MixerMusic, WithADeviceTheWorkerRendersTheTrackAskedForAndTheDevicePlaysIt) {
+    testing_support::ScratchFolder folder("music");
+    std::ofstream(folder / "bar.json") << R"({
+        "version": 1, "tempo": 120, "bars": 1,
+        "instruments": {"lead": {"wave": "triangle"}},
+        "voices": [{"instrument": "lead", "notes": "C4 E4 G4 C5 |"}]
+    })";
+    engine::Engine engine;
+    engine::AudioSystem audio(engine, testing_support::ShippedContent() / "sounds", /*silent=*/false, folder.Path());
+    ASSERT_EQ(audio.Silent(), nullptr) << "the dummy device opens";
+    engine.AddSubsystem(audio);
+    engine.Find<engine::MusicDirector>()->Request("bar");
+    // The worker renders the effects and then the loop; the game waits for it, frame by frame.
+    for (int frame = 0; frame < 1000 && audio.Music().Mixer().Snapshot().positionSeconds == 0.0; ++frame) {
+        engine.RunFrame(1.0f / 60.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const auto heard = audio.Music().Mixer().Snapshot();
+    EXPECT_EQ(heard.current, "bar");
+    EXPECT_GT(heard.positionSeconds, 0.0) << "mixed on the device's thread";
+    EXPECT_NE(audio.Music().Library().RenderedLoop("bar"), nullptr);
+    engine.RemoveSubsystem(audio);
 }
 
 }  // namespace
