@@ -162,7 +162,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "voices[0].notes: item 2 \"|\": the bar line falls at beat 3, inside a bar (a bar has 4 beats)"},
         BadTrack{"pattern_does_not_fill", [](Json& j) { Melody(j) = "C4:3"; },
                  "voices[0].notes: the notes last 3 beats, which do not repeat evenly into the 8 beats of the "
-                 "track"}),
+                 "track"},
+        BadTrack{"too_many_repeats", [](Json& j) { Melody(j) = "C4:1/2048"; },
+                 "voices[0].notes: repeated to fill the track, the notes come to 16384; a voice plays at most 8192"},
+        BadTrack{"too_much_sound",
+                 [](Json& j) {
+                     j["bars"] = 16;
+                     j["instruments"]["lead"]["envelope"]["release"] = 8;
+                     Melody(j) = "C4+E4+G4+C5+E5+G5:1/8";
+                 },
+                 "voices: the notes sound for 24774 s in all, releases included; a track's notes sound for at "
+                 "most 2000 s"}),
     [](const ::testing::TestParamInfo<BadTrack>& info) { return std::string(info.param.what); });
 
 TEST(MusicTrack, TextThatIsNotATrackObjectNamesTheFile) {

@@ -15,6 +15,11 @@ constexpr std::size_t kMaxVoices = 16;
 constexpr std::size_t kMaxInstruments = 16;
 constexpr std::size_t kMaxNotesPerVoice = 2048;
 constexpr std::size_t kMaxChordNotes = 6;
+// Bounds on what a track costs to render, whatever its file says: notes a voice plays once its
+// pattern is repeated, and seconds of sound all its notes make together (the shipped tracks
+// make a few hundred).
+constexpr double kMaxPlayedNotesPerVoice = 8192;
+constexpr double kMaxSoundingSeconds = 2000;
 
 std::vector<std::string_view> SplitTokens(std::string_view text) {
     std::vector<std::string_view> tokens;
@@ -78,7 +83,7 @@ public:
         if (into.notes.size() > kMaxNotesPerVoice)
             voice_.Fail("notes", "expected at most " + std::to_string(kMaxNotesPerVoice) + " notes");
         into.patternBeats = beat_;
-        CheckFillsTrack();
+        CheckFillsTrack(into.notes.size());
     }
 
 private:
@@ -143,11 +148,16 @@ private:
         }
     }
 
-    void CheckFillsTrack() const {
+    void CheckFillsTrack(std::size_t notes) const {
         const double repeats = track_.LengthBeats() / beat_;
         if (std::fabs(repeats - std::round(repeats)) > 1e-6) {
             voice_.Fail("notes", "the notes last " + FormatNumber(beat_) + " beats, which do not repeat evenly into the " +
                                      FormatNumber(track_.LengthBeats()) + " beats of the track");
+        }
+        const double played = std::round(repeats) * static_cast<double>(notes);
+        if (played > kMaxPlayedNotesPerVoice) {
+            voice_.Fail("notes", "repeated to fill the track, the notes come to " + FormatNumber(played) +
+                                     "; a voice plays at most " + FormatNumber(kMaxPlayedNotesPerVoice));
         }
     }
 
@@ -227,6 +237,22 @@ void ReadInstruments(const ObjectReader& root, MusicTrack& track) {
     }
 }
 
+// Every note's sounding time, its release included, times the notes of its chord.
+double SoundingSeconds(const MusicTrack& track) {
+    double seconds = 0.0;
+    for (const MusicTrack::Voice& voice : track.voices) {
+        const MusicTrack::Instrument& instrument = track.instruments.find(voice.instrument)->second;
+        double once = 0.0;
+        for (const MusicTrack::Note& note : voice.notes) {
+            const double length = instrument.lengthSeconds.value_or(note.beats * track.BeatSeconds() +
+                                                                    instrument.envelope.release);
+            once += length * static_cast<double>(note.hit ? 1 : note.hz.size());
+        }
+        seconds += once * std::round(track.LengthBeats() / voice.patternBeats);
+    }
+    return seconds;
+}
+
 MusicTrack ReadTrack(const ObjectReader& root) {
     root.RejectUnknownFields(
         {"version", "description", "tempo", "beats_per_bar", "bars", "loudness_db", "seed", "instruments", "voices"});
@@ -250,6 +276,11 @@ MusicTrack ReadTrack(const ObjectReader& root) {
     const Json& voices = root.Array("voices", kMaxVoices);
     for (std::size_t i = 0; i < voices.size(); ++i) {
         track.voices.push_back(ReadVoice(ArrayObject(root, "voices", voices, i), track));
+    }
+    if (const double seconds = SoundingSeconds(track); seconds > kMaxSoundingSeconds) {
+        root.Fail("voices", "the notes sound for " + FormatNumber(std::round(seconds)) +
+                                " s in all, releases included; a track's notes sound for at most " +
+                                FormatNumber(kMaxSoundingSeconds) + " s");
     }
     return track;
 }
