@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/Engine.h"
@@ -85,6 +86,25 @@ std::unique_ptr<Game> Game::Setup(const Options& options, std::string& error) {
     return game;
 }
 
+// Out of sight the music waits: a window minimized on a desktop, the app sent to the
+// background on a phone. Null for an event that says neither.
+static std::optional<bool> WindowHiddenBy(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_APP_WILLENTERBACKGROUND:
+            return true;
+        case SDL_APP_DIDENTERFOREGROUND:
+            return false;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_HIDDEN || event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                return true;
+            if (event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED)
+                return false;
+            return std::nullopt;
+        default:
+            return std::nullopt;
+    }
+}
+
 Game::Game(const Options& options) : headless_(options.headless), draw_(options.draw || !options.headless) {}
 
 Game::~Game() { Shutdown(); }
@@ -145,6 +165,7 @@ void Game::SetupOrThrow(const Options& options) {
                 if (event.type == SDL_QUIT) running_ = false;
                 if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     ui_->SetWindowSize(event.window.data1, event.window.data2);
+                if (const auto hidden = WindowHiddenBy(event); hidden && audio_) audio_->Music().SetWindowHidden(*hidden);
             },
             renderer_->Window());
     }
@@ -161,7 +182,10 @@ void Game::SetupOrThrow(const Options& options) {
     ui_->Focus().SetBindings(DesktopKeys::FocusBindings());
     ui_->Focus().SetRingStyle(FocusRing());
     ui_->Focus().SetAllowed([this] { return DesktopKeys::FocusAllowed(*engine_); });
-    audio_ = std::make_unique<engine::AudioSystem>(*engine_, engine::ContentFolder(contentRoot_), "sounds", headless_);
+    // Music is optional: a content folder without a music folder (a test's tiny game) plays none.
+    const engine::ContentFolder content(contentRoot_);
+    const bool hasMusic = std::filesystem::is_directory(contentRoot_ / "music");
+    audio_ = std::make_unique<engine::AudioSystem>(*engine_, content, "sounds", headless_, hasMusic ? "music" : "");
     JoinEngine();
 }
 

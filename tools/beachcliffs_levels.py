@@ -21,6 +21,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import json_layout  # noqa: E402
+import scene_music  # noqa: E402
 import power_ups  # noqa: E402
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
@@ -362,6 +363,7 @@ class Level:
                 c["nextStageFirstLevelString"] = "Stage5Outro"
         ents.append(hud)
         ents.append({"template": "ScreenshotToast"})
+        ents.append(scene_music.music_entity("beachcliffs"))
         level = {"format": 1, "entities": ents}
         power_ups.add_power_ups(level)
         return level

@@ -21,6 +21,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import circus_art  # noqa: E402
 import json_layout  # noqa: E402
+import scene_music  # noqa: E402
 import power_ups  # noqa: E402
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
@@ -375,6 +376,7 @@ class Level:
             menu["nextStageButton"] = "HUD/Menu/FinishPanel/Card/NextStage"
         entities.append(hud)
         entities.append({"template": "ScreenshotToast"})
+        entities.append(scene_music.music_entity("circus"))
         level = {"format": 1, "entities": [e for e in entities if e.get("name") != "PowerUps"]}
         power_ups.add_power_ups(level)
         return level

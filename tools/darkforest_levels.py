@@ -22,6 +22,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import json_layout  # noqa: E402
+import scene_music  # noqa: E402
 import power_ups  # noqa: E402
 from underwater_levels import tinted  # noqa: E402
 
@@ -312,6 +313,7 @@ class Level:
         entities.append(finish)
         entities.append(self.hud())
         entities.append({"template": "ScreenshotToast"})
+        entities.append(scene_music.music_entity("darkforest"))
         level = {"format": 1, "entities": entities}
         power_ups.add_power_ups(level)
         return level

@@ -10,6 +10,8 @@ this script again rather than editing the scene file by hand:
 import json
 import pathlib
 
+import scene_music
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 ART = "sprites/cutscenes/"
 WATER = "sprites/backgrounds/water_far.svg"
@@ -130,6 +132,13 @@ def page(number, pieces, text):
             "components": [FILL, {"type": "FadingGroup", "BlocksRaycasts": False}], "children": children}
 
 
+# A panel plays the track of the stage it leads into, so the stage's first level carries it on;
+# the story's last panel keeps the homecoming of the last stage.
+def panel_track(after):
+    first_levels = {1: "UnderWaterKingdom", 6: "SunnyForest", 11: "DrLockesCircus", 16: "DarkForest", 21: "BeachCliffs"}
+    return scene_music.STAGE_TRACKS[first_levels.get(after.get("index"), "BeachCliffs")]
+
+
 def panel(name, title, colour, after, pages):
     script = {"type": "StageScript", "NextScene": "./Next", "one": "./Page1", "two": "./Page2", "three": "./Page3"}
     if "index" in after:
@@ -156,7 +165,7 @@ def panel(name, title, colour, after, pages):
             "components": [FILL, {"type": "Image", "Color": colour},
                            {"type": "AnimationController", "Controller": "animations/cutscene_pages.json",
                             "UnscaledTime": True},
-                           script, *extra],
+                           script, *extra, scene_music.music_component(panel_track(after))],
             "children": children}
 
 

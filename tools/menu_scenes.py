@@ -15,6 +15,8 @@ Files written (relative to content/):
 import json
 import pathlib
 
+import scene_music
+
 CONTENT = pathlib.Path(__file__).resolve().parent.parent / "content"
 
 STAGES = [
@@ -307,7 +309,7 @@ def main_menu_scene(credits_on_start, back_to_last_stage, story_open):
     for child in menu["children"]:
         if child["name"] == "Hint":
             child["active"] = False
-    return {"format": 1, "entities": [menu, SCREENSHOTS]}
+    return {"format": 1, "entities": [menu, SCREENSHOTS, scene_music.music_entity("menu")]}
 
 
 # --- the loading scene -----------------------------------------------------------------------

@@ -12,6 +12,7 @@ import math
 import os
 
 import power_ups
+import scene_music
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 W = json.load(open(os.path.join(CONTENT, 'scenes', 'underwater_level1.json')))
@@ -305,6 +306,7 @@ for c in hud["components"]:
     if c["type"] == "InGameMenu": c["nextStageFirstLevelString"] = "Stage2Outro"
 ents.append(hud)
 ents.append({"template": "ScreenshotToast"})
+ents.append(scene_music.music_entity("sunnyforest"))
 # --- the power-ups: their entity behind the catcher, their buttons in the HUD --------------------
 level = {"format": 1, "entities": ents}
 power_ups.add_power_ups(level)

@@ -18,6 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import json_layout  # noqa: E402
+import scene_music  # noqa: E402
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 FIRST = json.load(open(os.path.join(CONTENT, "scenes", "underwater_level1.json")))
@@ -322,6 +323,7 @@ class Level:
             menu["nextStageButton"] = "HUD/Menu/FinishPanel/Card/NextStage"
         entities.append(hud)
         entities.append({"template": "ScreenshotToast"})
+        entities.append(scene_music.music_entity("underwater"))
         return {"format": 1, "entities": entities}
 
     def write(self):

@@ -52,6 +52,16 @@ public:
     /// The master volume last set, 1 at first.
     virtual float MasterVolume() const = 0;
 
+    /// Scales every effect (every channel's clips and every one-shot) by `volume` in [0, 1], at
+    /// once for what is sounding; the player's effects volume. Music is not an effect.
+    virtual void SetEffectsVolume(float volume) = 0;
+    /// The effects volume last set, 1 at first.
+    virtual float EffectsVolume() const = 0;
+
+    /// Whether an effect that plays once is sounding now: a one-shot, or a channel's clip that
+    /// does not loop. Looping clips (a hum, waves) do not count. The music ducks under these.
+    virtual bool EffectsSounding() const = 0;
+
     /// Holds every looping clip where it is (true) or lets them go on (false); a loop started
     /// while held waits too. Clips that play once and one-shots are not held. A held loop still
     /// counts as playing.

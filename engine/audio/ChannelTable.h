@@ -42,6 +42,10 @@ public:
     void ForEach(Visitor&& visit) {
         for (auto& [id, state] : states_) visit(ChannelHandle{id}, state);
     }
+    template <typename Visitor>
+    void ForEach(Visitor&& visit) const {
+        for (const auto& [id, state] : states_) visit(ChannelHandle{id}, state);
+    }
 
 private:
     template <typename Table>

@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -67,6 +68,7 @@ MixerAudioBackend::MixerAudioBackend() {
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
+    Mix_HookMusic(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (auto& [unused, deviceClip] : deviceClips_) Mix_FreeChunk(deviceClip.chunk);
     Mix_CloseAudio();
@@ -103,6 +105,39 @@ void MixerAudioBackend::Play(ChannelHandle channel, std::shared_ptr<const SoundC
         state->mixerChannel = mixerChannel;
         if (state->looping && loopsHeld_) PauseMixerChannel(mixerChannel);
     }
+}
+
+// SDL_mixer clears the stream and runs the music hook before it adds the channels. It swaps the
+// hook under the device's lock, so the hook never sees a half-changed target.
+void MixerAudioBackend::AttachMusic(MusicMixer* music) {
+    if (music && deviceFormat_ != AUDIO_S16SYS) {
+        LogWarning("MixerAudioBackend: the device does not take signed 16-bit samples; the game plays without music");
+        return;
+    }
+    Mix_HookMusic(nullptr, nullptr);
+    musicHook_ = MusicHook{music, std::max(deviceChannels_, 1)};
+    if (music) Mix_HookMusic(&MixerAudioBackend::MixMusic, &musicHook_);
+}
+
+void MixerAudioBackend::MixMusic(void* hook, std::uint8_t* stream, int bytes) {
+    const auto& target = *static_cast<const MusicHook*>(hook);
+    const std::size_t frameBytes = sizeof(std::int16_t) * static_cast<std::size_t>(target.channels);
+    target.music->Mix(reinterpret_cast<std::int16_t*>(stream), static_cast<std::size_t>(bytes) / frameBytes,
+                      target.channels);
+}
+
+void MixerAudioBackend::SetEffectsVolume(float volume) {
+    effectsVolume_ = CheckedVolume(volume, "SetEffectsVolume");
+    for (int i = 0; i < MixerChannelCount(); ++i)
+        Mix_Volume(i, ToMixerVolume(mixerChannels_[static_cast<std::size_t>(i)].volume * effectsVolume_));
+}
+
+bool MixerAudioBackend::EffectsSounding() const {
+    for (int i = 0; i < MixerChannelCount(); ++i) {
+        if (!mixerChannels_[static_cast<std::size_t>(i)].looping && Mix_Playing(i) != 0 && Mix_Paused(i) == 0)
+            return true;
+    }
+    return false;
 }
 
 // A paused mixer channel still counts as playing to SDL_mixer, so it is neither reused for
@@ -158,7 +193,8 @@ void MixerAudioBackend::SetVolume(ChannelHandle channel, float volume) {
     if (!state) return;
     state->volume = CheckedVolume(volume, "SetVolume");
     if (OwnsMixerChannel(channel, *state)) {
-        Mix_Volume(state->mixerChannel, ToMixerVolume(state->volume));
+        mixerChannels_[static_cast<std::size_t>(state->mixerChannel)].volume = state->volume;
+        Mix_Volume(state->mixerChannel, ToMixerVolume(state->volume * effectsVolume_));
     }
 }
 
@@ -246,12 +282,12 @@ int MixerAudioBackend::OldestOneShotChannel() const {
 }
 
 bool MixerAudioBackend::Start(int mixerChannel, std::uint32_t owner, Mix_Chunk* chunk, bool looping, float volume) {
-    Mix_Volume(mixerChannel, ToMixerVolume(volume));
+    Mix_Volume(mixerChannel, ToMixerVolume(volume * effectsVolume_));
     if (Mix_PlayChannel(mixerChannel, chunk, looping ? -1 : 0) < 0) {
         LogWarning(std::string("MixerAudioBackend: SDL_mixer could not start a sound (") + Mix_GetError() + ")");
         return false;
     }
-    mixerChannels_[static_cast<std::size_t>(mixerChannel)] = MixerChannel{owner, ++playsStarted_};
+    mixerChannels_[static_cast<std::size_t>(mixerChannel)] = MixerChannel{owner, ++playsStarted_, looping, volume};
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/ChannelTable.h"
+#include "engine/audio/MusicMixer.h"
 
 #include <cstdint>
 #include <map>
@@ -39,8 +40,19 @@ public:
     void SetLooping(ChannelHandle channel, bool looping) override;
     void SetMasterVolume(float volume) override;
     float MasterVolume() const override { return masterVolume_; }
+    void SetEffectsVolume(float volume) override;
+    float EffectsVolume() const override { return effectsVolume_; }
+    bool EffectsSounding() const override;
     void HoldLoops(bool held) override;
     bool LoopsHeld() const override { return loopsHeld_; }
+
+    /// Sends `music`'s output to the device under every channel (null stops it). It is mixed on
+    /// the device's thread, so it must stay alive until detached or this back end is gone.
+    /// Does nothing (and logs) when the device's samples are not signed 16-bit.
+    void AttachMusic(MusicMixer* music);
+
+    /// The device's frames per second.
+    int DeviceRate() const { return deviceRate_; }
 
     /// How many mixer channels are allocated now.
     int MixerChannelCount() const { return static_cast<int>(mixerChannels_.size()); }
@@ -56,6 +68,8 @@ private:
     struct MixerChannel {
         std::uint32_t owner = 0;
         std::uint64_t started = 0;
+        bool looping = false;
+        float volume = 1.0f;  // before the effects volume
     };
 
     // A clip in the device's format; SDL_mixer plays straight from `pcm`.
@@ -79,6 +93,13 @@ private:
     std::map<const SoundClip*, DeviceClip> deviceClips_;
     std::uint64_t playsStarted_ = 0;
     float masterVolume_ = 1.0f;
+    float effectsVolume_ = 1.0f;
+    struct MusicHook {
+        MusicMixer* music = nullptr;
+        int channels = 2;
+    };
+    static void MixMusic(void* hook, std::uint8_t* stream, int bytes);
+    MusicHook musicHook_;
     bool loopsHeld_ = false;
     int deviceRate_ = 0;
     std::uint16_t deviceFormat_ = 0;

@@ -2,6 +2,8 @@
 
 #include "engine/Log.h"
 
+#include <algorithm>
+
 namespace engine {
 
 ChannelHandle SilentAudioBackend::OpenChannel() { return channels_.Open(); }
@@ -30,6 +32,7 @@ void SilentAudioBackend::PlayOneShot(ChannelHandle channel, std::shared_ptr<cons
     }
     CheckedVolume(volumeScale, "PlayOneShot");
     Record(EventKind::OneShot, clip->Name(), channel);
+    oneShotEnds_.push_back(now_ + clip->DurationSeconds());
 }
 
 void SilentAudioBackend::Stop(ChannelHandle channel) {
@@ -64,6 +67,19 @@ void SilentAudioBackend::Advance(double seconds) {
         return;
     }
     now_ += seconds;
+    std::erase_if(oneShotEnds_, [this](double end) { return end <= now_; });
+}
+
+void SilentAudioBackend::SetEffectsVolume(float volume) { effectsVolume_ = CheckedVolume(volume, "SetEffectsVolume"); }
+
+bool SilentAudioBackend::EffectsSounding() const {
+    if (std::any_of(oneShotEnds_.begin(), oneShotEnds_.end(), [this](double end) { return end > now_; })) return true;
+    bool sounding = false;
+    channels_.ForEach([&](ChannelHandle, const Channel& state) {
+        if (state.playing && !state.playingLooped && now_ - state.startedAt < state.clip->DurationSeconds())
+            sounding = true;
+    });
+    return sounding;
 }
 
 bool SilentAudioBackend::IsSounding(ChannelHandle channel) const {

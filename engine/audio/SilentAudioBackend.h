@@ -37,6 +37,9 @@ public:
     void SetLooping(ChannelHandle channel, bool looping) override;
     void SetMasterVolume(float volume) override;
     float MasterVolume() const override { return masterVolume_; }
+    void SetEffectsVolume(float volume) override;
+    float EffectsVolume() const override { return effectsVolume_; }
+    bool EffectsSounding() const override;
     void HoldLoops(bool held) override { loopsHeld_ = held; }
     bool LoopsHeld() const override { return loopsHeld_; }
     /// Whether the channel's clip is a loop that sounds now: playing and not held.
@@ -73,7 +76,9 @@ private:
     ChannelTable<Channel> channels_;
     std::vector<Event> events_;
     double now_ = 0.0;
+    std::vector<double> oneShotEnds_;  // when each one-shot still sounding falls silent
     float masterVolume_ = 1.0f;
+    float effectsVolume_ = 1.0f;
     bool loopsHeld_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/builtin/BuiltInComponents.h"
 
 #include "engine/anim/AnimationController.h"
+#include "engine/audio/SceneMusic.h"
 #include "engine/audio/SoundPlayer.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
@@ -38,6 +39,7 @@ void RegisterBuiltInComponents(ComponentRegistry& registry) {
     registry.Register<SpriteRenderer>();
     registry.Register<ParticleEffect>();
     registry.Register<SoundPlayer>();
+    registry.Register<SceneMusic>();
     registry.Register<AnimationController>();
     registry.Register<Canvas>();
     registry.Register<CanvasScaler>();
