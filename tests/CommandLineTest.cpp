@@ -5,9 +5,11 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "game/CommandLine.h"
+#include "game/Version.h"
 
 namespace {
 
@@ -76,6 +78,19 @@ TEST(CommandLine, HeadlessRunExitsZeroAndAnUnknownFlagPrintsUsage) {
     EXPECT_NE(bad.exitCode, 0);
     EXPECT_NE(bad.output.find("unknown option \"--bogus\""), std::string::npos);
     EXPECT_NE(bad.output.find("usage: tiderun"), std::string::npos);
+}
+
+// The version is the one CMake's project() gives, printed on its own without starting the game
+// (no window, no store), and listed in the usage text.
+TEST(CommandLine, VersionPrintsTheProjectVersionAndStops) {
+    EXPECT_EQ(game::GameVersion(), TIDERUN_PROJECT_VERSION);
+    const std::string prefs = ::testing::TempDir() + "tiderun-cli-version.sqlite";
+    std::remove(prefs.c_str());
+    const ProcessResult run = RunGame("--version --prefs " + prefs, "2>&1", "SDL_VIDEODRIVER=nonexistent");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, std::string("tiderun ") + TIDERUN_PROJECT_VERSION + "\n");
+    EXPECT_FALSE(std::ifstream(prefs).good()) << "--version opened the settings store";
+    EXPECT_NE(game::Usage().find("--version"), std::string::npos);
 }
 
 std::string ReadFile(const std::string& file) {
