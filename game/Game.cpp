@@ -24,10 +24,21 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameLibrary.h"
 #include "game/GamePaths.h"
+#include "game/Version.h"
+#include "level/PlayerOptions.h"
 #include "menus/navigation/DesktopKeys.h"
 #include "screenshots/ScreenshotFolder.h"
 
 namespace game {
+namespace {
+
+// Phones and browsers give the game the whole screen themselves: no window to fill.
+bool RunsOnADesktop() {
+    const std::string platform = SDL_GetPlatform();
+    return platform != "Android" && platform != "iOS" && platform != "Emscripten";
+}
+
+}  // namespace
 
 // The SDL subsystems this game uses, started for as long as it lives; several games may live
 // one after another in one process (the tests make many).
@@ -89,6 +100,7 @@ void Game::SetupOrThrow(const Options& options) {
     const std::filesystem::path storeFile = options.storeFile.empty() ? PrefsPath({}) : options.storeFile;
     engine::LogInfo("settings in " + storeFile.string());
     store_ = engine::SettingsStore::Open(storeFile);
+    const PlayerOptions playerOptions = PlayerOptions::Read(store_.get());
     screenshots_ = std::make_unique<ScreenshotFolder>(
         options.screenshots.empty() ? storeFile.parent_path() / "screenshots" : options.screenshots);
     if (draw_) {
@@ -97,6 +109,11 @@ void Game::SetupOrThrow(const Options& options) {
         renderOptions.vsync = !headless_;
         renderOptions.windowWidth = options.windowWidth;
         renderOptions.windowHeight = options.windowHeight;
+        // A window opens at the size the player left it; a headless game keeps the size asked for.
+        if (!headless_ && playerOptions.windowWidth > 0) {
+            renderOptions.windowWidth = playerOptions.windowWidth;
+            renderOptions.windowHeight = playerOptions.windowHeight;
+        }
         renderOptions.title = "Tiderun";
         renderOptions.contentDir = contentRoot_;
         renderOptions.choice = options.renderer;
@@ -118,8 +135,10 @@ void Game::SetupOrThrow(const Options& options) {
         inputSource_ = std::make_unique<engine::SdlInputSource>(
             [this](const SDL_Event& event) {
                 if (event.type == SDL_QUIT) running_ = false;
-                if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     ui_->SetWindowSize(event.window.data1, event.window.data2);
+                    NoteWindowSize(event.window.data1, event.window.data2);
+                }
             },
             renderer_->Window());
     }
@@ -134,7 +153,26 @@ void Game::SetupOrThrow(const Options& options) {
         renderer_ ? renderer_->WindowSize() : glm::ivec2(options.windowWidth, options.windowHeight);
     ui_->SetWindowSize(window.x, window.y);
     audio_ = std::make_unique<engine::AudioSystem>(*engine_, contentRoot_ / "sounds", headless_);
+    build_.version = std::string(GameVersion());
+    build_.desktopWindow = renderer_ && RunsOnADesktop();
+    ApplyPlayerOptions();
     JoinEngine();
+}
+
+// The options the player chose, read at start: the volumes, the softer flashes and, for a
+// window on a desktop, full screen.
+void Game::ApplyPlayerOptions() {
+    const PlayerOptions options = PlayerOptions::Read(store_.get());
+    audio_->SetMusicVolume(options.musicVolume);
+    audio_->SetEffectsVolume(options.effectsVolume);
+    content_->SetFlashesReduced(options.reducedFlashes);
+    if (!headless_ && build_.desktopWindow && options.fullScreen != renderer_->IsFullscreen())
+        renderer_->ToggleFullscreen();
+}
+
+// The window's size is kept as the player leaves it; a full screen's size is the screen's.
+void Game::NoteWindowSize(int width, int height) {
+    if (renderer_ && !renderer_->IsFullscreen()) PlayerOptions::SaveWindowSize(*store_, width, height);
 }
 
 // The frame order: input first, so everything after it sees this frame's touches; the UI
@@ -145,10 +183,12 @@ void Game::JoinEngine() {
     engine.Provide<ScreenshotFolder>(screenshots_.get());
     engine.Provide<engine::AnimationControllerLibrary>(animations_.get());
     engine.Provide<engine::RenderContent>(content_.get());
+    engine.Provide<GameBuild>(&build_);
     engine.AddSubsystem(*input_);
     engine.Provide<engine::Input>(input_.get());
     engine.AddSubsystem(*ui_);
     engine.AddSubsystem(*audio_);
+    engine.Provide<engine::AudioSystem>(audio_.get());
     engine.AddSubsystem(*physics_);
     engine.Provide<engine::PhysicsWorld>(physics_.get());
     if (renderer_) {
@@ -176,6 +216,8 @@ void Game::Shutdown() {
     engine.Provide<engine::PhysicsWorld>(nullptr);
     engine.Provide<engine::Input>(nullptr);
     engine.Provide<engine::RenderContent>(nullptr);
+    engine.Provide<GameBuild>(nullptr);
+    engine.Provide<engine::AudioSystem>(nullptr);
     engine.Provide<engine::AnimationControllerLibrary>(nullptr);
     engine.Provide<engine::SettingsStore>(nullptr);
     engine.Provide<ScreenshotFolder>(nullptr);
@@ -190,7 +232,11 @@ bool Game::Frame(float realSeconds) {
 // F11 toggles fullscreen; R and Esc are the game's own keys (DesktopKeys): in a level they
 // replay and pause, in a menu Esc steps back and quits from the home screen.
 void Game::HandleDeveloperKeys() {
-    if (renderer_ && input_->KeyPressed(engine::Key::F11)) renderer_->ToggleFullscreen();
+    if (renderer_ && input_->KeyPressed(engine::Key::F11) && renderer_->ToggleFullscreen()) {
+        PlayerOptions options = PlayerOptions::Read(store_.get());
+        options.fullScreen = renderer_->IsFullscreen();
+        options.Save(*store_);
+    }
     if (!DesktopKeys::Handle(*engine_, *input_)) running_ = false;
 }
 

@@ -114,7 +114,9 @@ TEST(CommandLine, GameLinesGoToTheOutputAndDiagnosticsToTheErrorStreamWithTheirL
     EXPECT_NE(level.output.find("MAX GEMS:0\n"), std::string::npos) << level.output;
     EXPECT_EQ(ReadFile(errors), "") << "a clean start warns of nothing";
 
-    const ProcessResult lost = RunGame("--headless --frames 1 --content /nonexistent/tiderun", "2>" + errors);
+    // Its own data folder, so that no store of the machine's player is looked at.
+    const ProcessResult lost = RunGame("--headless --frames 1 --content /nonexistent/tiderun", "2>" + errors,
+                                       "XDG_DATA_HOME=" + ::testing::TempDir() + "tiderun-cli-data");
     EXPECT_EQ(lost.exitCode, 2);
     EXPECT_EQ(lost.output, "");
     EXPECT_EQ(ReadFile(errors), "tiderun: error: no content folder at /nonexistent/tiderun\n");
@@ -180,7 +182,8 @@ TEST(CommandLine, NoSoundDeviceLeavesTheWindowedGameRunningSilently) {
 }
 
 TEST(CommandLine, ASceneTheBuildListLacksIsRefusedByName) {
-    const ProcessResult run = RunGame("--headless --frames 1 --scene Atlantis");
+    const ProcessResult run = RunGame("--headless --frames 1 --scene Atlantis", "2>&1",
+                                      "XDG_DATA_HOME=" + ::testing::TempDir() + "tiderun-cli-data");
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.output.find("no scene called \"Atlantis\" in the build list"), std::string::npos) << run.output;
 }

@@ -1,5 +1,8 @@
 #include "engine/audio/AudioSystem.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/ThreadPriority.h"
@@ -35,6 +38,16 @@ AudioSystem::~AudioSystem() {
     engine_.Provide<AudioBackend>(nullptr);
     engine_.Provide<SoundLibrary>(nullptr);
 }
+
+void AudioSystem::SetMusicVolume(float volume01) {
+    musicVolume_ = std::isnan(volume01) ? 0.0f : std::clamp(volume01, 0.0f, 1.0f);
+}
+
+float AudioSystem::MusicVolume() const { return musicVolume_; }
+
+void AudioSystem::SetEffectsVolume(float volume01) { backend_->SetMasterVolume(volume01); }
+
+float AudioSystem::EffectsVolume() const { return backend_->MasterVolume(); }
 
 // Loops belong to the moving game (a hum, waves): they wait while the game clock stands still
 // under a pause or a finish panel and go on when it moves again.

@@ -31,6 +31,13 @@ public:
     SilentAudioBackend* Silent() { return silent_; }
     SoundLibrary& Library() { return library_; }
 
+    /// How loud the music plays, clamped to [0, 1]; kept for the music to read.
+    void SetMusicVolume(float volume01);
+    float MusicVolume() const;
+    /// How loud every sound effect plays, clamped to [0, 1]: the back end's master volume.
+    void SetEffectsVolume(float volume01);
+    float EffectsVolume() const;
+
     /// Advances the silent back end's clock with real time, so clips end as they would aloud,
     /// and holds the looping clips while the time scale is 0.
     void OnFrameBegin() override;
@@ -40,6 +47,7 @@ private:
     SoundLibrary library_;
     std::unique_ptr<AudioBackend> backend_;
     SilentAudioBackend* silent_ = nullptr;
+    float musicVolume_ = 1.0f;
     std::jthread clipMaker_;  // last: stopped and joined before the library goes
 };
 

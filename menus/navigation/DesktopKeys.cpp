@@ -7,6 +7,7 @@
 #include "menus/navigation/HideWhenLevelOver.h"
 #include "menus/navigation/InGameMenu.h"
 #include "menus/navigation/MainMenuScript.h"
+#include "menus/navigation/OptionsMenu.h"
 
 namespace game {
 namespace {
@@ -29,6 +30,11 @@ bool DesktopKeys::Handle(engine::Engine& engine, const engine::Input& input) {
     const bool escape = input.KeyPressed(engine::Key::Escape);
     const bool replay = input.KeyPressed(engine::Key::R);
     if (!escape && !replay) return true;
+    // An open options screen (over a menu or a paused level) closes before anything else.
+    if (OptionsMenu* options = FindLive<OptionsMenu>(engine); options && options->IsOpen()) {
+        if (escape) options->Close();
+        return true;
+    }
     if (InGameMenu* menu = FindLive<InGameMenu>(engine)) {
         if (replay)
             menu->ReplayThisLevel();

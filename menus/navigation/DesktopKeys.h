@@ -11,7 +11,8 @@ namespace game {
 /// InGameMenu): R replays, Esc pauses and resumes, but
 /// opens no pause over a finished or lost level. In a menu: Esc steps back, closing the story
 /// panel or the credits, and quits from the home screen. Elsewhere (a cut scene, the loading
-/// screen) they do nothing.
+/// screen) they do nothing. An open options screen comes first: Esc closes its question or
+/// the screen itself, and R does nothing until it is closed.
 class DesktopKeys {
 public:
     /// Acts on this frame's key presses; false when the player asked to quit.
