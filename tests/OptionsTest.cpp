@@ -189,11 +189,16 @@ TEST_F(OptionsScreenTest, EveryChangeIsAppliedShownAndKeptAndReadAgainAtStart) {
     EXPECT_TRUE(again.Engine().Find<engine::RenderContent>()->FlashesReduced());
 }
 
+// The credits name the version and every library's licence, as THIRD-PARTY.md does.
 TEST_F(OptionsScreenTest, TheOptionsButtonGoesAwayWithTheHomeButtonsOnTheCreditsScreen) {
     Start("Menu");
     player.Tap("Menu/Credits");
     EXPECT_FALSE(Shown("Menu/Options"));
     EXPECT_EQ(Text("Menu/CreditsText/Version"), "Version " + std::string(game::GameVersion()));
+    const std::string credits = Text("Menu/CreditsText/Lines");
+    for (const char* named : {"SDL2", "image", "ttf", "mixer", "zlib", "FreeType License", "Box2D", "glm",
+                              "nlohmann/json", "MIT", "SQLite", "public domain", "DejaVu", "Bitstream Vera", "CC BY 4.0"})
+        EXPECT_NE(credits.find(named), std::string::npos) << named << " is not in the credits";
     player.Tap("Menu/Home");
     EXPECT_TRUE(Shown("Menu/Options"));
 }
