@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,11 +12,13 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderContent.h"
+#include "engine/render/Renderer.h"
 #include "engine/store/SettingsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "game/Game.h"
 #include "game/Version.h"
+#include "level/GameBuild.h"
 #include "level/PlayerOptions.h"
 #include "level/SavedProgressKeys.h"
 #include "menus/navigation/InGameMenu.h"
@@ -119,6 +122,34 @@ TEST(PlayerOptions, AResetClearsTheProgressAndKeepsTheOptionsAndEveryOtherKey) {
     EXPECT_EQ(std::count_if(progress.begin(), progress.end(),
                             [](const std::string& key) { return key.ends_with("Gems"); }),
               25);
+}
+
+// A game with a window opens it at the size the player left it and offers to fill the screen;
+// what the window is resized to is kept for the next start.
+TEST(PlayerOptions, AWindowOpensAtTheSizeItWasLeftAndItsNewSizeIsKept) {
+    const testing_support::ScratchFolder folder("window");
+    {
+        auto store = engine::SettingsStore::Open(folder / "settings.sqlite");
+        PlayerOptions::SaveWindowSize(*store, 540, 900);
+    }
+    game::Options options;
+    options.headless = false;  // a window, on the offscreen video driver the tests run with
+    options.storeFile = folder / "settings.sqlite";
+    std::string error;
+    auto windowed = game::Game::Setup(options, error);
+    ASSERT_TRUE(windowed) << error;
+    ASSERT_NE(windowed->Renderer(), nullptr);
+    EXPECT_EQ(windowed->Renderer()->WindowSize(), glm::ivec2(540, 900));
+    const game::GameBuild* build = windowed->Engine().Find<game::GameBuild>();
+    ASSERT_NE(build, nullptr);
+    EXPECT_TRUE(build->desktopWindow);
+    EXPECT_EQ(build->version, game::GameVersion());
+
+    SDL_SetWindowSize(windowed->Renderer()->Window(), 600, 960);
+    windowed->Frame(1.0f / 60.0f);  // the resize event arrives with the frame's input
+    const PlayerOptions kept = PlayerOptions::Read(&windowed->Store());
+    EXPECT_EQ(kept.windowWidth, 600);
+    EXPECT_EQ(kept.windowHeight, 960);
 }
 
 // --- the options screen ---------------------------------------------------------------------
