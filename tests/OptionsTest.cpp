@@ -88,9 +88,9 @@ TEST(PlayerOptions, AVolumeStepLandsOnAWholeStepInsideZeroToOne) {
         int steps;
         float to;
     };
-    for (const Step& s : {Step{0.7f, 1, 0.8f}, Step{0.7f, -1, 0.6f}, Step{1.0f, 1, 1.0f}, Step{0.0f, -1, 0.0f},
-                          Step{0.05f, 1, 0.2f}, Step{0.34f, -1, 0.2f}, Step{0.9f, 5, 1.0f},
-                          Step{std::numeric_limits<float>::quiet_NaN(), 1, 0.1f}}) {
+    for (const Step& s :
+         {Step{0.7f, 1, 0.8f}, Step{0.7f, -1, 0.6f}, Step{1.0f, 1, 1.0f}, Step{0.0f, -1, 0.0f}, Step{0.05f, 1, 0.2f},
+          Step{0.34f, -1, 0.2f}, Step{0.9f, 5, 1.0f}, Step{std::numeric_limits<float>::quiet_NaN(), 1, 0.1f}}) {
         SCOPED_TRACE(std::to_string(s.from) + " by " + std::to_string(s.steps));
         EXPECT_NEAR(PlayerOptions::StepVolume(s.from, s.steps), s.to, 1e-5f);
     }
@@ -110,8 +110,8 @@ TEST(PlayerOptions, AResetClearsTheProgressAndKeepsTheOptionsAndEveryOtherKey) {
     store->SetInt(keys::kOptionGhost, 0);
 
     game::ResetProgress(*store);
-    for (const char* key : {"UnderWaterKingdomLevel1Gems", "BeachCliffsLevel5Gems", keys::kLastStage,
-                            keys::kHintDiveDone})
+    for (const char* key :
+         {"UnderWaterKingdomLevel1Gems", "BeachCliffsLevel5Gems", keys::kLastStage, keys::kHintDiveDone})
         EXPECT_EQ(store->GetInt(key, -1), 0) << key;
     EXPECT_EQ(store->GetFloat(keys::kMaxScore, -1.0f), 0.0f);
     EXPECT_FALSE(store->HasKey("SunnyForestLevel2Gems")) << "a key never kept is not made";
@@ -119,9 +119,9 @@ TEST(PlayerOptions, AResetClearsTheProgressAndKeepsTheOptionsAndEveryOtherKey) {
     EXPECT_FLOAT_EQ(store->GetFloat(keys::kOptionMusicVolume), 0.4f);
     EXPECT_EQ(store->GetInt(keys::kOptionGhost, 1), 0);
     const std::vector<std::string> progress = game::ProgressKeys();
-    EXPECT_EQ(std::count_if(progress.begin(), progress.end(),
-                            [](const std::string& key) { return key.ends_with("Gems"); }),
-              25);
+    EXPECT_EQ(
+        std::count_if(progress.begin(), progress.end(), [](const std::string& key) { return key.ends_with("Gems"); }),
+        25);
 }
 
 // A game with a window opens it at the size the player left it and offers to fill the screen;
@@ -227,8 +227,9 @@ TEST_F(OptionsScreenTest, TheOptionsButtonGoesAwayWithTheHomeButtonsOnTheCredits
     EXPECT_FALSE(Shown("Menu/Options"));
     EXPECT_EQ(Text("Menu/CreditsText/Version"), "Version " + std::string(game::GameVersion()));
     const std::string credits = Text("Menu/CreditsText/Lines");
-    for (const char* named : {"SDL2", "image", "ttf", "mixer", "zlib", "FreeType License", "Box2D", "glm",
-                              "nlohmann/json", "MIT", "SQLite", "public domain", "DejaVu", "Bitstream Vera", "CC BY 4.0"})
+    for (const char* named :
+         {"SDL2", "image", "ttf", "mixer", "zlib", "FreeType License", "Box2D", "glm", "nlohmann/json", "MIT", "SQLite",
+          "public domain", "DejaVu", "Bitstream Vera", "CC BY 4.0"})
         EXPECT_NE(credits.find(named), std::string::npos) << named << " is not in the credits";
     player.Tap("Menu/Home");
     EXPECT_TRUE(Shown("Menu/Options"));
@@ -239,8 +240,8 @@ TEST_F(OptionsScreenTest, TheOptionsButtonGoesAwayWithTheHomeButtonsOnTheCredits
 TEST_F(OptionsScreenTest, AResetAsksTwiceAndOnlyThenClearsTheProgress) {
     struct Way {
         const char* name;
-        int yeses;        // before saying no
-        bool byEscape;    // no by Esc rather than the Keep button
+        int yeses;      // before saying no
+        bool byEscape;  // no by Esc rather than the Keep button
     };
     for (const Way& way : {Way{"no at once", 0, false}, Way{"no at the second question", 1, false},
                            Way{"Esc at the second question", 1, true}}) {

@@ -103,7 +103,8 @@ TEST_F(ReducedFlashesInPlay, TheHitEffectAsPlayedLetsOutFewerShorterLivedSparks)
         hitEffect->Play();
         Step();
         Played played{hitEffect->ParticleCount(), 0.0f};
-        for (const auto& spark : hitEffect->Particles()) played.longestLife = std::max(played.longestLife, spark.lifetime);
+        for (const auto& spark : hitEffect->Particles())
+            played.longestLife = std::max(played.longestLife, spark.lifetime);
         SecondsUntil([&] { return !hitEffect->IsPlaying(); });
         return played;
     };
@@ -136,8 +137,8 @@ TEST_F(ReducedFlashesInPlay, TheSwimmersHurtTintIsShorterAndPaler) {
         const float lasted = kStep + SecondsUntil([&] { return !flash.Showing(); });
         const float expected = reduced ? flash.Seconds * game::HurtFlash::kReducedTime : flash.Seconds;
         EXPECT_NEAR(lasted, expected, 2 * kStep);
-        const float green = reduced ? 1.0f + (flash.HurtColor.g - 1.0f) * game::HurtFlash::kReducedTint
-                                    : flash.HurtColor.g;
+        const float green =
+            reduced ? 1.0f + (flash.HurtColor.g - 1.0f) * game::HurtFlash::kReducedTint : flash.HurtColor.g;
         EXPECT_FLOAT_EQ(tint.g, green);
         EXPECT_EQ(sprite.Color, engine::Color::White()) << "its own colour comes back";
         SecondsUntil([] { return false; }, 2.5f);  // past the manager's own damage cooldown
@@ -158,8 +159,8 @@ TEST_F(ReducedFlashesInPlay, TheRunnersRedIsOnePaleBlinkAndTheCooldownStaysTwoSe
         Step();
         EXPECT_EQ(runCycle->CurrentState(), reduced ? "Soft" : "Red");
         const float red = kStep + SecondsUntil([&] { return !runCycle->GetBool("red"); });
-        EXPECT_NEAR(red, reduced ? game::NotAboveBoxCheck::kReducedFlashSeconds
-                                 : game::NotAboveBoxCheck::kDamageCooldown,
+        EXPECT_NEAR(red,
+                    reduced ? game::NotAboveBoxCheck::kReducedFlashSeconds : game::NotAboveBoxCheck::kDamageCooldown,
                     2 * kStep);
         Step();
         EXPECT_EQ(runCycle->CurrentState(), "Normal");

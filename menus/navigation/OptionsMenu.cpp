@@ -110,30 +110,33 @@ bool ChangeOptions(engine::Engine& engine, Change change) {
     return true;
 }
 
+// One volume moved by `steps`, kept, and handed to the sound service by `apply`.
+void StepVolume(engine::Engine& engine, float PlayerOptions::*volume, void (engine::AudioSystem::*apply)(float),
+                int steps) {
+    float stepped = 0.0f;
+    const bool kept = ChangeOptions(engine, [&](PlayerOptions& options) {
+        stepped = options.*volume = PlayerOptions::StepVolume(options.*volume, steps);
+    });
+    if (auto* audio = engine.Find<engine::AudioSystem>(); audio && kept) (audio->*apply)(stepped);
+}
+
 }  // namespace
 
 void OptionsMenu::StepMusic(int steps) {
-    float volume = 0.0f;
-    ChangeOptions(GetEngine(), [&](PlayerOptions& options) {
-        volume = options.musicVolume = PlayerOptions::StepVolume(options.musicVolume, steps);
-    });
-    if (auto* audio = GetEngine().Find<engine::AudioSystem>()) audio->SetMusicVolume(volume);
+    StepVolume(GetEngine(), &PlayerOptions::musicVolume, &engine::AudioSystem::SetMusicVolume, steps);
     Show();
 }
 
 void OptionsMenu::StepEffects(int steps) {
-    float volume = 0.0f;
-    ChangeOptions(GetEngine(), [&](PlayerOptions& options) {
-        volume = options.effectsVolume = PlayerOptions::StepVolume(options.effectsVolume, steps);
-    });
-    if (auto* audio = GetEngine().Find<engine::AudioSystem>()) audio->SetEffectsVolume(volume);
+    StepVolume(GetEngine(), &PlayerOptions::effectsVolume, &engine::AudioSystem::SetEffectsVolume, steps);
     Show();
 }
 
 void OptionsMenu::ToggleReducedFlashes() {
     bool reduced = false;
-    ChangeOptions(GetEngine(), [&](PlayerOptions& options) { reduced = options.reducedFlashes = !options.reducedFlashes; });
-    if (auto* content = GetEngine().Find<engine::RenderContent>()) content->SetFlashesReduced(reduced);
+    const bool kept = ChangeOptions(
+        GetEngine(), [&](PlayerOptions& options) { reduced = options.reducedFlashes = !options.reducedFlashes; });
+    if (auto* content = GetEngine().Find<engine::RenderContent>(); content && kept) content->SetFlashesReduced(reduced);
     Show();
 }
 
