@@ -63,8 +63,9 @@ TEST(PlayerOptions, WhatTheStoreHoldsIsReadBackAndWhatNoScreenCouldUseReadsAsThe
         float volume;
         int width, height;
     };
+    // (No NaN: the store keeps none, SQLite would make it NULL.)
     for (const Bad& bad : {Bad{"a volume past 1", 1.5f, 10, 1000}, Bad{"a volume below 0", -0.2f, 600, 100000},
-                           Bad{"no number", std::numeric_limits<float>::quiet_NaN(), -600, 1000},
+                           Bad{"far too loud", 7.0f, -600, 1000},
                            Bad{"infinite", std::numeric_limits<float>::infinity(), 0, 0}}) {
         SCOPED_TRACE(bad.what);
         store->SetFloat(keys::kOptionMusicVolume, bad.volume);
@@ -213,10 +214,23 @@ TEST_F(OptionsScreenTest, EveryChangeIsAppliedShownAndKeptAndReadAgainAtStart) {
     player.Tap(std::string(kCard) + "Back");
     EXPECT_FALSE(Shown(kPanel));
     EXPECT_TRUE(Shown("Menu/Story"));
+}
 
-    testing_support::HeadlessGame again({.storeFile = game.StoreFile()});
+// One game at a time: the game started again is a test of its own, on a store the screen wrote.
+TEST(PlayerOptions, TheKeptOptionsAreAppliedWhenTheGameStarts) {
+    const testing_support::ScratchFolder folder("options-start");
+    {
+        testing_support::HeadlessGame first({.storeFile = folder / "settings.sqlite"});
+        PlayerOptions chosen;
+        chosen.musicVolume = 0.8f;
+        chosen.effectsVolume = 0.3f;
+        chosen.reducedFlashes = true;
+        chosen.Save(first.Store());
+    }
+    testing_support::HeadlessGame again({.storeFile = folder / "settings.sqlite"});
     EXPECT_FLOAT_EQ(again.Audio().MusicVolume(), 0.8f);
-    EXPECT_NEAR(again.Audio().Backend().MasterVolume(), 0.7f, 1e-5f);
+    EXPECT_FLOAT_EQ(again.Audio().EffectsVolume(), 0.3f);
+    EXPECT_FLOAT_EQ(again.Audio().Backend().MasterVolume(), 0.3f);
     EXPECT_TRUE(again.Engine().Find<engine::RenderContent>()->FlashesReduced());
 }
 

@@ -76,6 +76,8 @@ TEST(ReducedFlashes, OnlyTheShippedHitAndBlastComeSoftenedAndOnlyWhileAskedFor) 
 
 // The runner and the swimmer, built as their levels build them, with the option in the store.
 struct ReducedFlashesInPlay : testing_support::LandFixture {
+    // The game clock is shared by every engine of the process: a test before may have paused it.
+    ReducedFlashesInPlay() { engine::Time::SetScale(1.0f); }
     void Reduce(bool reduced) {
         store->SetInt(game::SavedProgressKeys::kOptionReducedFlashes, reduced ? 1 : 0);
         effects.SetFlashesReduced(reduced);
@@ -109,11 +111,14 @@ TEST_F(ReducedFlashesInPlay, TheHitEffectAsPlayedLetsOutFewerShorterLivedSparks)
         return played;
     };
     const Played bright = play();
+    // Lifetimes are drawn at random within the file's range: the softened sparks keep to half of it.
+    const float longestInTheFile = effects.GetEffect("effects/hit.json")->lifetime.y;
+    EXPECT_GT(bright.longestLife, longestInTheFile / 2) << "some bright spark outlives the softened range";
     Reduce(true);
     const Played soft = play();
     EXPECT_LE(soft.sparks, (bright.sparks + 1) / 2);
     EXPECT_GT(soft.sparks, 0u);
-    EXPECT_LE(soft.longestLife, bright.longestLife / 2 + 1e-4f);
+    EXPECT_LE(soft.longestLife, longestInTheFile / 2 + 1e-4f);
     Reduce(false);
     EXPECT_EQ(play().sparks, bright.sparks) << "turned off again, the hit is bright again";
 }
