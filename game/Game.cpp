@@ -154,7 +154,7 @@ void Game::SetupOrThrow(const Options& options) {
     ui_->SetWindowSize(window.x, window.y);
     audio_ = std::make_unique<engine::AudioSystem>(*engine_, contentRoot_ / "sounds", headless_);
     build_.version = std::string(GameVersion());
-    build_.desktopWindow = renderer_ && RunsOnADesktop();
+    build_.desktopWindow = renderer_ && !headless_ && RunsOnADesktop();
     ApplyPlayerOptions();
     JoinEngine();
 }

@@ -10,7 +10,7 @@ struct GameBuild {
     /// The game's version, "1.0.0".
     std::string version;
     /// Whether the game runs in a desktop window it can make fill the screen (not a phone, not
-    /// a browser, not without a window).
+    /// a browser, not headless).
     bool desktopWindow = false;
 };
 

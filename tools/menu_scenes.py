@@ -184,8 +184,9 @@ def options_panel():
         volume_row("Music", 190, "Music"),
         volume_row("Effects", 310, "Effects"),
         switch_row("ReducedFlashes", 430, "Reduced flashes", "ToggleReducedFlashes"),
-        switch_row("FullScreen", 540, "Full screen", "ToggleFullScreen"),
-        switch_row("Ghost", 650, "Best run ghost", "ToggleGhost"),
+        switch_row("Ghost", 540, "Best run ghost", "ToggleGhost"),
+        # Last of the switches: where there is no window to fill, its row leaves no gap between others.
+        switch_row("FullScreen", 650, "Full screen", "ToggleFullScreen"),
         pill_button("Reset", rect((0.5, 0), pivot=(0.5, 0), size=(420, 90), offset=(0, 710)), "Reset progress",
                     calls=["ResetProgress"], size=36),
         text_entity("ResetDone", rect((0.5, 0), pivot=(0.5, 0.5), size=(520, 36), offset=(0, 826)),
