@@ -249,6 +249,15 @@ TEST_F(OptionsScreenTest, TheOptionsButtonGoesAwayWithTheHomeButtonsOnTheCredits
     EXPECT_TRUE(Shown("Menu/Options"));
 }
 
+// On the home screen Esc closes the options screen; only once it is closed does Esc quit.
+TEST_F(OptionsScreenTest, EscClosesTheOptionsBeforeItQuitsFromTheHomeScreen) {
+    OpenFromHome();
+    EXPECT_TRUE(player.Press(engine::Key::Escape)) << "the game goes on";
+    EXPECT_FALSE(Shown(kPanel));
+    EXPECT_TRUE(Shown("Menu/Options"));
+    EXPECT_FALSE(player.Press(engine::Key::Escape)) << "quits from the home screen as before";
+}
+
 // Nothing is cleared until the player has said yes twice; no, or Esc, at either question keeps
 // everything and leaves the options screen open.
 TEST_F(OptionsScreenTest, AResetAsksTwiceAndOnlyThenClearsTheProgress) {
