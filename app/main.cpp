@@ -4,6 +4,7 @@
 
 #include "game/CommandLine.h"
 #include "game/GameApp.h"
+#include "game/Version.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -15,6 +16,10 @@ int main(int argc, char** argv) {
     }
     if (commandLine->help) {
         std::fputs(game::Usage().c_str(), stdout);
+        return 0;
+    }
+    if (commandLine->version) {
+        std::printf("tiderun %.*s\n", static_cast<int>(game::GameVersion().size()), game::GameVersion().data());
         return 0;
     }
     return game::RunGame(*commandLine);

@@ -53,6 +53,7 @@ std::string Usage() {
            "  --no-draw           with --headless: run the game without drawing it (bots, tests, replays)\n"
            "  --renderer KIND     auto (the default), gpu or software\n"
            "  --verbose           show the engine's info and debug lines as well as warnings\n"
+           "  --version           show the game's version\n"
            "  --help              show this text\n";
 }
 
@@ -88,6 +89,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             line.verbose = true;
         } else if (arg == "--help" || arg == "-h") {
             line.help = true;
+        } else if (arg == "--version") {
+            line.version = true;
         } else if (arg == "--frames") {
             const std::string* v = value("--frames");
             if (!v) return std::nullopt;

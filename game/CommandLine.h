@@ -23,6 +23,7 @@ struct CommandLine {
     bool noDraw = false;                    // headless without drawing: the simulation alone
     engine::RendererChoice renderer = engine::RendererChoice::Auto;
     bool help = false;
+    bool version = false;                   // print the version and stop
 };
 
 /// Parses the arguments after the program name. On a bad argument returns nothing and sets

@@ -25,6 +25,8 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameLibrary.h"
 #include "game/GamePaths.h"
+#include "game/Version.h"
+#include "level/PlayerOptions.h"
 #include "menus/navigation/DesktopKeys.h"
 #include "screenshots/ScreenshotFolder.h"
 
@@ -38,6 +40,12 @@ engine::FocusRingStyle FocusRing() {
     style.band = engine::Color::Hex(0xFFF4C2FF);
     style.edge = engine::Color::Hex(0x0B1F33FF);
     return style;
+}
+
+// Phones and browsers give the game the whole screen themselves: no window to fill.
+bool RunsOnADesktop() {
+    const std::string platform = SDL_GetPlatform();
+    return platform != "Android" && platform != "iOS" && platform != "Emscripten";
 }
 
 }  // namespace
@@ -134,6 +142,7 @@ void Game::SetupOrThrow(const Options& options) {
     }
     engine::LogInfo("settings in " + storeFile.string());
     store_ = engine::SettingsStore::Open(storeFile);
+    const PlayerOptions playerOptions = PlayerOptions::Read(store_.get());
     screenshots_ = std::make_unique<ScreenshotFolder>(
         options.screenshots.empty() ? storeFile.parent_path() / "screenshots" : options.screenshots);
     if (draw_) {
@@ -142,6 +151,11 @@ void Game::SetupOrThrow(const Options& options) {
         renderOptions.vsync = !headless_;
         renderOptions.windowWidth = options.windowWidth;
         renderOptions.windowHeight = options.windowHeight;
+        // A window opens at the size the player left it; a headless game keeps the size asked for.
+        if (!headless_ && playerOptions.windowWidth > 0) {
+            renderOptions.windowWidth = playerOptions.windowWidth;
+            renderOptions.windowHeight = playerOptions.windowHeight;
+        }
         renderOptions.title = "Tiderun";
         renderOptions.contentDir = contentRoot_;
         renderOptions.choice = options.renderer;
@@ -163,8 +177,10 @@ void Game::SetupOrThrow(const Options& options) {
         inputSource_ = std::make_unique<engine::SdlInputSource>(
             [this](const SDL_Event& event) {
                 if (event.type == SDL_QUIT) running_ = false;
-                if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     ui_->SetWindowSize(event.window.data1, event.window.data2);
+                    NoteWindowSize(event.window.data1, event.window.data2);
+                }
                 if (const auto hidden = WindowHiddenBy(event); hidden && audio_) audio_->Music().SetWindowHidden(*hidden);
             },
             renderer_->Window());
@@ -186,7 +202,26 @@ void Game::SetupOrThrow(const Options& options) {
     const engine::ContentFolder content(contentRoot_);
     const bool hasMusic = std::filesystem::is_directory(contentRoot_ / "music");
     audio_ = std::make_unique<engine::AudioSystem>(*engine_, content, "sounds", headless_, hasMusic ? "music" : "");
+    build_.version = std::string(GameVersion());
+    build_.desktopWindow = renderer_ && !headless_ && RunsOnADesktop();
+    ApplyPlayerOptions();
     JoinEngine();
+}
+
+// The options the player chose, read at start: the volumes, the softer flashes and, for a
+// window on a desktop, full screen.
+void Game::ApplyPlayerOptions() {
+    const PlayerOptions options = PlayerOptions::Read(store_.get());
+    audio_->SetMusicVolume(options.musicVolume);
+    audio_->SetEffectsVolume(options.effectsVolume);
+    content_->SetFlashesReduced(options.reducedFlashes);
+    if (!headless_ && build_.desktopWindow && options.fullScreen != renderer_->IsFullscreen())
+        renderer_->ToggleFullscreen();
+}
+
+// The window's size is kept as the player leaves it; a full screen's size is the screen's.
+void Game::NoteWindowSize(int width, int height) {
+    if (renderer_ && !renderer_->IsFullscreen()) PlayerOptions::SaveWindowSize(*store_, width, height);
 }
 
 // The frame order: input first, so everything after it sees this frame's touches; the UI
@@ -197,10 +232,12 @@ void Game::JoinEngine() {
     engine.Provide<ScreenshotFolder>(screenshots_.get());
     engine.Provide<engine::AnimationControllerLibrary>(animations_.get());
     engine.Provide<engine::RenderContent>(content_.get());
+    engine.Provide<GameBuild>(&build_);
     engine.AddSubsystem(*input_);
     engine.Provide<engine::Input>(input_.get());
     engine.AddSubsystem(*ui_);
     engine.AddSubsystem(*audio_);
+    engine.Provide<engine::AudioSystem>(audio_.get());
     engine.AddSubsystem(*physics_);
     engine.Provide<engine::PhysicsWorld>(physics_.get());
     if (renderer_) {
@@ -232,6 +269,8 @@ void Game::Shutdown() {
     engine.Provide<engine::PhysicsWorld>(nullptr);
     engine.Provide<engine::Input>(nullptr);
     engine.Provide<engine::RenderContent>(nullptr);
+    engine.Provide<GameBuild>(nullptr);
+    engine.Provide<engine::AudioSystem>(nullptr);
     engine.Provide<engine::AnimationControllerLibrary>(nullptr);
     engine.Provide<engine::SettingsStore>(nullptr);
     engine.Provide<ScreenshotFolder>(nullptr);
@@ -247,7 +286,11 @@ bool Game::Frame(float realSeconds) {
 // and Esc, Back or a controller's B or Start pause, in a cut scene they turn the page or skip
 // it, in a menu Esc steps back and quits from the home screen.
 void Game::HandleDeveloperKeys() {
-    if (renderer_ && input_->KeyPressed(engine::Key::F11)) renderer_->ToggleFullscreen();
+    if (renderer_ && input_->KeyPressed(engine::Key::F11) && renderer_->ToggleFullscreen()) {
+        PlayerOptions options = PlayerOptions::Read(store_.get());
+        options.fullScreen = renderer_->IsFullscreen();
+        options.Save(*store_);
+    }
     if (!DesktopKeys::Handle(*engine_, *input_)) running_ = false;
 }
 

@@ -24,6 +24,8 @@ class SettingsStore;
 class UiSystem;
 }  // namespace engine
 
+#include "level/GameBuild.h"
+
 namespace game {
 
 class ScreenshotFolder;
@@ -106,6 +108,8 @@ private:
     void SetupOrThrow(const Options& options);
     void JoinEngine();
     void HandleDeveloperKeys();
+    void ApplyPlayerOptions();
+    void NoteWindowSize(int width, int height);
 
     bool headless_;
     bool draw_;
@@ -113,6 +117,7 @@ private:
     bool joined_ = false;
     std::filesystem::path contentRoot_;
     std::vector<engine::BuildEntry> buildList_;
+    GameBuild build_;
 
     std::unique_ptr<SdlSession> sdl_;
     std::unique_ptr<engine::ComponentRegistry> registry_;

@@ -19,6 +19,8 @@
 #include "menus/navigation/MainMenuScript.h"
 #include "menus/navigation/MenuGemLoader.h"
 #include "menus/navigation/MenuStart.h"
+#include "menus/navigation/OptionsMenu.h"
+#include "menus/navigation/VersionLabel.h"
 #include "menus/navigation/SceneAvailability.h"
 #include "menus/navigation/StageSelectBackgroundChanger.h"
 #include "runner/DestroyerScript.h"
@@ -109,6 +111,8 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
     registry.Register<LoadSceneScript>();
     registry.Register<LoadMenuLastScene>();
     registry.Register<MenuStart>();
+    registry.Register<OptionsMenu>();
+    registry.Register<VersionLabel>();
     registry.Register<InGameMenu>();
     registry.Register<LastStage>();
     registry.Register<EnableControll>();

@@ -14,6 +14,12 @@ namespace {
 constexpr const char* kFontFolderVariable = "TIDERUN_FONT_DIR";
 constexpr const char* kPrefsVariable = "TIDERUN_PREFS";
 constexpr const char* kSystemFontFolder = "/usr/share/fonts/truetype/dejavu";
+constexpr const char* kAppFolder = "Tiderun";
+constexpr const char* kStoreFile = "settings.sqlite";
+// SQLite's companions of the store's file, moved before it so that a move cut short leaves the
+// store where it was, with whatever it still needs beside the one it will be moved to.
+constexpr const char* kStoreCompanions[] = {"settings.sqlite-wal", "settings.sqlite-shm"};
+constexpr const char* kScreenshotsFolder = "screenshots";
 
 std::optional<std::string> Environment(const char* name) {
     const char* value = std::getenv(name);
@@ -29,7 +35,55 @@ std::filesystem::path ExecutableFolder() {
     return folder;
 }
 
+bool Exists(const std::filesystem::path& path) {
+    std::error_code ignored;
+    return std::filesystem::exists(path, ignored);
+}
+
+bool MoveEntry(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::error_code failed;
+    std::filesystem::rename(from, to, failed);
+    if (failed) engine::LogWarning("could not move " + from.string() + " to " + to.string() + ": " + failed.message());
+    return !failed;
+}
+
+// Each run's folder of older screenshots that `to` does not hold yet; a name held by both stays.
+void MoveScreenshots(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (!Exists(from)) return;
+    if (!Exists(to)) {
+        MoveEntry(from, to);
+        return;
+    }
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator(from, failed)) {
+        const std::filesystem::path target = to / entry.path().filename();
+        if (Exists(target))
+            engine::LogWarning("kept " + entry.path().string() + " where it was: " + target.string() + " exists");
+        else
+            MoveEntry(entry.path(), target);
+    }
+    std::filesystem::remove(from, failed);  // only when emptied
+}
+
 }  // namespace
+
+SaveFolderMove MoveOldSaveFolder(const std::filesystem::path& folder) {
+    const std::filesystem::path old = folder / kAppFolder;
+    if (!Exists(old / kStoreFile)) return SaveFolderMove::NothingToMove;
+    if (Exists(folder / kStoreFile)) {
+        engine::LogWarning("saved progress of an earlier version stays in " + old.string() + "; the game uses " +
+                           (folder / kStoreFile).string());
+        return SaveFolderMove::BothKept;
+    }
+    for (const char* companion : kStoreCompanions)
+        if (Exists(old / companion) && !MoveEntry(old / companion, folder / companion)) return SaveFolderMove::Failed;
+    if (!MoveEntry(old / kStoreFile, folder / kStoreFile)) return SaveFolderMove::Failed;
+    MoveScreenshots(old / kScreenshotsFolder, folder / kScreenshotsFolder);
+    std::error_code notEmpty;
+    std::filesystem::remove(old, notEmpty);
+    engine::LogInfo("saved progress moved from " + old.string() + " to " + folder.string());
+    return SaveFolderMove::Moved;
+}
 
 std::optional<std::filesystem::path> FindContentRoot(std::string& error) {
     const std::filesystem::path beside = ExecutableFolder();
@@ -80,15 +134,17 @@ std::optional<std::filesystem::path> PrefsPath(const std::optional<std::string>&
         }
         return given;
     }
-    char* folder = SDL_GetPrefPath("Tiderun", "Tiderun");
+    // No organisation folder: SDL then names "Tiderun/" itself rather than "Tiderun/Tiderun/".
+    char* folder = SDL_GetPrefPath("", kAppFolder);
     if (folder == nullptr) {
         engine::LogWarning(std::string("no preference folder (") + SDL_GetError() +
                            "); saved progress goes to settings.sqlite in the working folder");
-        return "settings.sqlite";
+        return kStoreFile;
     }
-    std::filesystem::path path = std::filesystem::path(folder) / "settings.sqlite";
+    const std::filesystem::path prefsFolder(folder);
     SDL_free(folder);
-    return path;
+    MoveOldSaveFolder(prefsFolder);
+    return prefsFolder / kStoreFile;
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "runner/NotAboveBoxCheck.h"
 
 #include "level/GameManager.h"
+#include "level/PlayerOptions.h"
 #include "level/Tags.h"
 
 namespace game {
@@ -9,13 +10,31 @@ void NotAboveBoxCheck::OnTriggerBegin(const engine::TriggerContact& contact) {
     if (!contact.otherEntity->CompareTag(Tags::kAboveBox) || !canDmg || !_getDamage) return;
     if (Boxes) Boxes->SetActive(false);
     if (_gameManager) _gameManager->EnemyHit();
-    SetRed(true);
+    StartRed();
     StartRoutine(DamageCoolDown());
 }
 
 void NotAboveBoxCheck::DamageCooldownOut() {
-    SetRed(true);
+    StartRed();
     StartRoutine(DamageCoolDown());
+}
+
+// Controllers hear of "soft" only once reduced flashes were asked for, so a game that never
+// asks sets nothing new on them.
+void NotAboveBoxCheck::StartRed() {
+    const bool reduced = PlayerOptions::FlashesReduced();
+    if (reduced || softSet_) {
+        softSet_ = true;
+        for (const auto& controller : anim)
+            if (controller) controller->SetBool("soft", reduced);
+    }
+    SetRed(true);
+    if (reduced) StartRoutine(EndReducedFlash());
+}
+
+engine::Routine NotAboveBoxCheck::EndReducedFlash() {
+    co_await engine::WaitSeconds{kReducedFlashSeconds};
+    SetRed(false);
 }
 
 void NotAboveBoxCheck::SetRed(bool red) {

@@ -17,12 +17,15 @@ class GameManager;
 
 /// The runner's catcher: a zone that goes along with the runner and takes a heart when a box
 /// ("AboveBox") runs into it, then keeps the boxes out of the way and the runner flashing red
-/// for two seconds. It owns the flag that says whether the player can be hurt at all, which
+/// for two seconds (with the player's reduced flashes on, the controllers' bool "soft" is set
+/// too and the red lasts one blink, kReducedFlashSeconds, while the cooldown still runs its two
+/// seconds). It owns the flag that says whether the player can be hurt at all, which
 /// the runner copies every frame step.
 class NotAboveBoxCheck : public engine::Component {
 public:
     static constexpr std::string_view kTypeName = "NotAboveBoxCheck";
     static constexpr float kDamageCooldown = 2.0f;
+    static constexpr float kReducedFlashSeconds = 0.24f;
 
     engine::Ref<GameManager> _gameManager;
     /// Hidden while a box hit's cooldown runs, so the runner is not held up behind the box.
@@ -49,10 +52,13 @@ public:
 
 private:
     engine::Routine DamageCoolDown();
+    engine::Routine EndReducedFlash();
+    void StartRed();
     void SetRed(bool red);
 
     bool _getDamage = true;
     bool canDmg = true;
+    bool softSet_ = false;  // "soft" was set on the controllers once
 };
 
 }  // namespace game

@@ -2,8 +2,17 @@
 
 #include "engine/Time.h"
 #include "level/GameManager.h"
+#include "level/PlayerOptions.h"
 
 namespace game {
+namespace {
+
+engine::Color Between(const engine::Color& from, const engine::Color& to, float share) {
+    const auto mix = [share](float a, float b) { return a + (b - a) * share; };
+    return {mix(from.r, to.r), mix(from.g, to.g), mix(from.b, to.b), mix(from.a, to.a)};
+}
+
+}  // namespace
 
 void HurtFlash::OnStart() {
     if (const GameManager* manager = _GameManager.Get()) hearts_ = manager->HeartCount();
@@ -27,9 +36,10 @@ void HurtFlash::Show() {
         normalSprite_ = body->Sprite.path;
         normalColor_ = body->Color;
     }
+    const bool reduced = PlayerOptions::FlashesReduced();
     if (!HurtSprite.path.empty()) body->SetSprite(HurtSprite.path);
-    body->SetColor(HurtColor);
-    left_ = Seconds;
+    body->SetColor(reduced ? Between(normalColor_, HurtColor, kReducedTint) : HurtColor);
+    left_ = reduced ? Seconds * kReducedTime : Seconds;
     if (engine::ParticleEffect* effect = Effect.Get()) effect->Play();
 }
 

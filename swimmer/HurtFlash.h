@@ -17,7 +17,9 @@ class GameManager;
 /// Shows on the character that a heart was lost, whatever took it: a bump on a cave wall costs
 /// a heart with no effect of its own, so without this only the heart row would tell. Each time
 /// the game manager's heart count drops, `Body` shows `HurtSprite` tinted `HurtColor` for
-/// `Seconds` of game time and `Effect` plays; then the picture it had comes back.
+/// `Seconds` of game time and `Effect` plays; then the picture it had comes back. With the
+/// player's reduced flashes on, the tint is halfway between the body's own colour and
+/// `HurtColor` and lasts a third of `Seconds`.
 class HurtFlash : public engine::Component {
 public:
     static constexpr std::string_view kTypeName = "HurtFlash";
@@ -37,6 +39,10 @@ public:
                               Field("HurtSprite", &HurtFlash::HurtSprite), Field("HurtColor", &HurtFlash::HurtColor),
                               Field("Seconds", &HurtFlash::Seconds), Field("Effect", &HurtFlash::Effect));
     }
+
+    /// The share of `Seconds` a flash lasts, and of `HurtColor`'s tint it shows, when reduced.
+    static constexpr float kReducedTime = 1.0f / 3.0f;
+    static constexpr float kReducedTint = 0.5f;
 
     /// The hurt look is on.
     bool Showing() const { return left_ > 0.0f; }

@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "game/CommandLine.h"
+#include "game/Version.h"
 
 namespace {
 
@@ -106,6 +108,19 @@ TEST(CommandLine, HeadlessRunExitsZeroAndAnUnknownFlagPrintsUsage) {
     EXPECT_NE(bad.output.find("usage: tiderun"), std::string::npos);
 }
 
+// The version is the one CMake's project() gives, printed on its own without starting the game
+// (no window, no store), and listed in the usage text.
+TEST(CommandLine, VersionPrintsTheProjectVersionAndStops) {
+    EXPECT_EQ(game::GameVersion(), TIDERUN_PROJECT_VERSION);
+    const std::string prefs = ::testing::TempDir() + "tiderun-cli-version.sqlite";
+    std::remove(prefs.c_str());
+    const ProcessResult run = RunGame("--version --prefs " + prefs, "2>&1", "SDL_VIDEODRIVER=nonexistent");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.output, std::string("tiderun ") + TIDERUN_PROJECT_VERSION + "\n");
+    EXPECT_FALSE(std::ifstream(prefs).good()) << "--version opened the settings store";
+    EXPECT_NE(game::Usage().find("--version"), std::string::npos);
+}
+
 std::string ReadFile(const std::string& file) {
     std::string text;
     if (FILE* in = std::fopen(file.c_str(), "rb")) {
@@ -127,7 +142,9 @@ TEST(CommandLine, GameLinesGoToTheOutputAndDiagnosticsToTheErrorStreamWithTheirL
     EXPECT_NE(level.output.find("MAX GEMS:0\n"), std::string::npos) << level.output;
     EXPECT_EQ(ReadFile(errors), "") << "a clean start warns of nothing";
 
-    const ProcessResult lost = RunGame("--headless --frames 1 --content /nonexistent/tiderun", "2>" + errors);
+    // Its own data folder, so that no store of the machine's player is looked at.
+    const ProcessResult lost = RunGame("--headless --frames 1 --content /nonexistent/tiderun", "2>" + errors,
+                                       "XDG_DATA_HOME=" + ::testing::TempDir() + "tiderun-cli-data");
     EXPECT_EQ(lost.exitCode, 2);
     EXPECT_EQ(lost.output, "");
     EXPECT_EQ(ReadFile(errors), "tiderun: error: no content folder at /nonexistent/tiderun\n");
@@ -193,7 +210,8 @@ TEST(CommandLine, NoSoundDeviceLeavesTheWindowedGameRunningSilently) {
 }
 
 TEST(CommandLine, ASceneTheBuildListLacksIsRefusedByName) {
-    const ProcessResult run = RunGame("--headless --frames 1 --scene Atlantis");
+    const ProcessResult run = RunGame("--headless --frames 1 --scene Atlantis", "2>&1",
+                                      "XDG_DATA_HOME=" + ::testing::TempDir() + "tiderun-cli-data");
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.output.find("no scene called \"Atlantis\" in the build list"), std::string::npos) << run.output;
 }

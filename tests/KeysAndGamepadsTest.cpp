@@ -97,7 +97,8 @@ TEST_F(KeysAndGamepadsTest, KeysShowTheFocusThenMoveItInReadingOrderAndByDirecti
         {[&] { player.Press(Key::Down); }, "Menu/Story"},  // the first use only shows it
         {[&] { player.Press(Key::Down); }, "Menu/Endless"},
         {[&] { player.Press(Key::Down); }, "Menu/Credits"},
-        {[&] { player.Press(Key::Down); }, "Menu/Credits"},  // nothing below: it stays
+        {[&] { player.Press(Key::Down); }, "Menu/Options"},
+        {[&] { player.Press(Key::Down); }, "Menu/Options"},  // nothing below: it stays
         {[&] { player.Press(Key::Tab); }, "Menu/Story"},     // Tab walks round
         {[&] { player.Press(Key::Up); }, "Menu/Story"},
         {[&] {
@@ -106,8 +107,8 @@ TEST_F(KeysAndGamepadsTest, KeysShowTheFocusThenMoveItInReadingOrderAndByDirecti
              player.Next(KeyEvent(InputEvent::Type::KeyUp, Key::Shift));
              game.Frames(1);
          },
-         "Menu/Credits"},  // Shift+Tab walks back
-        {[&] { player.Press(Key::Up); }, "Menu/Endless"},
+         "Menu/Options"},  // Shift+Tab walks back
+        {[&] { player.Press(Key::Up); }, "Menu/Credits"},
     };
     for (std::size_t i = 0; i < steps.size(); ++i) {
         SCOPED_TRACE("step " + std::to_string(i));

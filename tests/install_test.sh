@@ -26,6 +26,37 @@ grep -q '^Exec=tiderun$' "$prefix/share/applications/tiderun.desktop" || fail "n
 grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/tiderun.svg" || fail "no SVG icon"
 if grep -q -F "$source/content" "$game"; then fail "the program names the source content folder $source/content"; fi
 
+# What a distribution ships beside the program: the licences, the third-party notes, the README,
+# a manual page that reads cleanly and metainfo that AppStream's validator passes.
+docs="$prefix/share/doc/tiderun"
+for file in README.md LICENSE LICENSE.content THIRD-PARTY.md; do
+  [ -s "$docs/$file" ] || fail "no $file in share/doc/tiderun"
+done
+grep -q '^MIT License' "$docs/LICENSE" || fail "share/doc/tiderun/LICENSE is not the MIT licence"
+grep -q 'Attribution 4.0 International' "$docs/LICENSE.content" || fail "the content's licence is not CC BY 4.0"
+grep -q 'Attribution 4.0 International' "$prefix/share/tiderun/content/LICENSE" || fail "the content goes without its licence"
+for library in SDL2 SDL2_image SDL2_ttf SDL2_mixer FreeType Box2D glm nlohmann/json SQLite DejaVu; do
+  grep -q -F "| $library " "$docs/THIRD-PARTY.md" || fail "THIRD-PARTY.md does not name $library"
+done
+page="$prefix/share/man/man6/tiderun.6"
+[ -f "$page" ] || fail "no manual page in share/man/man6"
+for heading in OPTIONS KEYS FILES ENVIRONMENT; do
+  grep -q "^\.SH $heading" "$page" || fail "the manual page has no $heading section"
+done
+"$game" --help | grep -o -E -e '--[a-z-]+' | sort -u | while read -r option; do
+  grep -q -F -e "$(printf '%s' "$option" | sed 's/-/\\-/g')" "$page" || fail "the manual page does not tell of $option"
+done
+command -v groff > /dev/null || fail "groff is missing: tools/setup test installs Debian's groff-base package"
+warnings="$(groff -man -Tutf8 -ww "$page" 2>&1 > /dev/null)"
+[ -z "$warnings" ] || fail "groff warns about the manual page: $warnings"
+metainfo="$prefix/share/metainfo/org.tiderun.Tiderun.metainfo.xml"
+[ -f "$metainfo" ] || fail "no metainfo in share/metainfo"
+grep -q -F '<launchable type="desktop-id">tiderun.desktop</launchable>' "$metainfo" || fail "the metainfo names no desktop file"
+grep -q -F "<release version=\"$("$game" --version | cut -d' ' -f2)\"" "$metainfo" || fail "the metainfo has no release of the game's version"
+command -v appstreamcli > /dev/null || fail "appstreamcli is missing: tools/setup test installs Debian's appstream package"
+appstreamcli validate --no-net "$metainfo" > "$work/appstream.txt" 2>&1 ||
+  { cat "$work/appstream.txt" >&2; fail "appstreamcli rejects the metainfo"; }
+
 mkdir "$work/elsewhere"
 cd "$work/elsewhere"
 status=0

@@ -34,6 +34,14 @@ INK = "#0B1F33"
 # than its card's fade, so only a press begun on the whole card counts.
 PRESSES_HELD_OFF = 0.6
 DIM = [0.02, 0.08, 0.16, 0.6]
+# What the game is built with and under which licence each comes (THIRD-PARTY.md says more).
+THIRD_PARTY = [
+    ("SDL2 (with its image, ttf, mixer)", "zlib"),
+    ("FreeType", "FreeType License"),
+    ("Box2D, glm, nlohmann/json", "MIT"),
+    ("SQLite", "public domain"),
+    ("DejaVu fonts", "Bitstream Vera licence"),
+]
 # The screenshot key and its toast, in every scene.
 SCREENSHOTS = {"template": "ScreenshotToast"}
 
@@ -124,9 +132,96 @@ def round_button(name, layout, icon, calls=(), active=True):
                   [entity("Icon", [rect((0.5, 0.5), size=(52, 52), offset=(0, -3)), image(icon)])], active)
 
 
+def version_label(layout, color):
+    """"Version 1.0.0": the game fills in its own version."""
+    return entity("Version", [layout, label("Version", size=26, color=color, bold=False), {"type": "VersionLabel"}])
+
+
 def dim_panel(name, children, active=False, extra=()):
     """A full-screen shade that takes the taps meant for what lies under it."""
     return entity(name, [fill(), image(color=DIM, raycast=True), *extra], children, active)
+
+
+# --- the options screen ----------------------------------------------------------------------
+
+OPTIONS_CARD = (640, 1040)
+OPTION_LABEL = dict(size=34, color="#FFFFFF", bold=True, align="left")
+
+
+def option_label(name, y, text, width=300):
+    return text_entity(name, rect((0, 0), pivot=(0, 0.5), size=(width, 60), offset=(48, y)), text, **OPTION_LABEL)
+
+
+def volume_row(name, y, title):
+    """A title, a − button, a bar with the volume in per cent above it, and a + button."""
+    def step(button, icon, x, call):
+        return round_button(button, rect((0, 0), pivot=(0.5, 0.5), size=(92, 92), offset=(x, y)), icon, [call])
+    return entity(f"{name}Row", [fill()], [
+        option_label("Title", y, title, width=200),
+        step("Down", "sprites/ui/icon_minus.svg", 290, f"{name}Down"),
+        text_entity("Value", rect((0, 0), pivot=(0.5, 0.5), size=(160, 40), offset=(420, y - 26)), "100%",
+                    size=28, color="#FFF4C2", bold=False),
+        entity("Bar", [rect((0, 0), pivot=(0.5, 0.5), size=(150, 26), offset=(420, y + 14)),
+                       image("sprites/ui/bar_track.svg")],
+               [entity("Fill", [fill(), image("sprites/ui/bar_fill.svg")])]),
+        step("Up", "sprites/ui/icon_plus.svg", 550, f"{name}Up"),
+    ])
+
+
+def switch_row(name, y, title, call):
+    """A title and a pill saying On or Off; a press flips it."""
+    switch = {"type": "Button", "ClickSound": CLICK, "PressedSprite": "sprites/ui/button_wide_pressed.svg",
+              "Calls": [call]}
+    return entity(f"{name}Row", [fill()], [
+        option_label("Title", y, title, width=330),
+        entity("Switch", [rect((0, 0), pivot=(0.5, 0.5), size=(190, 88), offset=(500, y)),
+                          image("sprites/ui/button_wide.svg", raycast=True), switch],
+               [text_entity("Value", rect((0, 0), (1, 1), size=(0, -8), offset=(0, -4)), "Off", size=36,
+                            color=INK)]),
+    ])
+
+
+def options_panel():
+    """The options screen, over everything of its scene; OptionsMenu (on the scene's root) fills
+    it in. Its question about a reset comes over it in turn."""
+    card = entity("Card", [rect((0.5, 0.5), size=OPTIONS_CARD), image(panel_sprite(*OPTIONS_CARD))], [
+        text_entity("Title", rect((0, 0), (1, 0), (0.5, 0), (-40, 80), (0, 36)), "Options", size=52),
+        volume_row("Music", 190, "Music"),
+        volume_row("Effects", 310, "Effects"),
+        switch_row("ReducedFlashes", 430, "Reduced flashes", "ToggleReducedFlashes"),
+        switch_row("Ghost", 540, "Best run ghost", "ToggleGhost"),
+        # Last of the switches: where there is no window to fill, its row leaves no gap between others.
+        switch_row("FullScreen", 650, "Full screen", "ToggleFullScreen"),
+        pill_button("Reset", rect((0.5, 0), pivot=(0.5, 0), size=(420, 90), offset=(0, 710)), "Reset progress",
+                    calls=["ResetProgress"], size=36),
+        text_entity("ResetDone", rect((0.5, 0), pivot=(0.5, 0.5), size=(520, 36), offset=(0, 826)),
+                    "Progress cleared", size=26, color="#B8F5C8", bold=False),
+        version_label(rect((0.5, 0), pivot=(0.5, 0.5), size=(520, 36), offset=(0, 866)), "#C9F6FF"),
+        pill_button("Back", rect((0.5, 0), pivot=(0.5, 0), size=(300, 96), offset=(0, 900)), "Back",
+                    calls=["CloseOptions"], size=40, icon="sprites/ui/icon_back.svg"),
+    ])
+    question = entity("Card", [rect((0.5, 0.5), size=(600, 440)), image(panel_sprite(600, 440))], [
+        text_entity("Text", rect((0, 0), (1, 0), (0.5, 0), (-60, 150), (0, 70)), "Reset all progress?", size=36),
+        pill_button("Yes", rect((0.5, 0), pivot=(0.5, 0), size=(250, 96), offset=(-135, 280)), "Reset",
+                    calls=["ConfirmReset"], size=38),
+        pill_button("No", rect((0.5, 0), pivot=(0.5, 0), size=(250, 96), offset=(135, 280)), "Keep",
+                    calls=["CancelReset"], size=38),
+    ])
+    return dim_panel("OptionsPanel", [card, dim_panel("Confirm", [question])], active=False)
+
+
+def options_menu(root, reload_after_reset):
+    """The OptionsMenu component for the scene root at `root` ("Menu"), which holds options_panel()."""
+    panel = f"{root}/OptionsPanel"
+    card = f"{panel}/Card"
+    return {"type": "OptionsMenu", "Panel": panel,
+            "MusicValue": f"{card}/MusicRow/Value", "MusicBar": f"{card}/MusicRow/Bar/Fill",
+            "EffectsValue": f"{card}/EffectsRow/Value", "EffectsBar": f"{card}/EffectsRow/Bar/Fill",
+            "ReducedFlashesValue": f"{card}/ReducedFlashesRow/Switch/Value",
+            "FullScreenValue": f"{card}/FullScreenRow/Switch/Value", "GhostValue": f"{card}/GhostRow/Switch/Value",
+            "FullScreenRow": f"{card}/FullScreenRow", "ConfirmPanel": f"{panel}/Confirm",
+            "ConfirmText": f"{panel}/Confirm/Card/Text", "ResetDone": f"{card}/ResetDone",
+            "ReloadSceneAfterReset": reload_after_reset}
 
 
 # --- the main menu ---------------------------------------------------------------------------
@@ -174,19 +269,24 @@ def home_screen():
         progress(),
         pill_button("Story", rect((0.5, 0), pivot=(0.5, 0), size=(460, 110), offset=(0, 560)), "Story",
                     size=46, icon="sprites/ui/icon_play.svg"),
-        pill_button("Endless", rect((0.5, 0), pivot=(0.5, 0), size=(460, 110), offset=(0, 700)), "Endless",
+        pill_button("Endless", rect((0.5, 0), pivot=(0.5, 0), size=(460, 110), offset=(0, 685)), "Endless",
                     size=46, icon="sprites/ui/icon_endless.svg"),
-        pill_button("Credits", rect((0.5, 0), pivot=(0.5, 0), size=(460, 110), offset=(0, 840)), "Credits",
+        pill_button("Credits", rect((0.5, 0), pivot=(0.5, 0), size=(460, 110), offset=(0, 810)), "Credits",
                     size=46, icon="sprites/ui/icon_credits.svg"),
+        # Shown with the other home buttons (it follows Credits, which the credits screen hides).
+        pill_button("Options", rect((0.5, 0), pivot=(0.5, 0), size=(460, 110), offset=(0, 935)), "Options",
+                    calls=["OpenOptions"], size=46, icon="sprites/ui/icon_options.svg"),
         entity("CreditsText", [rect((0.5, 0), pivot=(0.5, 0), size=(620, 700), offset=(0, 120)),
                                image(panel_sprite(620, 700))],
                [text_entity("Heading", rect((0, 0), (1, 0), (0.5, 0), (-40, 80), (0, 36)), "Credits", size=52),
-                text_entity("Lines", rect((0, 0), (1, 1), (0.5, 0.5), (-80, -180), (0, 40)),
-                            "Tiderun\n\nDesign, code, pictures and sounds:\nthe Tiderun team\n\n"
-                            "Every sound is synthesized by the game itself.\n\n"
-                            "Built with SDL2, Box2D and nlohmann/json.\nText set in DejaVu Sans.\n\n"
-                            "Thank you for playing!",
-                            size=28, color="#C9F6FF", bold=False)],
+                text_entity("Lines", rect((0, 0), (1, 1), (0.5, 0.5), (-70, -170), (0, 30)),
+                            "Design, code, pictures and sounds:\nthe Tiderun team. Every sound is\n"
+                            "synthesized by the game itself.\n\n"
+                            "Code: MIT licence. Pictures, sounds,\nlevels and story: CC BY 4.0.\n\n"
+                            + "\n".join(f"{name}: {licence}" for name, licence in THIRD_PARTY) +
+                            "\n\nThank you for playing!",
+                            size=24, color="#C9F6FF", bold=False),
+                version_label(rect((0, 1), (1, 1), (0.5, 1), (-40, 36), (0, -44)), "#FFF4C2")],
                active=False),
         pill_button("Home", rect((0.5, 0), pivot=(0.5, 0), size=(360, 110), offset=(0, 860)), "Back",
                     size=44, icon="sprites/ui/icon_back.svg", active=False),
@@ -304,7 +404,10 @@ def main_menu_scene(credits_on_start, back_to_last_stage, story_open):
          "MatchWidthOrHeight": 0.3},
         script,
         {"type": "MenuStart", "_canvas": "Menu/Hint"},
-    ], home_screen() + [story_panel(story_open)])
+        options_menu("Menu", reload_after_reset=True),
+        # The Options button goes with the home screen's buttons: away on the credits screen.
+        {"type": "ShowWhileActive", "Watched": "Menu/Credits", "WhileActive": ["Menu/Options"]},
+    ], home_screen() + [story_panel(story_open), options_panel()])
     # The hint waits for MenuStart.
     for child in menu["children"]:
         if child["name"] == "Hint":
@@ -417,19 +520,23 @@ def in_level_menu_template(stage_end=False):
         ("Replay", "sprites/ui/icon_replay.svg", "Try again", ["ReplayThisLevel"]),
         ("Home", "sprites/ui/icon_home.svg", "Home", ["LoadHome"]),
     ), panel_extra=[{"type": "SoundPlayer", "Clip": "sounds/gameover.json", "PlayOnEnable": True}])
-    pause_card = entity("Card", [rect((0.5, 0.5), size=(620, 560), offset=(0, -20)),
+    pause_card = entity("Card", [rect((0.5, 0.5), size=(620, 700), offset=(0, -20)),
                                  {"type": "FadingGroup", "Alpha": 0}, {"type": "FadeInOnEnable"},
-                                 image(panel_sprite(620, 560))],
+                                 image(panel_sprite(620, 700))],
                         [text_entity("Title", rect((0, 0), (1, 0), (0.5, 0), (-40, 90), (0, 36)), "Paused",
                                      size=56),
                          pill_button("Resume", rect((0.5, 0), pivot=(0.5, 0), size=(420, 110), offset=(0, 150)),
                                      "Resume", calls=["PlayPause"], size=44, icon="sprites/ui/icon_play.svg"),
-                         *button_row(320,
+                         pill_button("Options", rect((0.5, 0), pivot=(0.5, 0), size=(420, 100), offset=(0, 285)),
+                                     "Options", calls=["OpenOptions"], size=40, icon="sprites/ui/icon_options.svg"),
+                         *button_row(440,
                                      ("Replay", "sprites/ui/icon_replay.svg", "Replay", []),
                                      ("Stages", "sprites/ui/icon_stages.svg", "Stages", []),
                                      ("Home", "sprites/ui/icon_home.svg", "Home", []))])
     pause_panel = dim_panel("PausePanel", [pause_card])
-    return {"format": 1, "entity": entity("Menu", [fill()], [pause, finish, game_over, pause_panel])}
+    # The options screen comes over the pause panel; the level plays on after a reset.
+    return {"format": 1, "entity": entity("Menu", [fill(), options_menu(".", reload_after_reset=False)],
+                                          [pause, finish, game_over, pause_panel, options_panel()])}
 
 
 def compact(value):

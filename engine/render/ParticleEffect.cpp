@@ -52,7 +52,9 @@ void ParticleEffect::OnFrame() {
 
 void ParticleEffect::LoadEffect() {
     loadedEffectPath_ = Effect.path;
-    data_ = Effect.Empty() ? nullptr : RenderContent::For(GetEngine()).GetEffect(Effect.path);
+    RenderContent& content = RenderContent::For(GetEngine());
+    loadedReduced_ = content.FlashesReduced();
+    data_ = Effect.Empty() ? nullptr : content.GetEffect(Effect.path);
     if (data_) particles_.reserve(static_cast<std::size_t>(data_->maxParticles));
 }
 
@@ -71,7 +73,9 @@ void ParticleEffect::SetEffectData(std::shared_ptr<const ParticleEffectData> dat
 }
 
 void ParticleEffect::Play() {
-    if (Effect.path != loadedEffectPath_) LoadEffect();
+    if (Effect.path != loadedEffectPath_ ||
+        (!Effect.Empty() && loadedReduced_ != RenderContent::For(GetEngine()).FlashesReduced()))
+        LoadEffect();
     if (!data_) return;
     // Playing an effect that is still emitting changes nothing: the swimmer's death effect is
     // played in every frame while it is dead and must not restart its burst each time.

@@ -48,7 +48,8 @@ public:
     }
 
     /// Starts emitting from the beginning of the effect's run; live particles carry on. An
-    /// effect that is still emitting goes on as it is. Does nothing (the effect's file has been
+    /// effect that is still emitting goes on as it is. A flash effect takes the look the content
+    /// gives it now (softened while flashes are reduced). Does nothing (the effect's file has been
     /// logged) when there is no effect.
     void Play();
     /// Stops emitting; live particles finish their lives.
@@ -91,6 +92,7 @@ private:
 
     std::shared_ptr<const ParticleEffectData> data_;
     std::string loadedEffectPath_;
+    bool loadedReduced_ = false;  // whether flashes were reduced when the effect file was read
     std::vector<Particle> particles_;
     bool emitting_ = false;
     bool played_ = false;

@@ -1,6 +1,7 @@
 #include "engine/render/ParticleEffectData.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -50,7 +51,7 @@ ParticleSpace ReadSpace(const DataFileReader& reader) {
 ParticleEffectData ParticleEffectData::FromJson(const nlohmann::json& json, const std::string& label) {
     const DataFileReader reader(json, label);
     reader.OnlyFields({"format", "sprite", "duration", "looping", "rate", "bursts", "maxParticles", "lifetime", "speed",
-                       "direction", "spread", "gravity", "size", "color", "space"});
+                       "direction", "spread", "gravity", "size", "color", "space", "flash"});
     reader.RequireFormat(1);
     ParticleEffectData data;
     data.sprite = reader.ContentPath("sprite");
@@ -67,7 +68,21 @@ ParticleEffectData ParticleEffectData::FromJson(const nlohmann::json& json, cons
     data.size = reader.Pair("size", data.size, 0.0f, kLargest);
     ReadColors(reader, data);
     data.space = ReadSpace(reader);
+    data.flash = reader.Bool("flash", data.flash);
     return data;
+}
+
+ParticleEffectData ParticleEffectData::Softened() const {
+    constexpr float kLife = 0.5f, kCount = 0.5f, kSize = 0.75f, kOpacity = 0.5f;
+    ParticleEffectData soft = *this;
+    soft.lifetime *= kLife;
+    soft.rate *= kCount;
+    for (ParticleBurst& burst : soft.bursts)
+        burst.count = std::max(1, static_cast<int>(std::ceil(static_cast<float>(burst.count) * kCount)));
+    soft.size *= kSize;
+    soft.startColor.a *= kOpacity;
+    soft.endColor.a *= kOpacity;
+    return soft;
 }
 
 std::optional<ParticleEffectData> ParticleEffectData::Load(const std::filesystem::path& file, const std::string& label,

@@ -29,7 +29,8 @@ enum class ParticleSpace {
 ///      "rate": 0, "bursts": [{"time": 0, "count": 12}], "maxParticles": 32,
 ///      "lifetime": [0.3, 0.6], "speed": [2, 5], "direction": 90, "spread": 360, "gravity": -6,
 ///      "size": [0.4, 0.1], "color": [[1, 1, 1, 1], [1, 0.8, 0.3, 0]], "space": "world"}
-/// Only "format" and "sprite" are required; the rest fall back to the defaults below.
+/// Only "format" and "sprite" are required; the rest fall back to the defaults below. An effect
+/// with "flash": true is a bright flash (a hit, a blast) that a player may ask to see softened.
 struct ParticleEffectData {
     std::string sprite;     // content path of the particle picture
     float duration = 1.0f;  // seconds of one run of emission
@@ -46,6 +47,12 @@ struct ParticleEffectData {
     Color startColor = Color::White();
     Color endColor = Color::White();
     ParticleSpace space = ParticleSpace::World;
+    bool flash = false;  // a bright flash, played Softened() when flashes are reduced
+
+    /// The gentler form of this effect: particles that live half as long, half as many of them
+    /// (at least one a burst), a little smaller and half as opaque. Its run and its bursts' times
+    /// stay as they were.
+    ParticleEffectData Softened() const;
 
     /// Reads an effect file. `label` names it in messages. Null, with
     /// "<label>: <field>: <problem>" in `error`, when the file is missing or wrong.

@@ -34,7 +34,11 @@ std::shared_ptr<const Material> RenderContent::GetMaterial(const std::string& co
 }
 
 std::shared_ptr<const ParticleEffectData> RenderContent::GetEffect(const std::string& contentPath) {
-    return Get(effects_, contentPath, &ParticleEffectData::Load);
+    std::shared_ptr<const ParticleEffectData> effect = Get(effects_, contentPath, &ParticleEffectData::Load);
+    if (!effect || !effect->flash || !flashesReduced_) return effect;
+    auto& softened = softenedEffects_[contentPath];
+    if (!softened) softened = std::make_shared<const ParticleEffectData>(effect->Softened());
+    return softened;
 }
 
 RenderContent& RenderContent::For(const Engine& engine) {

@@ -22,8 +22,14 @@ public:
 
     /// The material at `contentPath` (e.g. "materials/ghost.json"), or null.
     std::shared_ptr<const Material> GetMaterial(const std::string& contentPath);
-    /// The particle effect at `contentPath` (e.g. "effects/hit.json"), or null.
+    /// The particle effect at `contentPath` (e.g. "effects/hit.json"), or null; a flash effect
+    /// comes Softened() while flashes are reduced.
     std::shared_ptr<const ParticleEffectData> GetEffect(const std::string& contentPath);
+
+    /// Whether flash effects are played softened (an option of the player's); off at first.
+    /// Effects already playing keep their look until they are played again.
+    void SetFlashesReduced(bool reduced) { flashesReduced_ = reduced; }
+    bool FlashesReduced() const { return flashesReduced_; }
 
     const std::filesystem::path& ContentDir() const { return content_.Root(); }
 
@@ -39,6 +45,8 @@ private:
     ContentFolder content_;
     std::unordered_map<std::string, std::shared_ptr<const Material>> materials_;
     std::unordered_map<std::string, std::shared_ptr<const ParticleEffectData>> effects_;
+    std::unordered_map<std::string, std::shared_ptr<const ParticleEffectData>> softenedEffects_;
+    bool flashesReduced_ = false;
 };
 
 }  // namespace engine

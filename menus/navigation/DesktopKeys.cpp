@@ -12,6 +12,7 @@
 #include "menus/navigation/HideWhenLevelOver.h"
 #include "menus/navigation/InGameMenu.h"
 #include "menus/navigation/MainMenuScript.h"
+#include "menus/navigation/OptionsMenu.h"
 
 namespace game {
 namespace {
@@ -70,6 +71,12 @@ bool DesktopKeys::Handle(engine::Engine& engine, const engine::Input& input) {
     const bool tapInCutScene =
         input.PrimaryButtonReleased() && engine.Scenes().ActiveSceneName() == SceneNames::kCutScene;
     if (!input.AnyKeyOrGamepadPressed() && !tapInCutScene) return true;
+    // An open options screen (over a menu or a paused level) comes first: Back closes its
+    // question or the screen itself, and nothing else happens until it is closed.
+    if (OptionsMenu* options = FindLive<OptionsMenu>(engine); options && options->IsOpen()) {
+        if (BackPressed(input)) options->Close();
+        return true;
+    }
     if (InGameMenu* menu = FindLive<InGameMenu>(engine)) {
         HandleLevel(engine, input, *menu);
         return true;

@@ -20,6 +20,8 @@ namespace game {
 ///   BackButton), else steps back, closing the story panel or the credits, and quits from the
 ///   home screen.
 /// - Elsewhere (the loading screen) they do nothing.
+/// - An open options screen comes first: Back closes its question or the screen itself, and
+///   nothing else happens until it is closed.
 ///
 /// The menus' buttons are also reached with a focus (the UI's FocusNavigator) bound to the
 /// arrows, Tab, Enter and Space and to the controller's d-pad, stick and A; it is kept out of
