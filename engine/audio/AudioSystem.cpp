@@ -5,6 +5,7 @@
 #include "engine/ThreadPriority.h"
 #include "engine/Time.h"
 #include "engine/audio/MixerAudioBackend.h"
+#include "engine/platform/Threads.h"
 
 namespace engine {
 
@@ -24,14 +25,21 @@ AudioSystem::AudioSystem(Engine& engine, const std::filesystem::path& soundFolde
     engine_.Provide<SoundLibrary>(&library_);
     // Silent, a clip is only timed and never heard: it is rendered when first played. Aloud, a
     // worker renders them all, giving way to the game's thread, which draws the first frames.
-    if (!silent_)
-        clipMaker_ = std::jthread([this](std::stop_token stop) {
-            LowerThisThreadPriority(10);
-            library_.RenderAll(stop);
-        });
+    if (silent_) return;
+    if (!kWorkerThreadsAvailable) {
+        renderBetweenFrames_ = true;
+        return;
+    }
+    clipMaker_ = std::thread([this] {
+        LowerThisThreadPriority(10);
+        while (!stopClipMaker_.load() && library_.RenderNext()) {
+        }
+    });
 }
 
 AudioSystem::~AudioSystem() {
+    stopClipMaker_.store(true);
+    if (clipMaker_.joinable()) clipMaker_.join();
     engine_.Provide<AudioBackend>(nullptr);
     engine_.Provide<SoundLibrary>(nullptr);
 }
@@ -41,6 +49,10 @@ AudioSystem::~AudioSystem() {
 void AudioSystem::OnFrameBegin() {
     if (silent_) silent_->Advance(engine_.GetClock().unscaledFrameDelta);
     backend_->HoldLoops(Time::Scale() == 0.0f);
+}
+
+void AudioSystem::OnFrameEnd() {
+    if (renderBetweenFrames_) renderBetweenFrames_ = library_.RenderNext();
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -15,8 +16,9 @@ class Engine;
 
 /// The game's sound service: a back end chosen once at start-up (SDL_mixer, or silent when
 /// headless or when no device opens) and the library of synthesized clips. Provides both to the
-/// engine for SoundPlayer components. With a sound device open, a worker renders every clip
-/// from the start, so the first play of a sound does not stall its frame making it.
+/// engine for SoundPlayer components. With a sound device open, every clip is rendered from the
+/// start (on a worker, or one a frame where there are no threads), so the first play of a sound
+/// does not stall its frame making it.
 class AudioSystem : public Subsystem {
 public:
     /// Loads the recipes under `soundFolder` (throws SoundRecipeError on bad data) and opens the
@@ -34,13 +36,17 @@ public:
     /// Advances the silent back end's clock with real time, so clips end as they would aloud,
     /// and holds the looping clips while the time scale is 0.
     void OnFrameBegin() override;
+    /// Without a worker, renders the next clip not made yet.
+    void OnFrameEnd() override;
 
 private:
     Engine& engine_;
     SoundLibrary library_;
     std::unique_ptr<AudioBackend> backend_;
     SilentAudioBackend* silent_ = nullptr;
-    std::jthread clipMaker_;  // last: stopped and joined before the library goes
+    bool renderBetweenFrames_ = false;
+    std::atomic<bool> stopClipMaker_{false};
+    std::thread clipMaker_;  // last: stopped and joined before the library goes
 };
 
 }  // namespace engine
