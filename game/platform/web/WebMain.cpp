@@ -1,0 +1,68 @@
+// The game in a browser: the same Game as the desktop's, set up with the files the page packed
+// for it, and driven by the browser's frames (emscripten_set_main_loop) instead of a loop of its
+// own, so nothing ever blocks the page.
+#include <emscripten.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "game/Game.h"
+#include "game/platform/web/BrowserProbe.h"
+
+namespace {
+
+// Where the page's packed files appear in the browser's file system.
+constexpr const char* kContentFolder = "/content";
+constexpr const char* kFontFolder = "/fonts";
+constexpr const char* kStoreFile = "/libsdl/Tiderun/Tiderun/settings.sqlite";
+// A frame that took longer than this (a tab in the background) counts as this long.
+constexpr double kLongestFrameSeconds = 0.25;
+
+struct BrowserGame {
+    std::unique_ptr<game::Game> game;
+    double lastFrameMs = 0.0;
+};
+
+void RunOneFrame(void* state) {
+    auto& browser = *static_cast<BrowserGame*>(state);
+    const double now = emscripten_get_now();
+    const double seconds = std::min((now - browser.lastFrameMs) / 1000.0, kLongestFrameSeconds);
+    browser.lastFrameMs = now;
+    if (!browser.game->Frame(static_cast<float>(seconds))) {
+        // A page cannot be closed by the game: after a quit it only stops drawing.
+        emscripten_cancel_main_loop();
+        game::web::SetProbedEngine(nullptr);
+        browser.game->Shutdown();
+    }
+}
+
+}  // namespace
+
+int main() {
+    engine::SetLogPrefix("tiderun: ");
+    game::Options options;
+    options.contentRoot = kContentFolder;
+    options.fontFolders = {kFontFolder};
+    options.storeFile = kStoreFile;
+    std::string error;
+    auto browser = new BrowserGame;  // lives as long as the page
+    browser->game = game::Game::Setup(options, error);
+    if (!browser->game) {
+        engine::LogError(error);
+        return 2;
+    }
+    auto& scenes = browser->game->Engine().Scenes();
+    if (scenes.BuildList().empty()) {
+        engine::LogError("the build list names no scene");
+        return 2;
+    }
+    scenes.LoadScene(scenes.BuildList().front().index);
+    scenes.ApplyPendingChanges();
+    game::web::SetProbedEngine(&browser->game->Engine());
+    browser->lastFrameMs = emscripten_get_now();
+    // 0: at the browser's own frame rate; true: main ends here, the game goes on in the frames.
+    emscripten_set_main_loop_arg(RunOneFrame, browser, 0, true);
+    return 0;
+}

@@ -1,0 +1,167 @@
+// The browser build played in headless Chromium as on a phone: a portrait viewport with touch,
+// the site served from this machine only (127.0.0.1; any other address is refused and fails the
+// run). Each check prints "ok" or "FAILED" with what it saw; the last line is "N passed, N failed".
+//   node tools/web/browser-test.mjs --site FOLDER --browser PATH   (TIDERUN_DRIVER: puppeteer-core's folder)
+import { createRequire } from 'node:module';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+
+const require = createRequire(path.join(process.env.TIDERUN_DRIVER, 'node_modules') + '/');
+const puppeteer = require('puppeteer-core');
+
+const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, arg, i, all) =>
+  (arg.startsWith('--') ? [...pairs, [arg.slice(2), all[i + 1]]] : pairs), []));
+const site = path.resolve(args.site ?? 'build-web/site');
+
+const kinds = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream', '.json': 'application/json', '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png', '.svg': 'image/svg+xml', '.css': 'text/css' };
+
+// The site as any static host serves it; counts the bytes it sends.
+function serve() {
+  const server = http.createServer((request, response) => {
+    const url = new URL(request.url, 'http://127.0.0.1');
+    const file = path.join(site, decodeURIComponent(url.pathname === '/' ? '/index.html' : url.pathname));
+    if (!file.startsWith(site) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      response.writeHead(404);
+      response.end();
+      return;
+    }
+    const body = fs.readFileSync(file);
+    server.bytesSent += body.length;
+    response.writeHead(200, { 'Content-Type': kinds[path.extname(file)] ?? 'application/octet-stream',
+      'Cache-Control': 'no-cache' });
+    response.end(body);
+  });
+  server.bytesSent = 0;
+  return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+let passed = 0;
+let failed = 0;
+function check(what, ok, saw = '') {
+  if (ok) passed++; else failed++;
+  console.log(`${ok ? 'ok' : 'FAILED'}: ${what}${saw ? ` (${saw})` : ''}`);
+  return ok;
+}
+
+const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
+
+async function probe(page, entityPath = '') {
+  return page.evaluate(p => {
+    if (!window.Module || !Module.calledRun) return {};
+    return JSON.parse(Module.ccall('tiderun_probe', 'string', ['string'], [p]));
+  }, entityPath);
+}
+
+// Waits until `holds(answer)` for the probe of `entityPath`, at most `ms`; the last answer.
+async function waitFor(page, entityPath, holds, ms) {
+  const until = Date.now() + ms;
+  let answer = {};
+  while (Date.now() < until) {
+    answer = await probe(page, entityPath);
+    if (holds(answer)) return answer;
+    await sleep(50);
+  }
+  return answer;
+}
+
+// Where a point of the game's window is on the page.
+async function pagePoint(page, answer) {
+  const box = await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const r = canvas.getBoundingClientRect();
+    return { left: r.left, top: r.top, width: r.width, height: r.height,
+      windowWidth: Module.tiderunWindow?.width ?? r.width, windowHeight: Module.tiderunWindow?.height ?? r.height };
+  });
+  return { x: box.left + answer.windowX * box.width / box.windowWidth,
+    y: box.top + answer.windowY * box.height / box.windowHeight };
+}
+
+// Taps the middle of a shown UI element once it is shown.
+async function tap(page, entityPath, ms = 10000) {
+  const answer = await waitFor(page, entityPath, a => a.shown && a.windowX !== undefined, ms);
+  if (!check(`${entityPath} is shown to be tapped`, answer.shown && answer.windowX !== undefined, JSON.stringify(answer)))
+    return false;
+  const point = await pagePoint(page, answer);
+  await page.touchscreen.tap(point.x, point.y);
+  return true;
+}
+
+async function main() {
+  const server = await serve();
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'tiderun-chromium-'));
+  const flags = ['--headless', '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--disable-quic',
+    '--no-first-run', '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  // Chromium's sandbox refuses to start as root; an ordinary user keeps it.
+  if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: args.browser, userDataDir: profile, args: flags,
+    headless: true, defaultViewport: null });
+  const problems = [];
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await page.setRequestInterception(true);
+    page.on('request', request => {
+      const url = request.url();
+      if (url.startsWith(origin + '/') || url.startsWith('data:') || url.startsWith('blob:')) request.continue();
+      else { problems.push(`asked for ${url}`); request.abort(); }
+    });
+    page.on('console', message => {
+      if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+    });
+    page.on('response', response => {
+      if (response.status() >= 400) problems.push(`${response.status()} for ${response.url()}`);
+    });
+    page.on('pageerror', error => problems.push(`page error: ${error.message}`));
+
+    const started = Date.now();
+    await page.goto(origin + '/');
+    const menu = await waitFor(page, 'Menu/Story', a => a.scene === 'Menu' && a.shown, 30000);
+    check('the menu appears', menu.scene === 'Menu' && menu.shown, JSON.stringify(menu));
+    console.log(`first menu frame after ${Date.now() - started} ms, ${server.bytesSent} bytes served`);
+
+    await tap(page, 'Menu/Story');
+    const panel = await waitFor(page, 'Menu/StoryPanel/Content', a => a.shown, 5000);
+    check('Story opens the stage select', panel.shown, JSON.stringify(panel));
+    await sleep(1000);  // the cards slide in
+    await tap(page, 'Menu/StoryPanel/Content/Cards/UnderWaterKingdom/Content/Level1');
+    const intro = await waitFor(page, '', a => a.scene === 'CutScene', 20000);
+    check('level 1 opens with its intro', intro.scene === 'CutScene', JSON.stringify(intro));
+    for (let pageNumber = 1; pageNumber <= 3; pageNumber++) {
+      await sleep(700);  // the page fades in before its Next shows
+      await tap(page, 'CutSceneCanvas/Stage1Intro/Next');
+    }
+    const level = await waitFor(page, 'Swimmer', a => a.scene === 'UnderWaterKingdomLevel1' && a.y !== undefined, 20000);
+    check('the intro leads into the first level', level.scene === 'UnderWaterKingdomLevel1', JSON.stringify(level));
+
+    // Holding the screen dives, letting go rises.
+    await sleep(1500);
+    const view = page.viewport();
+    const before = (await probe(page, 'Swimmer')).y;
+    await page.touchscreen.touchStart(view.width / 2, view.height / 2);
+    await sleep(1200);
+    const held = (await probe(page, 'Swimmer')).y;
+    await page.touchscreen.touchEnd();
+    await sleep(1200);
+    const released = (await probe(page, 'Swimmer')).y;
+    check('holding dives', held < before - 0.5, `y ${before} -> ${held}`);
+    check('releasing rises', released > held + 0.5, `y ${held} -> ${released}`);
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  check('no console error, page error or request off this machine', problems.length === 0, problems.join('; '));
+}
+
+try {
+  await main();
+} catch (error) {
+  check('the browser test ran to its end', false, error.stack ?? String(error));
+}
+console.log(`${passed} passed, ${failed} failed`);
+process.exit(failed === 0 ? 0 : 1);
