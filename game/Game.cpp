@@ -97,6 +97,7 @@ void Game::SetupOrThrow(const Options& options) {
         renderOptions.vsync = !headless_;
         renderOptions.windowWidth = options.windowWidth;
         renderOptions.windowHeight = options.windowHeight;
+        renderOptions.highDpi = options.highDpi;
         renderOptions.title = "Tiderun";
         renderOptions.contentDir = contentRoot_;
         renderOptions.choice = options.renderer;

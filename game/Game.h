@@ -52,6 +52,8 @@ struct Options {
     std::filesystem::path rasterFolder;
     int windowWidth = 450;
     int windowHeight = 750;
+    /// Draw at the display's own pixels (RendererOptions::highDpi): the browser build on a phone.
+    bool highDpi = false;
     /// Where the screenshot key writes, one folder per run inside. Empty: "screenshots" in the
     /// preference folder, beside the settings store's file.
     std::filesystem::path screenshots;

@@ -119,7 +119,7 @@ async function main() {
     page.on('pageerror', error => problems.push(`page error: ${error.message}`));
 
     const started = Date.now();
-    await page.goto(origin + '/');
+    await page.goto(origin + '/?fullscreen=0');
     const menu = await waitFor(page, 'Menu/Story', a => a.scene === 'Menu' && a.shown, 30000);
     check('the menu appears', menu.scene === 'Menu' && menu.shown, JSON.stringify(menu));
     console.log(`first menu frame after ${Date.now() - started} ms, ${server.bytesSent} bytes served`);

@@ -2,7 +2,9 @@
 // for it, and driven by the browser's frames (emscripten_set_main_loop) instead of a loop of its
 // own, so nothing ever blocks the page.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -20,9 +22,17 @@ constexpr const char* kStoreFile = "/libsdl/Tiderun/Tiderun/settings.sqlite";
 // A frame that took longer than this (a tab in the background) counts as this long.
 constexpr double kLongestFrameSeconds = 0.25;
 
+// What the page (site/page.js) tells the game, and what the game tells it back.
+EM_JS(int, PageWantsSoftwareRenderer, (), { return Module.tiderunSoftwareRenderer ? 1 : 0; });
+EM_JS(int, PageWantsVerboseLog, (), { return Module.tiderunVerbose ? 1 : 0; });
+EM_JS(void, TellPageFirstFrameShown, (), {
+    if (Module.tiderunFirstFrame) Module.tiderunFirstFrame();
+});
+
 struct BrowserGame {
     std::unique_ptr<game::Game> game;
     double lastFrameMs = 0.0;
+    bool firstFrameShown = false;
 };
 
 void RunOneFrame(void* state) {
@@ -30,7 +40,12 @@ void RunOneFrame(void* state) {
     const double now = emscripten_get_now();
     const double seconds = std::min((now - browser.lastFrameMs) / 1000.0, kLongestFrameSeconds);
     browser.lastFrameMs = now;
-    if (!browser.game->Frame(static_cast<float>(seconds))) {
+    const bool running = browser.game->Frame(static_cast<float>(seconds));
+    if (!browser.firstFrameShown) {
+        browser.firstFrameShown = true;
+        TellPageFirstFrameShown();
+    }
+    if (!running) {
         // A page cannot be closed by the game: after a quit it only stops drawing.
         emscripten_cancel_main_loop();
         game::web::SetProbedEngine(nullptr);
@@ -42,7 +57,19 @@ void RunOneFrame(void* state) {
 
 int main() {
     engine::SetLogPrefix("tiderun: ");
+    if (PageWantsVerboseLog()) engine::SetLogThreshold(engine::LogLevel::Debug);
     game::Options options;
+    // The window is the canvas as the page lays it out (the whole screen); the game letterboxes
+    // its portrait frame inside it, drawn at the display's own pixels.
+    double cssWidth = 0.0;
+    double cssHeight = 0.0;
+    if (emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight) == EMSCRIPTEN_RESULT_SUCCESS &&
+        cssWidth >= 1.0 && cssHeight >= 1.0) {
+        options.windowWidth = static_cast<int>(cssWidth);
+        options.windowHeight = static_cast<int>(cssHeight);
+    }
+    options.highDpi = true;
+    if (PageWantsSoftwareRenderer()) options.renderer = engine::RendererChoice::Software;
     options.contentRoot = kContentFolder;
     options.fontFolders = {kFontFolder};
     options.storeFile = kStoreFile;
