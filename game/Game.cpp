@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -28,6 +29,18 @@
 #include "screenshots/ScreenshotFolder.h"
 
 namespace game {
+namespace {
+
+// A player who leaves the window or sends the game to the background is not playing: two hearts
+// were once lost to a creature while the window was minimised.
+bool GoesOutOfSight(const SDL_Event& event) {
+    if (event.type == SDL_APP_WILLENTERBACKGROUND) return true;
+    if (event.type != SDL_WINDOWEVENT) return false;
+    const auto what = event.window.event;
+    return what == SDL_WINDOWEVENT_FOCUS_LOST || what == SDL_WINDOWEVENT_HIDDEN || what == SDL_WINDOWEVENT_MINIMIZED;
+}
+
+}  // namespace
 
 // The SDL subsystems this game uses, started for as long as it lives; several games may live
 // one after another in one process (the tests make many).
@@ -119,6 +132,7 @@ void Game::SetupOrThrow(const Options& options) {
         inputSource_ = std::make_unique<engine::SdlInputSource>(
             [this](const SDL_Event& event) {
                 if (event.type == SDL_QUIT) running_ = false;
+                if (GoesOutOfSight(event)) WentOutOfSight();
                 if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                     ui_->SetWindowSize(event.window.data1, event.window.data2);
             },
@@ -185,6 +199,7 @@ void Game::Shutdown() {
 bool Game::Frame(float realSeconds) {
     engine_->RunFrame(realSeconds);
     HandleDeveloperKeys();
+    if (std::exchange(outOfSight_, false)) DesktopKeys::PauseLevelInPlay(*engine_);
     return running_;
 }
 

@@ -80,6 +80,10 @@ public:
     /// Runs one frame that took `realSeconds`, then the desktop keys (F11 toggles fullscreen;
     /// R and Esc as DesktopKeys has them). False once the player has asked to quit.
     bool Frame(float realSeconds);
+    /// The game went out of sight (its window hidden, minimised or left; on a phone, sent to the
+    /// background): the next frame ends by pausing a level in play (DesktopKeys::PauseLevelInPlay).
+    /// The window's own events call it; so may a platform that hears of it another way.
+    void WentOutOfSight() { outOfSight_ = true; }
     /// Whether the player has not asked to quit (window closed, Esc on the home screen).
     bool Running() const { return running_; }
     /// Closes every scene and takes the services off the engine; the destructor does it too.
@@ -112,6 +116,7 @@ private:
     bool headless_;
     bool draw_;
     bool running_ = true;
+    bool outOfSight_ = false;
     bool joined_ = false;
     std::filesystem::path contentRoot_;
     std::vector<engine::BuildEntry> buildList_;

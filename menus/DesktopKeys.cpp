@@ -42,4 +42,10 @@ bool DesktopKeys::Handle(engine::Engine& engine, const engine::Input& input) {
     return true;
 }
 
+void DesktopKeys::PauseLevelInPlay(engine::Engine& engine) {
+    InGameMenu* menu = FindLive<InGameMenu>(engine);
+    if (menu && !menu->IsPaused() && !HideWhenLevelOver::IsOver(HideWhenLevelOver::FindManager(engine)))
+        menu->PlayPause();
+}
+
 }  // namespace game

@@ -150,6 +150,26 @@ async function main() {
     const released = (await probe(page, 'Swimmer')).y;
     check('holding dives', held < before - 0.5, `y ${before} -> ${held}`);
     check('releasing rises', released > held + 0.5, `y ${held} -> ${released}`);
+
+    const pausePanel = 'HUD/Menu/PausePanel';
+    await tap(page, 'HUD/Menu/PauseButton');
+    const paused = await waitFor(page, pausePanel, a => a.shown, 3000);
+    check('the pause button pauses', paused.shown, JSON.stringify(paused));
+    await tap(page, pausePanel + '/Card/Resume');
+    const resumed = await waitFor(page, pausePanel, a => a.shown === false, 3000);
+    check('resume plays on', resumed.shown === false, JSON.stringify(resumed));
+
+    // Another tab in front hides this one; back in front, the level is paused.
+    await sleep(500);
+    const other = await browser.newPage();
+    await other.bringToFront();
+    const hidden = await page.evaluate(() => document.visibilityState);
+    await sleep(500);
+    await page.bringToFront();
+    await other.close();
+    const pausedByHiding = await waitFor(page, pausePanel, a => a.shown, 3000);
+    check('hiding the page pauses the level', pausedByHiding.shown, `${hidden}, ${JSON.stringify(pausedByHiding)}`);
+    await tap(page, pausePanel + '/Card/Resume');
   } finally {
     await browser.close();
     server.close();

@@ -41,6 +41,16 @@ const params = new URLSearchParams(location.search);
 if (window.matchMedia && matchMedia('(pointer: coarse)').matches && params.get('fullscreen') !== '0')
   document.addEventListener('touchend', enterFullScreenOnce);
 
+// Out of sight the game pauses itself (SDL tells it with the page's visibility and focus); the
+// sound stops at once here, as no frame runs in a hidden tab to hold it, and plays on when the
+// page is back (a paused level keeps its loops held until the player resumes).
+document.addEventListener('visibilitychange', () => {
+  const audio = Module.SDL2 && Module.SDL2.audioContext;
+  if (!audio) return;
+  if (document.hidden) audio.suspend().catch(() => {});
+  else audio.resume().catch(() => {});
+});
+
 var Module = {
   canvas,
   // Read by the game at start: draw without WebGL when the browser has none.
