@@ -15,7 +15,7 @@ target_link_options(tiderun PRIVATE
   -lidbfs.js
   # SDL's sound over Web Audio calls these; a list in a file, as make would eat the dollars.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_SOURCE_DIR}/cmake/web-library-functions.json"
-  "-sEXPORTED_RUNTIME_METHODS=['ccall','FS']"
+  "-sEXPORTED_RUNTIME_METHODS=['ccall','FS','addRunDependency','removeRunDependency','pauseMainLoop']"
   "--preload-file=${CMAKE_CURRENT_SOURCE_DIR}/content@/content"
   "--exclude-file=${CMAKE_CURRENT_SOURCE_DIR}/content/scenes/test"
   "--preload-file=${TIDERUN_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"

@@ -449,12 +449,14 @@ void SettingsStore::WriteThrough(std::string_view key, const Value& value) {
         assert(text.size() <= INT_MAX);
         sqlite3_bind_text(write_, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     }
-    if (sqlite3_step(write_) != SQLITE_DONE) {
+    const bool written = sqlite3_step(write_) == SQLITE_DONE;
+    if (!written) {
         LogError("SETTINGS WRITE FAILED key " + Quoted(key) + " in " + file_.string() + ": " + sqlite3_errmsg(db_) +
                  "; keeping the new value in memory for this run");
     }
     sqlite3_reset(write_);
     sqlite3_clear_bindings(write_);
+    if (written && afterWrite_) afterWrite_();
 }
 
 }  // namespace engine

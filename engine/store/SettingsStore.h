@@ -56,6 +56,10 @@ public:
     /// Whether writes reach a file; false for a store that fell back to memory at Open.
     bool IsPersistent() const { return db_ != nullptr; }
 
+    /// Called after every write that reached the file: where the file itself does not last (the
+    /// browser's file system), the platform copies it to lasting storage then. Empty: nothing.
+    void SetAfterWrite(std::function<void()> afterWrite) { afterWrite_ = std::move(afterWrite); }
+
 private:
     using Value = std::variant<int, float, std::string>;
 
@@ -77,6 +81,7 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* write_ = nullptr;
     ValueMap values_;
+    std::function<void()> afterWrite_;
 };
 
 }  // namespace engine

@@ -90,6 +90,20 @@ async function tap(page, entityPath, ms = 10000) {
   return true;
 }
 
+// Opens the stage select from the menu and tells whether the first level's card shows two gems
+// of three.
+async function cardGems(page, fromMenu = true) {
+  const card = 'Menu/StoryPanel/Content/Cards/UnderWaterKingdom/Content/Level1/Gems/Gem';
+  await waitFor(page, 'Menu/Story', a => a.scene === 'Menu' && a.shown, 30000);
+  await tap(page, 'Menu/Story');
+  await sleep(1500);
+  const shown = [];
+  for (const gem of [1, 2, 3]) shown.push((await probe(page, card + gem)).shown);
+  const ok = shown.join() === 'true,true,false';
+  if (!ok) console.log(`  gems shown: ${shown.join()}`);
+  return ok;
+}
+
 async function main() {
   const server = await serve();
   const origin = `http://127.0.0.1:${server.address().port}`;
@@ -170,6 +184,30 @@ async function main() {
     const pausedByHiding = await waitFor(page, pausePanel, a => a.shown, 3000);
     check('hiding the page pauses the level', pausedByHiding.shown, `${hidden}, ${JSON.stringify(pausedByHiding)}`);
     await tap(page, pausePanel + '/Card/Resume');
+
+    // A finished level's gems survive a reload: two of its three show on its card.
+    const levelDone = await page.evaluate(() => Module.ccall('tiderun_finish_level', 'number', ['number'], [2]));
+    check('the level is finished with two gems', levelDone === 1);
+    await sleep(1000);  // the write reaches IndexedDB
+    await page.reload();
+    check('after a reload the card shows the gems kept', await cardGems(page), '');
+
+    // A second tab does not start a second game over the same progress; taking over moves it.
+    const second = await browser.newPage();
+    await second.setViewport(page.viewport());
+    await second.goto(origin + '/?fullscreen=0');
+    await sleep(2000);
+    const offer = await second.evaluate(() => ({ text: document.getElementById('message').textContent,
+      started: !!(window.Module && Module.calledRun) }));
+    check('a second tab says the game is open in another and does not start it',
+      /open in another tab/.test(offer.text) && !offer.started, JSON.stringify(offer));
+    check('the first tab plays on', (await probe(page, '')).scene === 'Menu');
+    await second.click('#message button');
+    const taken = await waitFor(second, 'Menu/Story', a => a.scene === 'Menu' && a.shown, 30000);
+    check('taking over starts the game in the second tab', taken.scene === 'Menu', JSON.stringify(taken));
+    const firstTab = await page.evaluate(() => document.getElementById('message').textContent);
+    check('the first tab says the game plays in the other now', /playing in another tab/.test(firstTab), firstTab);
+    check('the second tab has the first one\'s progress', await cardGems(second, false), '');
   } finally {
     await browser.close();
     server.close();

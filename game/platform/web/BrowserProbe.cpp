@@ -12,6 +12,7 @@
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UiSystem.h"
 #include "game/platform/web/BrowserProbe.h"
+#include "level/GameManager.h"
 
 namespace game::web {
 namespace {
@@ -63,4 +64,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tiderun_probe(const char* path) {
     }
     answer += "}";
     return answer.c_str();
+}
+
+// A test's shortcut through a level: the level's GameManager takes `gems` gems and the finish, as
+// if the swimmer had reached them. False when the active scene has no GameManager.
+extern "C" EMSCRIPTEN_KEEPALIVE int tiderun_finish_level(int gems) {
+    engine::Engine* engine = game::web::probedEngine;
+    engine::Scene* scene = engine ? engine->Scenes().ActiveScene() : nullptr;
+    engine::Entity* holder = scene ? scene->FindEntity("GameManager") : nullptr;
+    auto* manager = holder ? holder->GetComponent<game::GameManager>() : nullptr;
+    if (!manager) return 0;
+    for (int i = 0; i < gems; ++i) manager->GemHit();
+    manager->FinishHit();
+    return 1;
 }

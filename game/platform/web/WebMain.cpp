@@ -10,6 +10,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/store/SettingsStore.h"
 #include "game/Game.h"
 #include "game/platform/web/BrowserProbe.h"
 
@@ -25,6 +26,9 @@ constexpr double kLongestFrameSeconds = 0.25;
 // What the page (site/page.js) tells the game, and what the game tells it back.
 EM_JS(int, PageWantsSoftwareRenderer, (), { return Module.tiderunSoftwareRenderer ? 1 : 0; });
 EM_JS(int, PageWantsVerboseLog, (), { return Module.tiderunVerbose ? 1 : 0; });
+EM_JS(void, AskPageToKeepTheStore, (), {
+    if (Module.tiderunKeepStore) Module.tiderunKeepStore();
+});
 EM_JS(void, TellPageFirstFrameShown, (), {
     if (Module.tiderunFirstFrame) Module.tiderunFirstFrame();
 });
@@ -80,6 +84,10 @@ int main() {
         engine::LogError(error);
         return 2;
     }
+    // The store's file lives in the browser's memory, over IndexedDB (IDBFS, mounted and read
+    // back by the page before the game starts): every write is copied there at once, so a
+    // reload or a closed tab keeps the player's progress.
+    browser->game->Store().SetAfterWrite(AskPageToKeepTheStore);
     auto& scenes = browser->game->Engine().Scenes();
     if (scenes.BuildList().empty()) {
         engine::LogError("the build list names no scene");

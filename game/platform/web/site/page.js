@@ -7,8 +7,16 @@ const loading = document.getElementById('loading');
 const barFill = document.getElementById('bar-fill');
 const messageBox = document.getElementById('message');
 
-function showMessage(text) {
+// A line for the player over the game, with a button when there is something to choose.
+function showMessage(text, buttonLabel, onButton) {
   messageBox.textContent = text;
+  if (buttonLabel) {
+    const button = document.createElement('button');
+    button.textContent = buttonLabel;
+    button.addEventListener('click', onButton);
+    messageBox.appendChild(document.createElement('br'));
+    messageBox.appendChild(button);
+  }
   messageBox.hidden = false;
 }
 
@@ -51,11 +59,61 @@ document.addEventListener('visibilitychange', () => {
   else audio.resume().catch(() => {});
 });
 
+// Saved progress: SDL's preference folder (/libsdl) is kept on IndexedDB. It is read back before
+// the game starts, and written out after every write of the store (the game asks through
+// tiderunKeepStore); a write asked for while one is under way follows it. When IndexedDB cannot
+// be used (private mode, no space left) the game plays on in memory and says so once.
+const store = { folder: '/libsdl', writing: false, again: false, failed: false };
+function storeUnavailable(why) {
+  if (store.failed) return;
+  store.failed = true;
+  console.warn(`tiderun: the saved progress cannot be kept: ${why}`);
+  showMessage('This browser does not let Tiderun keep its progress (private browsing, or no space left): ' +
+    'you can play, but what you reach is forgotten when the page closes.');
+  setTimeout(() => { messageBox.hidden = true; }, 8000);
+}
+function mountStore() {
+  const FS = Module.FS;
+  try {
+    FS.mkdir(store.folder);
+    FS.mount(FS.filesystems.IDBFS, {}, store.folder);
+  } catch (error) {
+    storeUnavailable(error);
+    return;
+  }
+  Module.addRunDependency('tiderun-store');
+  FS.syncfs(true, error => {
+    if (error) storeUnavailable(error);
+    Module.removeRunDependency('tiderun-store');
+  });
+}
+function keepStore() {
+  if (store.failed || !store.mounted) return;
+  if (store.writing) {
+    store.again = true;
+    return;
+  }
+  store.writing = true;
+  Module.FS.syncfs(false, error => {
+    store.writing = false;
+    if (error) storeUnavailable(error);
+    if (store.again) {
+      store.again = false;
+      keepStore();
+    }
+  });
+}
+
 var Module = {
   canvas,
   // Read by the game at start: draw without WebGL when the browser has none.
   tiderunSoftwareRenderer: !hasWebGL(),
   tiderunVerbose: params.has('verbose'),
+  preRun: [() => {
+    mountStore();
+    store.mounted = !store.failed;
+  }],
+  tiderunKeepStore: keepStore,
   print: line => console.log(line),
   printErr: line => (line.startsWith('tiderun: error') ? console.error(line) : console.warn(line)),
   setStatus: status => {
@@ -70,13 +128,10 @@ var Module = {
   onAbort: what => showMessage(`Tiderun stopped: ${what}. Reloading the page starts it again.`),
 };
 
-if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
-  loading.hidden = true;
-  showMessage('Tiderun needs WebAssembly, which this browser does not offer (or has switched off). ' +
-    'A current Chrome, Firefox, Safari or Edge plays it.');
-} else {
-  if (Module.tiderunSoftwareRenderer)
-  {
+function startGame() {
+  messageBox.hidden = true;
+  loading.hidden = false;
+  if (Module.tiderunSoftwareRenderer) {
     showMessage('This browser offers no WebGL: Tiderun draws without it, more slowly.');
     setTimeout(() => { messageBox.hidden = true; }, 6000);
   }
@@ -85,4 +140,38 @@ if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'funct
   script.async = true;
   script.onerror = () => showMessage('Tiderun could not be loaded. Check the connection and reload the page.');
   document.body.appendChild(script);
+}
+
+// One tab owns the saved progress: the first to hold the lock plays. Another tab offers to take
+// the game over; the tab it is taken from stops (its progress is already written out) and can
+// take it back by reloading.
+const kLock = 'tiderun-game';
+const heldForever = () => new Promise(() => {});
+function lostToAnotherTab() {
+  if (Module.pauseMainLoop) Module.pauseMainLoop();
+  store.failed = true;  // writes nothing more: the other tab owns the progress now
+  showMessage('Tiderun is now playing in another tab.', 'Play here', () => location.reload());
+}
+function holdLock(options, onHeld) {
+  navigator.locks.request(kLock, options, lock => {
+    if (!lock) return onHeld(false);
+    onHeld(true);
+    return heldForever();
+  }).catch(error => {
+    if (error && error.name === 'AbortError') lostToAnotherTab();
+  });
+}
+function offerTakeOver() {
+  loading.hidden = true;
+  showMessage('Tiderun is open in another tab.', 'Play here', () => holdLock({ steal: true }, startGame));
+}
+
+if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+  loading.hidden = true;
+  showMessage('Tiderun needs WebAssembly, which this browser does not offer (or has switched off). ' +
+    'A current Chrome, Firefox, Safari or Edge plays it.');
+} else if (navigator.locks && navigator.locks.request) {
+  holdLock({ ifAvailable: true }, held => (held ? startGame() : offerTakeOver()));
+} else {
+  startGame();  // no Web Locks: an older browser, where two tabs are rare
 }
