@@ -21,10 +21,23 @@ target_link_options(tiderun PRIVATE
   "--preload-file=${TIDERUN_WEB_FONTS}/DejaVuSans.ttf@/fonts/DejaVuSans.ttf"
   "--preload-file=${TIDERUN_WEB_FONTS}/DejaVuSans-Bold.ttf@/fonts/DejaVuSans-Bold.ttf")
 
+find_program(TIDERUN_RSVG_CONVERT rsvg-convert REQUIRED)
+
 file(GLOB TIDERUN_WEB_PAGE CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/game/platform/web/site/*)
 add_custom_target(tiderun_site ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory "${TIDERUN_WEB_SITE}"
   COMMAND ${CMAKE_COMMAND} -E copy ${TIDERUN_WEB_PAGE} "${TIDERUN_WEB_SITE}"
   COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_CURRENT_SOURCE_DIR}/app/tiderun.svg" "${TIDERUN_WEB_SITE}/icon.svg"
+  # The home screen's icons, from the game's own.
+  COMMAND ${TIDERUN_RSVG_CONVERT} -w 192 -h 192 -o "${TIDERUN_WEB_SITE}/icon-192.png" "${CMAKE_CURRENT_SOURCE_DIR}/app/tiderun.svg"
+  COMMAND ${TIDERUN_RSVG_CONVERT} -w 512 -h 512 -o "${TIDERUN_WEB_SITE}/icon-512.png" "${CMAKE_CURRENT_SOURCE_DIR}/app/tiderun.svg"
   DEPENDS ${TIDERUN_WEB_PAGE} "${CMAKE_CURRENT_SOURCE_DIR}/app/tiderun.svg"
   COMMENT "The page around the game")
+
+# Last, once every other file of the site is there: the service worker that keeps them all.
+add_custom_target(tiderun_service_worker ALL
+  COMMAND ${CMAKE_COMMAND} -DSITE=${TIDERUN_WEB_SITE}
+    -DTEMPLATE=${CMAKE_CURRENT_SOURCE_DIR}/game/platform/web/sw.js.in
+    -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/WebServiceWorker.cmake
+  COMMENT "The service worker that keeps the site offline")
+add_dependencies(tiderun_service_worker tiderun tiderun_site)

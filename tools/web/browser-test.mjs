@@ -7,6 +7,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import zlib from 'node:zlib';
 
 const require = createRequire(path.join(process.env.TIDERUN_DRIVER, 'node_modules') + '/');
 const puppeteer = require('puppeteer-core');
@@ -19,7 +20,21 @@ const kinds = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'applic
   '.data': 'application/octet-stream', '.json': 'application/json', '.webmanifest': 'application/manifest+json',
   '.png': 'image/png', '.svg': 'image/svg+xml', '.css': 'text/css' };
 
-// The site as any static host serves it; counts the bytes it sends.
+// The size of the site's files named by their paths, as they are and compressed as a host would.
+function siteBytes(paths) {
+  let bytes = 0;
+  let compressed = 0;
+  for (const name of new Set(paths)) {
+    const file = path.join(site, name === '/' ? 'index.html' : name);
+    if (!fs.existsSync(file)) continue;
+    const body = fs.readFileSync(file);
+    bytes += body.length;
+    compressed += zlib.gzipSync(body, { level: 9 }).length;
+  }
+  return { bytes, compressed };
+}
+
+// The site as any static host serves it.
 function serve() {
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, 'http://127.0.0.1');
@@ -30,12 +45,10 @@ function serve() {
       return;
     }
     const body = fs.readFileSync(file);
-    server.bytesSent += body.length;
     response.writeHead(200, { 'Content-Type': kinds[path.extname(file)] ?? 'application/octet-stream',
       'Cache-Control': 'no-cache' });
     response.end(body);
   });
-  server.bytesSent = 0;
   return new Promise(resolve => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
@@ -115,28 +128,42 @@ async function main() {
   const browser = await puppeteer.launch({ executablePath: args.browser, userDataDir: profile, args: flags,
     headless: true, defaultViewport: null });
   const problems = [];
+  const gameLines = [];
   try {
     const page = await browser.newPage();
     await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
-    await page.setRequestInterception(true);
-    page.on('request', request => {
-      const url = request.url();
-      if (url.startsWith(origin + '/') || url.startsWith('data:') || url.startsWith('blob:')) request.continue();
-      else { problems.push(`asked for ${url}`); request.abort(); }
-    });
-    page.on('console', message => {
-      if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
-    });
-    page.on('response', response => {
-      if (response.status() >= 400) problems.push(`${response.status()} for ${response.url()}`);
-    });
-    page.on('pageerror', error => problems.push(`page error: ${error.message}`));
+    // Watched, not intercepted: Chromium lets no service worker serve an intercepted page.
+    const watch = watched => {
+      watched.on('request', request => {
+        const url = request.url();
+        if (!(url.startsWith(origin + '/') || url.startsWith('data:') || url.startsWith('blob:')))
+          problems.push(`asked for ${url}`);
+      });
+      watched.on('console', message => {
+        if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+        if (message.type() === 'log') gameLines.push(message.text());
+      });
+      watched.on('response', response => {
+        if (response.status() >= 400) problems.push(`${response.status()} for ${response.url()}`);
+      });
+      watched.on('pageerror', error => problems.push(`page error: ${error.message}`));
+    };
+    watch(page);
+    const downloads = [];
+    const session = await browser.target().createCDPSession();
+    await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: profile, eventsEnabled: true });
+    session.on('Browser.downloadWillBegin', event => downloads.push(event.suggestedFilename));
 
     const started = Date.now();
     await page.goto(origin + '/?fullscreen=0');
     const menu = await waitFor(page, 'Menu/Story', a => a.scene === 'Menu' && a.shown, 30000);
     check('the menu appears', menu.scene === 'Menu' && menu.shown, JSON.stringify(menu));
-    console.log(`first menu frame after ${Date.now() - started} ms, ${server.bytesSent} bytes served`);
+    const firstFrame = await page.evaluate(() => ({ ms: Module.tiderunFirstFrameMs,
+      files: [location.pathname, ...performance.getEntriesByType('resource')
+        .filter(entry => entry.responseEnd <= Module.tiderunFirstFrameMs).map(entry => new URL(entry.name).pathname)] }));
+    const downloaded = siteBytes(firstFrame.files);
+    console.log(`measured: first menu frame ${Math.round(firstFrame.ms)} ms after navigation with an empty cache; ` +
+      `${downloaded.bytes} bytes downloaded before it (${downloaded.compressed} gzip -9 compressed): ${firstFrame.files.join(' ')}`);
 
     await tap(page, 'Menu/Story');
     const panel = await waitFor(page, 'Menu/StoryPanel/Content', a => a.shown, 5000);
@@ -185,6 +212,13 @@ async function main() {
     check('hiding the page pauses the level', pausedByHiding.shown, `${hidden}, ${JSON.stringify(pausedByHiding)}`);
     await tap(page, pausePanel + '/Card/Resume');
 
+    // The screenshot key offers the picture as a download under the name the game logs.
+    await page.keyboard.press('KeyF');
+    for (let i = 0; i < 60 && downloads.length === 0; i++) await sleep(50);
+    const logged = gameLines.find(line => /^File .* saved!$/.test(line)) ?? '';
+    check('the screenshot key offers the picture as a download under the logged name',
+      downloads.length === 1 && logged === `File ${downloads[0]} saved!`, `${downloads.join()}; ${logged}`);
+
     // A finished level's gems survive a reload: two of its three show on its card.
     const levelDone = await page.evaluate(() => Module.ccall('tiderun_finish_level', 'number', ['number'], [2]));
     check('the level is finished with two gems', levelDone === 1);
@@ -194,6 +228,7 @@ async function main() {
 
     // A second tab does not start a second game over the same progress; taking over moves it.
     const second = await browser.newPage();
+    watch(second);
     await second.setViewport(page.viewport());
     await second.goto(origin + '/?fullscreen=0');
     await sleep(2000);
@@ -208,6 +243,18 @@ async function main() {
     const firstTab = await page.evaluate(() => document.getElementById('message').textContent);
     check('the first tab says the game plays in the other now', /playing in another tab/.test(firstTab), firstTab);
     check('the second tab has the first one\'s progress', await cardGems(second, false), '');
+
+    // After one visit the game starts with the network off, from the service worker's copy.
+    const kept = await second.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    await page.close();
+    await second.setOfflineMode(true);
+    server.closeAllConnections();
+    server.close();
+    await second.reload();
+    const offline = await waitFor(second, 'Menu/Story', a => a.scene === 'Menu' && a.shown, 30000);
+    const cachedFirstFrame = await second.evaluate(() => Module.tiderunFirstFrameMs);
+    console.log(`measured: first menu frame ${Math.round(cachedFirstFrame)} ms after navigation from the filled cache`);
+    check('the game starts offline after one visit', kept && offline.scene === 'Menu', JSON.stringify(offline));
   } finally {
     await browser.close();
     server.close();

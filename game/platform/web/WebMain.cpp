@@ -5,8 +5,10 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -20,6 +22,10 @@ namespace {
 constexpr const char* kContentFolder = "/content";
 constexpr const char* kFontFolder = "/fonts";
 constexpr const char* kStoreFile = "/libsdl/Tiderun/Tiderun/settings.sqlite";
+// Screenshots are kept in memory only, until the page has offered them as downloads.
+constexpr const char* kScreenshotFolder = "/screenshots";
+// How often the screenshot folder is looked at, in frames.
+constexpr long kScreenshotLookEvery = 15;
 // A frame that took longer than this (a tab in the background) counts as this long.
 constexpr double kLongestFrameSeconds = 0.25;
 
@@ -29,6 +35,9 @@ EM_JS(int, PageWantsVerboseLog, (), { return Module.tiderunVerbose ? 1 : 0; });
 EM_JS(void, AskPageToKeepTheStore, (), {
     if (Module.tiderunKeepStore) Module.tiderunKeepStore();
 });
+EM_JS(void, OfferDownload, (const char* file, const char* name), {
+    if (Module.tiderunOfferDownload) Module.tiderunOfferDownload(UTF8ToString(file), UTF8ToString(name));
+});
 EM_JS(void, TellPageFirstFrameShown, (), {
     if (Module.tiderunFirstFrame) Module.tiderunFirstFrame();
 });
@@ -37,7 +46,22 @@ struct BrowserGame {
     std::unique_ptr<game::Game> game;
     double lastFrameMs = 0.0;
     bool firstFrameShown = false;
+    long frames = 0;
 };
+
+// The screenshot key writes a PNG after the frame is drawn; the page offers each one as a
+// download under the name the game logged, and it is then removed from memory.
+void OfferNewScreenshots() {
+    std::error_code error;
+    if (!std::filesystem::exists(kScreenshotFolder, error)) return;
+    std::vector<std::filesystem::path> pictures;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kScreenshotFolder, error))
+        if (entry.is_regular_file() && entry.path().extension() == ".png") pictures.push_back(entry.path());
+    for (const auto& picture : pictures) {
+        OfferDownload(picture.c_str(), picture.filename().c_str());
+        std::filesystem::remove(picture, error);
+    }
+}
 
 void RunOneFrame(void* state) {
     auto& browser = *static_cast<BrowserGame*>(state);
@@ -45,6 +69,7 @@ void RunOneFrame(void* state) {
     const double seconds = std::min((now - browser.lastFrameMs) / 1000.0, kLongestFrameSeconds);
     browser.lastFrameMs = now;
     const bool running = browser.game->Frame(static_cast<float>(seconds));
+    if (++browser.frames % kScreenshotLookEvery == 0) OfferNewScreenshots();
     if (!browser.firstFrameShown) {
         browser.firstFrameShown = true;
         TellPageFirstFrameShown();
@@ -77,6 +102,7 @@ int main() {
     options.contentRoot = kContentFolder;
     options.fontFolders = {kFontFolder};
     options.storeFile = kStoreFile;
+    options.screenshots = kScreenshotFolder;
     std::string error;
     auto browser = new BrowserGame;  // lives as long as the page
     browser->game = game::Game::Setup(options, error);

@@ -114,6 +114,17 @@ var Module = {
     store.mounted = !store.failed;
   }],
   tiderunKeepStore: keepStore,
+  // A screenshot (the F key), offered as a download under the name the game logged.
+  tiderunOfferDownload: (file, name) => {
+    const bytes = Module.FS.readFile(file);
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([bytes], { type: 'image/png' }));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  },
   print: line => console.log(line),
   printErr: line => (line.startsWith('tiderun: error') ? console.error(line) : console.warn(line)),
   setStatus: status => {
@@ -124,6 +135,7 @@ var Module = {
   tiderunFirstFrame: () => {
     loading.hidden = true;
     Module.tiderunFirstFrameMs = performance.now();
+    keepForOffline();
   },
   onAbort: what => showMessage(`Tiderun stopped: ${what}. Reloading the page starts it again.`),
 };
@@ -164,6 +176,13 @@ function holdLock(options, onHeld) {
 function offerTakeOver() {
   loading.hidden = true;
   showMessage('Tiderun is open in another tab.', 'Play here', () => holdLock({ steal: true }, startGame));
+}
+
+// Every file kept for offline play and installing to the home screen (sw.js): registered once
+// the game shows its first frame, so its copy of the files does not delay that frame.
+function keepForOffline() {
+  if ('serviceWorker' in navigator && location.protocol !== 'file:')
+    navigator.serviceWorker.register('sw.js').catch(error => console.warn(`tiderun: no offline copy: ${error}`));
 }
 
 if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
