@@ -103,6 +103,32 @@ async function tap(page, entityPath, ms = 10000) {
   return true;
 }
 
+async function frameStats(page, reset) {
+  return page.evaluate(r => JSON.parse(Module.ccall('tiderun_frame_stats', 'string', ['number'], [r])), reset ? 1 : 0);
+}
+
+// Plays for four seconds (holding and letting go, or tapping to jump) and reports the main
+// thread's time inside the game's frame function meanwhile.
+async function measurePlay(page, what, hold) {
+  await sleep(1000);
+  await frameStats(page, true);
+  const view = page.viewport();
+  for (let i = 0; i < 4; i++) {
+    if (hold) {
+      await page.touchscreen.touchStart(view.width / 2, view.height / 2);
+      await sleep(500);
+      await page.touchscreen.touchEnd();
+      await sleep(500);
+    } else {
+      await page.touchscreen.tap(view.width / 2, view.height / 2);
+      await sleep(1000);
+    }
+  }
+  const stats = await frameStats(page, false);
+  console.log(`measured: ${what}: ${stats.frames} frames in 4 s, frame function ${stats.meanMs.toFixed(2)} ms ` +
+    `on average, longest ${stats.longestMs.toFixed(2)} ms`);
+}
+
 // Opens the stage select from the menu and tells whether the first level's card shows two gems
 // of three.
 async function cardGems(page, fromMenu = true) {
@@ -243,6 +269,19 @@ async function main() {
     const firstTab = await page.evaluate(() => document.getElementById('message').textContent);
     check('the first tab says the game plays in the other now', /playing in another tab/.test(firstTab), firstTab);
     check('the second tab has the first one\'s progress', await cardGems(second, false), '');
+
+    for (const [scene, what] of [['UnderWaterKingdomLevel1', 'the water level (UnderWaterKingdomLevel1)'],
+      ['SunnyForestLevel1', 'a land level (SunnyForestLevel1)'], ['Endless', 'Endless']]) {
+      await second.evaluate(name => Module.ccall('tiderun_open_scene', 'number', ['string'], [name]), scene);
+      const opened = await waitFor(second, '', a => a.scene === scene, 20000);
+      if (check(`${scene} opens`, opened.scene === scene, JSON.stringify(opened)))
+        await measurePlay(second, what, scene !== 'SunnyForestLevel1');
+    }
+    for (const [tab, name] of [[page, 'first'], [second, 'second']]) {
+      const all = await frameStats(tab, false);
+      console.log(`measured (${name} tab): longest frame at a scene switch ${all.longestSwitchMs.toFixed(1)} ms ` +
+        `(into ${all.longestSwitchTo}); longest frame after the first ${all.longestAfterFirstMs.toFixed(1)} ms`);
+    }
 
     // After one visit the game starts with the network off, from the service worker's copy.
     const kept = await second.evaluate(() => navigator.serviceWorker.ready.then(() => true));

@@ -3,6 +3,7 @@
 // and watch the swimmer move. Called from the page as Module.ccall('tiderun_probe', ...).
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -19,6 +20,19 @@ namespace {
 
 engine::Engine* probedEngine = nullptr;
 std::string answer;
+
+// The frames since the last reset (tiderun_frame_stats(1)), and the longest scene switch and
+// frame since the first.
+struct FrameStats {
+    std::string scene;
+    long frames = 0;
+    double totalMs = 0.0;
+    double longestMs = 0.0;
+    double longestSwitchMs = 0.0;
+    std::string longestSwitchTo;
+    double longestEverMs = 0.0;
+    long framesEver = 0;
+} stats;
 
 std::string Quoted(const std::string& text) {
     std::string out = "\"";
@@ -38,6 +52,21 @@ std::string Number(double value) {
 }  // namespace
 
 void SetProbedEngine(engine::Engine* engine) { probedEngine = engine; }
+
+void NoteFrame(double milliseconds) {
+    engine::Scene* scene = probedEngine ? probedEngine->Scenes().ActiveScene() : nullptr;
+    const std::string name = scene ? scene->Name() : std::string();
+    if (name != stats.scene && stats.frames > 0 && milliseconds > stats.longestSwitchMs) {
+        stats.longestSwitchMs = milliseconds;
+        stats.longestSwitchTo = name;
+    }
+    stats.scene = name;
+    stats.frames += 1;
+    stats.totalMs += milliseconds;
+    stats.longestMs = std::max(stats.longestMs, milliseconds);
+    // The very first frame (the first menu's, behind the loading bar) is not a frame of play.
+    if (++stats.framesEver > 1) stats.longestEverMs = std::max(stats.longestEverMs, milliseconds);
+}
 
 }  // namespace game::web
 
@@ -77,4 +106,30 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tiderun_finish_level(int gems) {
     for (int i = 0; i < gems; ++i) manager->GemHit();
     manager->FinishHit();
     return 1;
+}
+
+// The frame times noted so far, as JSON; `reset` starts the count of frames and their longest
+// afresh (the longest scene switch is kept).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tiderun_frame_stats(int reset) {
+    using game::web::Number;
+    using game::web::Quoted;
+    auto& stats = game::web::stats;
+    std::string& answer = game::web::answer;
+    answer = "{\"scene\":" + Quoted(stats.scene) + ",\"frames\":" + std::to_string(stats.frames) +
+             ",\"meanMs\":" + Number(stats.frames > 0 ? stats.totalMs / static_cast<double>(stats.frames) : 0.0) +
+             ",\"longestMs\":" + Number(stats.longestMs) + ",\"longestSwitchMs\":" + Number(stats.longestSwitchMs) +
+             ",\"longestSwitchTo\":" + Quoted(stats.longestSwitchTo) +
+             ",\"longestAfterFirstMs\":" + Number(stats.longestEverMs) + "}";
+    if (reset) {
+        stats.frames = 0;
+        stats.totalMs = 0.0;
+        stats.longestMs = 0.0;
+    }
+    return answer.c_str();
+}
+
+// A test's shortcut to a scene of the build list, opened at the end of the next frame.
+extern "C" EMSCRIPTEN_KEEPALIVE int tiderun_open_scene(const char* name) {
+    engine::Engine* engine = game::web::probedEngine;
+    return engine && name && engine->Scenes().LoadScene(name) ? 1 : 0;
 }

@@ -69,6 +69,7 @@ void RunOneFrame(void* state) {
     const double seconds = std::min((now - browser.lastFrameMs) / 1000.0, kLongestFrameSeconds);
     browser.lastFrameMs = now;
     const bool running = browser.game->Frame(static_cast<float>(seconds));
+    game::web::NoteFrame(emscripten_get_now() - now);
     if (++browser.frames % kScreenshotLookEvery == 0) OfferNewScreenshots();
     if (!browser.firstFrameShown) {
         browser.firstFrameShown = true;

@@ -106,8 +106,9 @@ function keepStore() {
 
 var Module = {
   canvas,
-  // Read by the game at start: draw without WebGL when the browser has none.
-  tiderunSoftwareRenderer: !hasWebGL(),
+  // Read by the game at start: draw without WebGL when the browser has none (or when the address
+  // asks for it with ?renderer=software, to compare the two).
+  tiderunSoftwareRenderer: !hasWebGL() || params.get('renderer') === 'software',
   tiderunVerbose: params.has('verbose'),
   preRun: [() => {
     mountStore();
