@@ -7,6 +7,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
+import { spawnSync } from 'node:child_process';
 import zlib from 'node:zlib';
 
 const require = createRequire(path.join(process.env.TIDERUN_DRIVER, 'node_modules') + '/');
@@ -129,6 +130,74 @@ async function measurePlay(page, what, hold) {
     `on average, longest ${stats.longestMs.toFixed(2)} ms`);
 }
 
+// The same scene, seed and frame drawn by the desktop build, headless, and by the browser build
+// must look the same. Both pictures are of the 720 x 1200 frame; a pixel matches when one of
+// the other picture's within a pixel of it (shifts of one pixel are allowed) is within
+// kPixelTolerance in every channel. At most kMismatchedShare of the pixels may miss.
+const kPixelTolerance = 40;
+const kMismatchedShare = 0.01;
+const stills = [['Menu', 60], ['UnderWaterKingdomLevel1', 120], ['SunnyForestLevel1', 120], ['Endless', 120]];
+
+async function compareStills(browser, origin, native, scratch) {
+  const buildList = JSON.parse(fs.readFileSync(path.join(path.dirname(native), 'content/scenes/build_list.json')));
+  const context = await browser.createBrowserContext();  // its own storage and locks
+  try {
+    for (const [scene, frames] of stills) {
+      const index = (buildList.scenes ?? buildList).find(entry => entry.name === scene)?.index;
+      const nativePng = path.join(scratch, `${scene}-native.png`);
+      const run = spawnSync(native, ['--headless', '--scene', scene, '--seed', '7', '--frames', String(frames),
+        '--screenshot', nativePng, '--prefs', path.join(scratch, `${scene}.sqlite`)], { encoding: 'utf8' });
+      if (!check(`the desktop build draws ${scene}`, run.status === 0 && fs.existsSync(nativePng), run.stderr)) continue;
+      const page = await context.newPage();
+      await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+      await page.goto(`${origin}/?fullscreen=0&still=${index}&seed=7&frames=${frames}`);
+      await page.evaluate(() => {
+        Module.tiderunOfferDownload = file => { window.stillPicture = Array.from(Module.FS.readFile(file)); };
+      });
+      await page.waitForFunction(() => window.stillPicture, { timeout: 30000 });
+      const result = await page.evaluate(async (nativeBase64, tolerance) => {
+        const decode = async bytes => {
+          const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+          const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+          const context2d = canvas.getContext('2d');
+          context2d.drawImage(bitmap, 0, 0);
+          return context2d.getImageData(0, 0, bitmap.width, bitmap.height);
+        };
+        const web = await decode(new Uint8Array(window.stillPicture));
+        const native = await decode(Uint8Array.from(atob(nativeBase64), c => c.charCodeAt(0)));
+        if (web.width !== native.width || web.height !== native.height)
+          return { size: `${web.width}x${web.height} against ${native.width}x${native.height}` };
+        const { width, height } = web;
+        let missed = 0;
+        let total = 0;
+        for (let y = 0; y < height; y++)
+          for (let x = 0; x < width; x++) {
+            let best = 255;
+            for (let dy = -1; dy <= 1 && best > tolerance; dy++)
+              for (let dx = -1; dx <= 1 && best > tolerance; dx++) {
+                const nx = x + dx;
+                const ny = y + dy;
+                if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+                const a = 4 * (y * width + x);
+                const b = 4 * (ny * width + nx);
+                best = Math.min(best, Math.max(Math.abs(web.data[a] - native.data[b]),
+                  Math.abs(web.data[a + 1] - native.data[b + 1]), Math.abs(web.data[a + 2] - native.data[b + 2])));
+              }
+            if (best > tolerance) missed++;
+            total++;
+          }
+        return { size: `${width}x${height}`, share: missed / total };
+      }, fs.readFileSync(nativePng).toString('base64'), kPixelTolerance);
+      await page.close();
+      check(`${scene} frame ${frames}, seed 7, looks the same in the browser as on the desktop`,
+        result.share !== undefined && result.share <= kMismatchedShare,
+        `${result.size}, ${result.share === undefined ? 'sizes differ' : `${(100 * result.share).toFixed(3)}% of pixels differ`}`);
+    }
+  } finally {
+    await context.close();
+  }
+}
+
 // Opens the stage select from the menu and tells whether the first level's card shows two gems
 // of three.
 async function cardGems(page, fromMenu = true) {
@@ -180,7 +249,7 @@ async function main() {
     await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: profile, eventsEnabled: true });
     session.on('Browser.downloadWillBegin', event => downloads.push(event.suggestedFilename));
 
-    const started = Date.now();
+    if (args.native) await compareStills(browser, origin, path.resolve(args.native), profile);
     await page.goto(origin + '/?fullscreen=0');
     const menu = await waitFor(page, 'Menu/Story', a => a.scene === 'Menu' && a.shown, 30000);
     check('the menu appears', menu.scene === 'Menu' && menu.shown, JSON.stringify(menu));

@@ -5,6 +5,7 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/store/SettingsStore.h"
 #include "game/Game.h"
 #include "game/platform/web/BrowserProbe.h"
@@ -38,6 +40,11 @@ EM_JS(void, AskPageToKeepTheStore, (), {
 EM_JS(void, OfferDownload, (const char* file, const char* name), {
     if (Module.tiderunOfferDownload) Module.tiderunOfferDownload(UTF8ToString(file), UTF8ToString(name));
 });
+// A still picture to compare with the desktop build's (?still=INDEX&seed=N&frames=N): the scene
+// at that build index, seeded, played at a fixed 1/60 s a frame, its last frame offered as a PNG.
+EM_JS(int, PageStillScene, (), { return Module.tiderunStill ? Module.tiderunStill.scene : -1; });
+EM_JS(int, PageStillSeed, (), { return Module.tiderunStill ? Module.tiderunStill.seed : 0; });
+EM_JS(int, PageStillFrames, (), { return Module.tiderunStill ? Module.tiderunStill.frames : 0; });
 EM_JS(void, TellPageFirstFrameShown, (), {
     if (Module.tiderunFirstFrame) Module.tiderunFirstFrame();
 });
@@ -47,7 +54,10 @@ struct BrowserGame {
     double lastFrameMs = 0.0;
     bool firstFrameShown = false;
     long frames = 0;
+    long stillFrames = 0;  // > 0: a still picture's run, at a fixed frame time
 };
+
+constexpr const char* kStillPicture = "/screenshots/still/still.png";
 
 // The screenshot key writes a PNG after the frame is drawn; the page offers each one as a
 // download under the name the game logged, and it is then removed from memory.
@@ -66,8 +76,16 @@ void OfferNewScreenshots() {
 void RunOneFrame(void* state) {
     auto& browser = *static_cast<BrowserGame*>(state);
     const double now = emscripten_get_now();
-    const double seconds = std::min((now - browser.lastFrameMs) / 1000.0, kLongestFrameSeconds);
+    double seconds = std::min((now - browser.lastFrameMs) / 1000.0, kLongestFrameSeconds);
     browser.lastFrameMs = now;
+    if (browser.stillFrames > 0) {
+        seconds = 1.0 / 60.0;
+        if (browser.frames == browser.stillFrames - 1 && browser.game->Renderer()) {
+            std::error_code ignored;
+            std::filesystem::create_directories(std::filesystem::path(kStillPicture).parent_path(), ignored);
+            browser.game->Renderer()->CaptureNextFrame(kStillPicture);
+        }
+    }
     const bool running = browser.game->Frame(static_cast<float>(seconds));
     game::web::NoteFrame(emscripten_get_now() - now);
     if (++browser.frames % kScreenshotLookEvery == 0) OfferNewScreenshots();
@@ -104,6 +122,8 @@ int main() {
     options.fontFolders = {kFontFolder};
     options.storeFile = kStoreFile;
     options.screenshots = kScreenshotFolder;
+    const int stillScene = PageStillScene();
+    if (stillScene >= 0) options.seed = static_cast<std::uint64_t>(PageStillSeed());
     std::string error;
     auto browser = new BrowserGame;  // lives as long as the page
     browser->game = game::Game::Setup(options, error);
@@ -116,12 +136,9 @@ int main() {
     // reload or a closed tab keeps the player's progress.
     browser->game->Store().SetAfterWrite(AskPageToKeepTheStore);
     auto& scenes = browser->game->Engine().Scenes();
-    if (scenes.BuildList().empty()) {
-        engine::LogError("the build list names no scene");
-        return 2;
-    }
-    scenes.LoadScene(scenes.BuildList().front().index);
+    scenes.LoadScene(stillScene >= 0 ? stillScene : 0);
     scenes.ApplyPendingChanges();
+    if (stillScene >= 0) browser->stillFrames = std::max(PageStillFrames(), 1);
     game::web::SetProbedEngine(&browser->game->Engine());
     browser->lastFrameMs = emscripten_get_now();
     // 0: at the browser's own frame rate; true: main ends here, the game goes on in the frames.

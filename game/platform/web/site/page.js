@@ -110,6 +110,9 @@ var Module = {
   // asks for it with ?renderer=software, to compare the two).
   tiderunSoftwareRenderer: !hasWebGL() || params.get('renderer') === 'software',
   tiderunVerbose: params.has('verbose'),
+  // ?still=INDEX&seed=N&frames=N: a still picture of a scene, to compare with the desktop build's.
+  tiderunStill: params.has('still') ? { scene: Number(params.get('still')) || 0,
+    seed: Number(params.get('seed')) || 0, frames: Number(params.get('frames')) || 1 } : undefined,
   preRun: [() => {
     mountStore();
     store.mounted = !store.failed;
