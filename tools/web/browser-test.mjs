@@ -108,6 +108,12 @@ async function frameStats(page, reset) {
   return page.evaluate(r => JSON.parse(Module.ccall('tiderun_frame_stats', 'string', ['number'], [r])), reset ? 1 : 0);
 }
 
+async function reportSwitches(page, what) {
+  const all = await frameStats(page, false);
+  console.log(`measured (${what}): longest frame at a scene switch ${all.longestSwitchMs.toFixed(1)} ms ` +
+    `(into ${all.longestSwitchTo}); longest frame after the first ${all.longestAfterFirstMs.toFixed(1)} ms`);
+}
+
 // Plays for four seconds (holding and letting go, or tapping to jump) and reports the main
 // thread's time inside the game's frame function meanwhile.
 async function measurePlay(page, what, hold) {
@@ -136,13 +142,16 @@ async function measurePlay(page, what, hold) {
 // kPixelTolerance in every channel. At most kMismatchedShare of the pixels may miss.
 const kPixelTolerance = 40;
 const kMismatchedShare = 0.01;
-const stills = [['Menu', 60], ['UnderWaterKingdomLevel1', 120], ['SunnyForestLevel1', 120], ['Endless', 120]];
+// Each scene with WebGL (here SwiftShader's) and one with SDL's software renderer, which the page
+// takes by itself where WebGL is drawn by the CPU.
+const stills = [['Menu', 60, 'gpu'], ['UnderWaterKingdomLevel1', 120, 'gpu'], ['SunnyForestLevel1', 120, 'gpu'],
+  ['Endless', 120, 'gpu'], ['Endless', 120, 'software']];
 
 async function compareStills(browser, origin, native, scratch) {
   const buildList = JSON.parse(fs.readFileSync(path.join(path.dirname(native), 'content/scenes/build_list.json')));
   const context = await browser.createBrowserContext();  // its own storage and locks
   try {
-    for (const [scene, frames] of stills) {
+    for (const [scene, frames, renderer] of stills) {
       const index = (buildList.scenes ?? buildList).find(entry => entry.name === scene)?.index;
       const nativePng = path.join(scratch, `${scene}-native.png`);
       const run = spawnSync(native, ['--headless', '--scene', scene, '--seed', '7', '--frames', String(frames),
@@ -150,7 +159,7 @@ async function compareStills(browser, origin, native, scratch) {
       if (!check(`the desktop build draws ${scene}`, run.status === 0 && fs.existsSync(nativePng), run.stderr)) continue;
       const page = await context.newPage();
       await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
-      await page.goto(`${origin}/?fullscreen=0&still=${index}&seed=7&frames=${frames}`);
+      await page.goto(`${origin}/?fullscreen=0&still=${index}&seed=7&frames=${frames}&renderer=${renderer}`);
       await page.evaluate(() => {
         Module.tiderunOfferDownload = file => { window.stillPicture = Array.from(Module.FS.readFile(file)); };
       });
@@ -189,7 +198,7 @@ async function compareStills(browser, origin, native, scratch) {
         return { size: `${width}x${height}`, share: missed / total };
       }, fs.readFileSync(nativePng).toString('base64'), kPixelTolerance);
       await page.close();
-      check(`${scene} frame ${frames}, seed 7, looks the same in the browser as on the desktop`,
+      check(`${scene} frame ${frames}, seed 7, looks the same in the browser (${renderer}) as on the desktop`,
         result.share !== undefined && result.share <= kMismatchedShare,
         `${result.size}, ${result.share === undefined ? 'sizes differ' : `${(100 * result.share).toFixed(3)}% of pixels differ`}`);
     }
@@ -318,6 +327,7 @@ async function main() {
     const levelDone = await page.evaluate(() => Module.ccall('tiderun_finish_level', 'number', ['number'], [2]));
     check('the level is finished with two gems', levelDone === 1);
     await sleep(1000);  // the write reaches IndexedDB
+    await reportSwitches(page, 'the menu, the stage select, the intro and the first level');
     await page.reload();
     check('after a reload the card shows the gems kept', await cardGems(page), '');
 
@@ -346,11 +356,7 @@ async function main() {
       if (check(`${scene} opens`, opened.scene === scene, JSON.stringify(opened)))
         await measurePlay(second, what, scene !== 'SunnyForestLevel1');
     }
-    for (const [tab, name] of [[page, 'first'], [second, 'second']]) {
-      const all = await frameStats(tab, false);
-      console.log(`measured (${name} tab): longest frame at a scene switch ${all.longestSwitchMs.toFixed(1)} ms ` +
-        `(into ${all.longestSwitchTo}); longest frame after the first ${all.longestAfterFirstMs.toFixed(1)} ms`);
-    }
+    await reportSwitches(second, 'opening the levels and Endless directly');
 
     // After one visit the game starts with the network off, from the service worker's copy.
     const kept = await second.evaluate(() => navigator.serviceWorker.ready.then(() => true));

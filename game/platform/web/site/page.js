@@ -20,14 +20,21 @@ function showMessage(text, buttonLabel, onButton) {
   messageBox.hidden = false;
 }
 
-function hasWebGL() {
+// What draws WebGL here: 'none', 'software' (a CPU rasteriser such as SwiftShader or llvmpipe,
+// where SDL's own software renderer costs a fraction of the time, as on the desktop) or 'gpu'.
+function webGLKind() {
   try {
     const probe = document.createElement('canvas');
-    return !!(probe.getContext('webgl2') || probe.getContext('webgl'));
+    const gl = probe.getContext('webgl2') || probe.getContext('webgl');
+    if (!gl) return 'none';
+    const info = gl.getExtension('WEBGL_debug_renderer_info');
+    const name = info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '';
+    return /swiftshader|llvmpipe|softpipe|software/i.test(name) ? 'software' : 'gpu';
   } catch (e) {
-    return false;
+    return 'none';
   }
 }
+const webGL = webGLKind();
 
 // No zoom, scroll, pull-to-refresh, long-press menu or double-tap zoom while playing.
 for (const type of ['touchmove', 'gesturestart', 'dblclick', 'contextmenu', 'selectstart'])
@@ -106,9 +113,9 @@ function keepStore() {
 
 var Module = {
   canvas,
-  // Read by the game at start: draw without WebGL when the browser has none (or when the address
-  // asks for it with ?renderer=software, to compare the two).
-  tiderunSoftwareRenderer: !hasWebGL() || params.get('renderer') === 'software',
+  // Read by the game at start: draw with SDL's software renderer when WebGL is missing or itself
+  // drawn by the CPU; ?renderer=software or ?renderer=gpu choose, to compare the two.
+  tiderunSoftwareRenderer: params.get('renderer') === 'software' || (params.get('renderer') !== 'gpu' && webGL !== 'gpu'),
   tiderunVerbose: params.has('verbose'),
   // ?still=INDEX&seed=N&frames=N: a still picture of a scene, to compare with the desktop build's.
   tiderunStill: params.has('still') ? { scene: Number(params.get('still')) || 0,
@@ -147,7 +154,7 @@ var Module = {
 function startGame() {
   messageBox.hidden = true;
   loading.hidden = false;
-  if (Module.tiderunSoftwareRenderer) {
+  if (webGL === 'none') {
     showMessage('This browser offers no WebGL: Tiderun draws without it, more slowly.');
     setTimeout(() => { messageBox.hidden = true; }, 6000);
   }
