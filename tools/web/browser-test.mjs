@@ -111,7 +111,8 @@ async function frameStats(page, reset) {
 async function reportSwitches(page, what) {
   const all = await frameStats(page, false);
   console.log(`measured (${what}): longest frame at a scene switch ${all.longestSwitchMs.toFixed(1)} ms ` +
-    `(into ${all.longestSwitchTo}); longest frame after the first ${all.longestAfterFirstMs.toFixed(1)} ms`);
+    `(into ${all.longestSwitchTo}); longest frame after the first ${all.longestAfterFirstMs.toFixed(1)} ms ` +
+    `(${all.longestAfterFirstIn})`);
 }
 
 // Plays for four seconds (holding and letting go, or tapping to jump) and reports the main

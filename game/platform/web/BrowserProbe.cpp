@@ -32,6 +32,7 @@ struct FrameStats {
     std::string longestSwitchTo;
     double longestEverMs = 0.0;
     long framesEver = 0;
+    std::string longestEverIn;  // the scene active after that frame, and the one before it
 } stats;
 
 std::string Quoted(const std::string& text) {
@@ -56,6 +57,7 @@ void SetProbedEngine(engine::Engine* engine) { probedEngine = engine; }
 void NoteFrame(double milliseconds) {
     engine::Scene* scene = probedEngine ? probedEngine->Scenes().ActiveScene() : nullptr;
     const std::string name = scene ? scene->Name() : std::string();
+    const std::string previous = stats.scene;
     if (name != stats.scene && stats.frames > 0 && milliseconds > stats.longestSwitchMs) {
         stats.longestSwitchMs = milliseconds;
         stats.longestSwitchTo = name;
@@ -65,7 +67,10 @@ void NoteFrame(double milliseconds) {
     stats.totalMs += milliseconds;
     stats.longestMs = std::max(stats.longestMs, milliseconds);
     // The very first frame (the first menu's, behind the loading bar) is not a frame of play.
-    if (++stats.framesEver > 1) stats.longestEverMs = std::max(stats.longestEverMs, milliseconds);
+    if (++stats.framesEver > 1 && milliseconds > stats.longestEverMs) {
+        stats.longestEverMs = milliseconds;
+        stats.longestEverIn = stats.scene + " after " + previous;
+    }
 }
 
 }  // namespace game::web
@@ -119,7 +124,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tiderun_frame_stats(int reset) {
              ",\"meanMs\":" + Number(stats.frames > 0 ? stats.totalMs / static_cast<double>(stats.frames) : 0.0) +
              ",\"longestMs\":" + Number(stats.longestMs) + ",\"longestSwitchMs\":" + Number(stats.longestSwitchMs) +
              ",\"longestSwitchTo\":" + Quoted(stats.longestSwitchTo) +
-             ",\"longestAfterFirstMs\":" + Number(stats.longestEverMs) + "}";
+             ",\"longestAfterFirstMs\":" + Number(stats.longestEverMs) +
+             ",\"longestAfterFirstIn\":" + Quoted(stats.longestEverIn) + "}";
     if (reset) {
         stats.frames = 0;
         stats.totalMs = 0.0;
