@@ -270,7 +270,13 @@ async function main() {
     console.log(`measured: first menu frame ${Math.round(firstFrame.ms)} ms after navigation with an empty cache; ` +
       `${downloaded.bytes} bytes downloaded before it (${downloaded.compressed} gzip -9 compressed): ${firstFrame.files.join(' ')}`);
 
+    // (Headless Chromium lets sound start before a gesture; a phone's browser waits for the tap,
+    // on which SDL resumes it.)
+    const soundBefore = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
     await tap(page, 'Menu/Story');
+    await sleep(300);
+    const sound = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
+    check('sound plays after the first tap', sound === 'running', `${soundBefore} before it, ${sound} after`);
     const panel = await waitFor(page, 'Menu/StoryPanel/Content', a => a.shown, 5000);
     check('Story opens the stage select', panel.shown, JSON.stringify(panel));
     await sleep(1000);  // the cards slide in
