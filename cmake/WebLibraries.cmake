@@ -35,3 +35,6 @@ add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
 # unless asked.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
+# Routines use <experimental/coroutine> there (engine/platform/Coroutine.h), which clang 14
+# warns about once per coroutine.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
