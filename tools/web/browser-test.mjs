@@ -208,6 +208,26 @@ async function compareStills(browser, origin, native, scratch) {
   }
 }
 
+// Where IndexedDB cannot be used (private browsing, no space left) the game plays on with its
+// progress in memory and the page says so.
+async function playWithoutIndexedDB(browser, origin) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+    await page.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'indexedDB', { get: () => { throw new DOMException('refused', 'SecurityError'); } });
+    });
+    await page.goto(origin + '/?fullscreen=0');
+    const menu = await waitFor(page, 'Menu/Story', a => a.scene === 'Menu' && a.shown, 30000);
+    const said = await page.evaluate(() => document.getElementById('message').textContent);
+    check('without IndexedDB the game plays and the page says its progress is not kept',
+      menu.scene === 'Menu' && /does not let Tiderun keep its progress/.test(said), `${JSON.stringify(menu)}; ${said}`);
+  } finally {
+    await context.close();
+  }
+}
+
 // Opens the stage select from the menu and tells whether the first level's card shows two gems
 // of three.
 async function cardGems(page, fromMenu = true) {
@@ -260,6 +280,7 @@ async function main() {
     session.on('Browser.downloadWillBegin', event => downloads.push(event.suggestedFilename));
 
     if (args.native) await compareStills(browser, origin, path.resolve(args.native), profile);
+    await playWithoutIndexedDB(browser, origin);
     await page.goto(origin + '/?fullscreen=0');
     const menu = await waitFor(page, 'Menu/Story', a => a.scene === 'Menu' && a.shown, 30000);
     check('the menu appears', menu.scene === 'Menu' && menu.shown, JSON.stringify(menu));
