@@ -344,6 +344,13 @@ async function main() {
     check('hiding the page pauses the level', pausedByHiding.shown, `${hidden}, ${JSON.stringify(pausedByHiding)}`);
     await tap(page, pausePanel + '/Card/Resume');
 
+    // A finished level's gems survive a reload: two of its three show on its card.
+    const levelDone = await page.evaluate(() => Module.ccall('tiderun_finish_level', 'number', ['number'], [2]));
+    check('the level is finished with two gems', levelDone === 1);
+    await sleep(1000);  // the write reaches IndexedDB
+    await reportSwitches(page, 'the menu, the stage select, the intro and the first level');
+
+    // (After the figures: writing the PNG takes a frame of about 100-200 ms.)
     // The screenshot key offers the picture as a download under the name the game logs.
     await page.keyboard.press('KeyF');
     for (let i = 0; i < 60 && downloads.length === 0; i++) await sleep(50);
@@ -351,11 +358,6 @@ async function main() {
     check('the screenshot key offers the picture as a download under the logged name',
       downloads.length === 1 && logged === `File ${downloads[0]} saved!`, `${downloads.join()}; ${logged}`);
 
-    // A finished level's gems survive a reload: two of its three show on its card.
-    const levelDone = await page.evaluate(() => Module.ccall('tiderun_finish_level', 'number', ['number'], [2]));
-    check('the level is finished with two gems', levelDone === 1);
-    await sleep(1000);  // the write reaches IndexedDB
-    await reportSwitches(page, 'the menu, the stage select, the intro and the first level');
     await page.reload();
     check('after a reload the card shows the gems kept', await cardGems(page), '');
 
