@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -55,7 +54,8 @@ void BM_MusicMemoryOfAllTracksRendered(benchmark::State& state) {
     double seconds = 0.0;
     for (auto _ : state) {
         const engine::MusicLibrary library = engine::MusicLibrary::LoadFolder(ShippedFolder(), "music");
-        library.RenderAll(std::stop_token());
+        while (library.RenderNext()) {
+        }
         bytes = library.RenderedBytes();
         seconds = 0.0;
         for (const std::string& name : library.Names()) seconds += library.Loop(name)->DurationSeconds();

@@ -10,18 +10,20 @@
 
 cmake_minimum_required(VERSION 3.25)
 
-set(layer_settings "")
-set(layer_core settings)
-set(layer_store core settings)
-set(layer_input core settings)
-set(layer_physics core settings)
-set(layer_anim core settings)
-set(layer_audio core settings)
-set(layer_scene core settings)
-set(layer_render core settings anim)
-set(layer_ui core settings anim audio input render)
+# What the platforms differ in (threads, coroutines), below everything.
+set(layer_platform "")
+set(layer_settings platform)
+set(layer_core platform settings)
+set(layer_store platform core settings)
+set(layer_input platform core settings)
+set(layer_physics platform core settings)
+set(layer_anim platform core settings)
+set(layer_audio platform core settings)
+set(layer_scene platform core settings)
+set(layer_render platform core settings anim)
+set(layer_ui platform core settings anim audio input render)
 # The built-in registration sits on top: it names every module's components.
-set(layer_builtin core settings store input physics anim audio scene render ui)
+set(layer_builtin platform core settings store input physics anim audio scene render ui)
 
 # Folders of the game; an engine file never includes from them.
 set(game_folders app game level swimmer runner world menus screenshots tests bench fuzz tools)

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <utility>
+
+#include "engine/platform/Coroutine.h"
 
 namespace engine {
 
@@ -38,28 +39,28 @@ public:
         float waitSeconds = 0.0f;
         std::exception_ptr failure;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { failure = std::current_exception(); }
 
-        std::suspend_always await_transform(WaitSeconds wait) noexcept {
+        coro::suspend_always await_transform(WaitSeconds wait) noexcept {
             return Request(WaitKind::ScaledSeconds, wait.seconds);
         }
-        std::suspend_always await_transform(WaitFrame) noexcept { return Request(WaitKind::Frame, 0); }
-        std::suspend_always await_transform(WaitRealSeconds wait) noexcept {
+        coro::suspend_always await_transform(WaitFrame) noexcept { return Request(WaitKind::Frame, 0); }
+        coro::suspend_always await_transform(WaitRealSeconds wait) noexcept {
             return Request(WaitKind::RealSeconds, wait.seconds);
         }
 
     private:
-        std::suspend_always Request(WaitKind kind, float seconds) noexcept {
+        coro::suspend_always Request(WaitKind kind, float seconds) noexcept {
             waitKind = kind;
             waitSeconds = seconds;
             return {};
         }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}

@@ -54,6 +54,7 @@ private:
     std::string error_;
     std::unique_ptr<SceneData> data_;
     std::thread worker_;
+    bool readPending_ = false;  // to be read on the game's thread at the end of the frame
 };
 
 }  // namespace engine

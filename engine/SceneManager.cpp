@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/ThreadPriority.h"
+#include "engine/platform/Threads.h"
 
 namespace engine {
 namespace {
@@ -21,7 +22,26 @@ void ApplyToThisThread(LoadingPriority priority) {
 
 }  // namespace
 
-SceneManager::SceneManager(Engine& engine) : engine_(engine) {}
+SceneManager::SceneManager(Engine& engine) : engine_(engine), readOnWorker_(kWorkerThreadsAvailable) {}
+
+void SceneManager::Read(SceneLoadOperation& operation, const SceneSource* source) {
+    std::unique_ptr<SceneData> data;
+    std::string error;
+    try {
+        if (!source) throw SceneLoadError("no scene source is set");
+        // Below 0.9 while reading: 0.9 says the data is all there.
+        data = source->Read(operation.entry_, [&operation](float fraction) {
+            operation.progress_.store(0.89f * std::clamp(fraction, 0.0f, 1.0f));
+        });
+    } catch (const std::exception& failure) {
+        error = failure.what();
+    }
+    std::lock_guard lock(operation.mutex_);
+    operation.data_ = std::move(data);
+    operation.error_ = std::move(error);
+    operation.progress_.store(0.9f);
+    operation.readFinished_.store(true);
+}
 
 SceneManager::~SceneManager() {
     for (auto& load : backgroundLoads_)
@@ -79,25 +99,14 @@ std::shared_ptr<SceneLoadOperation> SceneManager::StartAsync(const BuildEntry* e
     operation->entry_ = *entry;
     operation->mode_ = mode;
     // The worker only reads and checks data; building entities waits for the main thread.
-    operation->worker_ = std::thread([operation = operation.get(), source = source_, priority = priority_] {
-        ApplyToThisThread(priority);
-        std::unique_ptr<SceneData> data;
-        std::string error;
-        try {
-            if (!source) throw SceneLoadError("no scene source is set");
-            // Below 0.9 while reading: 0.9 says the data is all there.
-            data = source->Read(operation->entry_, [operation](float fraction) {
-                operation->progress_.store(0.89f * std::clamp(fraction, 0.0f, 1.0f));
-            });
-        } catch (const std::exception& failure) {
-            error = failure.what();
-        }
-        std::lock_guard lock(operation->mutex_);
-        operation->data_ = std::move(data);
-        operation->error_ = std::move(error);
-        operation->progress_.store(0.9f);
-        operation->readFinished_.store(true);
-    });
+    if (readOnWorker_) {
+        operation->worker_ = std::thread([operation = operation.get(), source = source_, priority = priority_] {
+            ApplyToThisThread(priority);
+            Read(*operation, source.get());
+        });
+    } else {
+        operation->readPending_ = true;
+    }
     backgroundLoads_.push_back(operation);
     return operation;
 }
@@ -148,6 +157,10 @@ std::vector<SceneManager::Request> SceneManager::TakeReadyRequests() {
     requests_.clear();
     for (auto it = backgroundLoads_.begin(); it != backgroundLoads_.end();) {
         SceneLoadOperation& load = **it;
+        if (load.readPending_) {
+            load.readPending_ = false;
+            Read(load, source_.get());
+        }
         if (load.readFinished_.load() && load.allowActivation_.load()) {
             if (load.worker_.joinable()) load.worker_.join();
             ready.push_back({load.entry_, load.mode_, false, *it});

@@ -49,8 +49,9 @@ public:
     /// An unknown name or index logs a line and returns false.
     bool LoadScene(std::string_view name, LoadMode mode = LoadMode::Single);
     bool LoadScene(int buildIndex, LoadMode mode = LoadMode::Single);
-    /// Starts reading the scene on a worker thread; it opens at the end of the first frame in
-    /// which the data is ready and activation is allowed. Null for an unknown scene.
+    /// Starts reading the scene on a worker thread (or, with reads on the game's thread, reads it
+    /// at the end of this frame); it opens at the end of the first frame in which the data is
+    /// ready and activation is allowed. Null for an unknown scene.
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name, LoadMode mode = LoadMode::Single);
     std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int buildIndex, LoadMode mode = LoadMode::Single);
     /// Closes the open scene called `name` at the end of this frame. Null when none is open.
@@ -70,6 +71,10 @@ public:
     /// Applies to background loads started from now on.
     void SetBackgroundLoadingPriority(LoadingPriority priority) { priority_ = priority; }
     LoadingPriority BackgroundLoadingPriority() const { return priority_; }
+    /// Whether background loads started from now on read on a worker thread (the default where
+    /// the build has threads) or on the game's thread, at the end of the frame that started
+    /// them, behind whatever that frame drew (the browser build).
+    void SetReadOnWorkerThread(bool onWorker) { readOnWorker_ = onWorker; }
 
     /// Opens an empty scene at once (for tests and tools); it becomes active if none is.
     Scene& CreateScene(std::string name, int buildIndex = -1);
@@ -95,6 +100,7 @@ private:
 
     bool Queue(const BuildEntry* entry, std::string_view what, LoadMode mode);
     std::shared_ptr<SceneLoadOperation> StartAsync(const BuildEntry* entry, std::string_view what, LoadMode mode);
+    static void Read(SceneLoadOperation& operation, const SceneSource* source);
     std::vector<Request> TakeReadyRequests();
     void Carry(Request& request);
     void Open(const BuildEntry& entry, const SceneData& data, LoadMode mode);
@@ -110,6 +116,7 @@ private:
     std::vector<std::shared_ptr<SceneLoadOperation>> backgroundLoads_;  // still reading or held
     LoadingPriority priority_ = LoadingPriority::Normal;
     std::function<void(const std::string& name)> openingListener_;
+    bool readOnWorker_;
 };
 
 }  // namespace engine

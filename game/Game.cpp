@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -46,6 +47,15 @@ engine::FocusRingStyle FocusRing() {
 bool RunsOnADesktop() {
     const std::string platform = SDL_GetPlatform();
     return platform != "Android" && platform != "iOS" && platform != "Emscripten";
+}
+
+// A player who leaves the window or sends the game to the background is not playing: two hearts
+// were once lost to a creature while the window was minimised.
+bool GoesOutOfSight(const SDL_Event& event) {
+    if (event.type == SDL_APP_WILLENTERBACKGROUND) return true;
+    if (event.type != SDL_WINDOWEVENT) return false;
+    const auto what = event.window.event;
+    return what == SDL_WINDOWEVENT_FOCUS_LOST || what == SDL_WINDOWEVENT_HIDDEN || what == SDL_WINDOWEVENT_MINIMIZED;
 }
 
 }  // namespace
@@ -156,6 +166,7 @@ void Game::SetupOrThrow(const Options& options) {
             renderOptions.windowWidth = playerOptions.windowWidth;
             renderOptions.windowHeight = playerOptions.windowHeight;
         }
+        renderOptions.highDpi = options.highDpi;
         renderOptions.title = "Tiderun";
         renderOptions.contentDir = contentRoot_;
         renderOptions.choice = options.renderer;
@@ -177,6 +188,7 @@ void Game::SetupOrThrow(const Options& options) {
         inputSource_ = std::make_unique<engine::SdlInputSource>(
             [this](const SDL_Event& event) {
                 if (event.type == SDL_QUIT) running_ = false;
+                if (GoesOutOfSight(event)) WentOutOfSight();
                 if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     ui_->SetWindowSize(event.window.data1, event.window.data2);
                     NoteWindowSize(event.window.data1, event.window.data2);
@@ -279,6 +291,7 @@ void Game::Shutdown() {
 bool Game::Frame(float realSeconds) {
     engine_->RunFrame(realSeconds);
     HandleDeveloperKeys();
+    if (std::exchange(outOfSight_, false)) DesktopKeys::PauseLevelInPlay(*engine_);
     return running_;
 }
 

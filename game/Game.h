@@ -54,6 +54,8 @@ struct Options {
     std::filesystem::path rasterFolder;
     int windowWidth = 450;
     int windowHeight = 750;
+    /// Draw at the display's own pixels (RendererOptions::highDpi): the browser build on a phone.
+    bool highDpi = false;
     /// Where the screenshot key writes, one folder per run inside. Empty: "screenshots" in the
     /// preference folder, beside the settings store's file.
     std::filesystem::path screenshots;
@@ -80,6 +82,10 @@ public:
     /// Runs one frame that took `realSeconds`, then the desktop keys (F11 toggles fullscreen;
     /// the game's keys and controller buttons as DesktopKeys has them). False once the player has asked to quit.
     bool Frame(float realSeconds);
+    /// The game went out of sight (its window hidden, minimised or left; on a phone, sent to the
+    /// background): the next frame ends by pausing a level in play (DesktopKeys::PauseLevelInPlay).
+    /// The window's own events call it; so may a platform that hears of it another way.
+    void WentOutOfSight() { outOfSight_ = true; }
     /// Whether the player has not asked to quit (window closed, Back on the home screen).
     bool Running() const { return running_; }
     /// Closes every scene and takes the services off the engine; the destructor does it too.
@@ -114,6 +120,7 @@ private:
     bool headless_;
     bool draw_;
     bool running_ = true;
+    bool outOfSight_ = false;
     bool joined_ = false;
     std::filesystem::path contentRoot_;
     std::vector<engine::BuildEntry> buildList_;

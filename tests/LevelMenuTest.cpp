@@ -181,6 +181,35 @@ TEST_F(LevelMenuTest, DesktopKeysPauseAndReplayInALevelAndStepBackInAMenu) {
     EXPECT_FALSE(player.Press(engine::Key::Escape)) << "quits from the home screen";
 }
 
+// A game that goes out of sight (window hidden or left, tab switched, phone locked) pauses a
+// level in play as its pause button does, and only the player resumes it: going out of sight
+// again keeps it paused. A finished level and a menu are left as they are.
+TEST_F(LevelMenuTest, GoingOutOfSightPausesALevelInPlayUntilThePlayerResumes) {
+    Start(kLevel);
+    game.Game().WentOutOfSight();
+    game.Frames(1);
+    EXPECT_TRUE(Paused());
+    EXPECT_EQ(engine::Time::Scale(), 0.0f);
+    game.Game().WentOutOfSight();
+    game.Frames(1);
+    EXPECT_TRUE(Paused()) << "still paused";
+    player.Tap(std::string(kMenu) + "PausePanel/Card/Resume");
+    EXPECT_FALSE(Paused());
+    EXPECT_EQ(engine::Time::Scale(), 1.0f);
+
+    Manager().FinishHit();
+    game.Frames(3);
+    game.Game().WentOutOfSight();
+    game.Frames(1);
+    EXPECT_FALSE(Paused()) << "no pause over a finished level";
+    EXPECT_FALSE(Menu().IsPaused());
+
+    Start("Menu");
+    game.Game().WentOutOfSight();
+    game.Frames(1);
+    EXPECT_EQ(player.Scene(), "Menu");
+}
+
 // The whole way a player goes: the menu, the story, the first level played to its finish, and
 // on. The finish panel holds taps off until it has come in.
 TEST_F(LevelMenuTest, FromTheMenuThroughTheFirstLevelToItsFinishAndOn) {

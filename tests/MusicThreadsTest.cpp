@@ -43,15 +43,17 @@ TEST(MusicThreads, TheWorkerRendersTheTrackASceneWaitsForBeforeTheRest) {
     library.Prefer("nothing such");
     library.Loop("a");
     EXPECT_EQ(library.NextToRender(), "b");
-    library.RenderAll(std::stop_token());
+    EXPECT_TRUE(library.RenderNext());
     EXPECT_EQ(library.NextToRender(), "");
+    EXPECT_FALSE(library.RenderNext()) << "nothing is left to render";
 }
 
 TEST(MusicThreads, ALoopAskedForWhileTheWorkerRendersItIsTheOneObjectForBoth) {
     const engine::MusicLibrary library = LibraryOf({"bar"});
     std::shared_ptr<const MusicLoop> fromWorker;
     std::jthread worker([&](std::stop_token stop) {
-        library.RenderAll(stop);
+        while (!stop.stop_requested() && library.RenderNext()) {
+        }
         fromWorker = library.RenderedLoop("bar");
     });
     const auto fromGame = library.Loop("bar");

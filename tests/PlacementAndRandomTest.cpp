@@ -171,4 +171,30 @@ TEST(RandomNumbers, RangesReachTheirEndsAndIntegersNeverTheUpperBound) {
     EXPECT_EQ(engine::Random::Range(2.0f, 4.5f), first);
 }
 
+// A seed gives the same game on every build: the draws are made by the engine itself, as the
+// desktop's standard library (libstdc++) draws them, not by a standard distribution, which
+// another standard library (the browser build's libc++) is free to make differently.
+TEST(RandomNumbers, ASeedDrawsWhatTheDesktopsStandardLibraryDrawsForIt) {
+#ifndef __GLIBCXX__
+    GTEST_SKIP() << "the reference draws are libstdc++'s";
+#endif
+    const struct {
+        int low;
+        int high;
+    } ranges[] = {{0, 10}, {-5, 3}, {0, 2}, {-2147483647 - 1, 2147483647}, {100, 1000003}};
+    for (const std::uint64_t seed : {0ull, 7ull, 0x7A1D3F00Dull, ~0ull}) {
+        SCOPED_TRACE(seed);
+        std::mt19937_64 reference(seed);
+        engine::Random::Seed(seed);
+        for (int i = 0; i < 2000; ++i) {
+            const auto& range = ranges[i % std::size(ranges)];
+            std::uniform_int_distribution<int> whole(range.low, range.high - 1);
+            ASSERT_EQ(engine::Random::Range(range.low, range.high), whole(reference)) << i;
+            std::uniform_int_distribution<std::uint64_t> steps(0, 1u << 20);
+            const float expected = static_cast<float>(static_cast<double>(steps(reference)) / (1u << 20));
+            ASSERT_EQ(engine::Random::Value(), expected) << i;
+        }
+    }
+}
+
 }  // namespace

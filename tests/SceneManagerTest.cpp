@@ -45,6 +45,7 @@ public:
     std::unique_ptr<engine::SceneData> Read(const engine::BuildEntry& entry,
                                             const std::function<void(float)>& progress) const override {
         readerNice = ThisThreadNice();
+        readerThread = std::this_thread::get_id();
         std::ifstream in(folder_ / entry.file);
         if (!in) throw engine::SceneLoadError(entry.file + ": cannot open the file");
         auto data = std::make_unique<Data>();
@@ -59,6 +60,8 @@ public:
 
     /// The nice value of the thread that read last.
     mutable std::atomic<int> readerNice{0};
+    /// The thread that read last.
+    mutable std::atomic<std::thread::id> readerThread{};
 
     void Hold() {
         std::lock_guard lock(mutex_);
@@ -227,6 +230,37 @@ TEST_F(SceneManagerTest, TheLoadingPriorityLowersTheReadersThreadAndNeverRaisesI
         EXPECT_EQ(source->readerNice.load(), c.nice);
     }
     EXPECT_EQ(ThisThreadNice(), game) << "the game's own thread keeps its priority";
+}
+
+// Where there are no threads (the browser), a background load is read on the game's thread at
+// the end of the frame that started it, after that frame has drawn, at the game's own priority;
+// it still waits at 0.9 while activation is held.
+TEST_F(SceneManagerTest, WithoutAWorkerABackgroundLoadIsReadOnTheGamesThreadAtTheEndOfItsFrame) {
+    engine.Scenes().SetReadOnWorkerThread(false);
+    engine.Scenes().SetBackgroundLoadingPriority(engine::LoadingPriority::Low);
+    engine.Scenes().LoadScene("MainMenu");
+    Frame();
+    const int game = ThisThreadNice();
+    auto load = engine.Scenes().LoadSceneAsync("Level1");
+    ASSERT_TRUE(load);
+    load->SetAllowActivation(false);
+    EXPECT_FLOAT_EQ(load->Progress(), 0.0f) << "nothing is read before the frame ends";
+    Frame();
+    EXPECT_FLOAT_EQ(load->Progress(), 0.9f);
+    EXPECT_EQ(source->readerThread.load(), std::this_thread::get_id());
+    EXPECT_EQ(source->readerNice.load(), game);
+    EXPECT_EQ(engine.Scenes().ActiveSceneName(), "MainMenu") << "held at 0.9";
+    load->SetAllowActivation(true);
+    Frame();
+    EXPECT_TRUE(load->IsDone());
+    EXPECT_FALSE(load->Failed());
+    EXPECT_EQ(engine.Scenes().ActiveSceneName(), "Level1");
+
+    auto broken = engine.Scenes().LoadSceneAsync("Broken");
+    Frame();
+    EXPECT_TRUE(broken->IsDone());
+    EXPECT_TRUE(broken->Failed());
+    EXPECT_EQ(engine.Scenes().ActiveSceneName(), "Level1");
 }
 
 TEST_F(SceneManagerTest, AFailedBackgroundLoadIsDoneAndSaysWhy) {

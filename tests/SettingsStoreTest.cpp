@@ -1035,4 +1035,30 @@ TEST_F(SettingsStoreTest, ABestAnotherProcessSavedAfterThisOneOpenedIsNeverLower
     EXPECT_EQ(reopened->GetFloat("maxscore"), 80.25f);
 }
 
+// ---------------------------------------------------------------------------------------------
+// The after-write hook (the browser build copies the file to lasting storage from it)
+
+TEST_F(SettingsStoreTest, TheAfterWriteHookRunsOnceForEveryWriteThatReachedTheFile) {
+    auto store = SettingsStore::Open(StorePath());
+    ASSERT_TRUE(store->IsPersistent());
+    std::vector<std::string> seenOnDisk;
+    store->SetAfterWrite([&] {
+        // By the time it runs the value is in the file: a second connection reads it.
+        auto reader = SettingsStore::Open(StorePath());
+        seenOnDisk.push_back(reader->GetString("name", "-") + std::to_string(reader->GetInt("level", -1)));
+    });
+    store->SetString("name", "gem");
+    store->SetInt("level", 3);
+    store->SetString("name", "pearl");
+    EXPECT_EQ(seenOnDisk, (std::vector<std::string>{"gem-1", "gem3", "pearl3"}));
+
+    engine::LogCapture quiet;  // the store says once that it keeps to memory
+    auto inMemory = SettingsStore::Open("");
+    ASSERT_FALSE(inMemory->IsPersistent());
+    int calls = 0;
+    inMemory->SetAfterWrite([&] { ++calls; });
+    inMemory->SetInt("level", 1);
+    EXPECT_EQ(calls, 0) << "nothing reached a file";
+}
+
 }  // namespace

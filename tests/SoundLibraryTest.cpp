@@ -76,13 +76,31 @@ TEST(SoundLibrary, ClipsAskedForWhileAWorkerRendersThemAllAreTheOnesKept) {
     const SoundLibrary library(std::move(recipes));
     std::vector<std::shared_ptr<const engine::SoundClip>> asked(kClips);
     {
-        std::jthread worker([&](std::stop_token stop) { library.RenderAll(stop); });
+        std::jthread worker([&](std::stop_token stop) {
+            while (!stop.stop_requested() && library.RenderNext()) {
+            }
+        });
         for (int i = kClips - 1; i >= 0; --i) asked[i] = library.Clip(name(i));  // from the other end
     }
     for (int i = 0; i < kClips; ++i) {
         ASSERT_NE(asked[i], nullptr) << name(i);
         EXPECT_EQ(library.Clip(name(i)), asked[i]) << name(i);
     }
+}
+
+// Where there are no threads the clips are made one a frame: each call makes one clip that no
+// one has asked for yet, skipping those already played, until every clip is made.
+TEST(SoundLibrary, RenderNextMakesEachClipNotYetMadeOnceThenSaysItIsDone) {
+    std::map<std::string, engine::SoundRecipe, std::less<>> recipes;
+    for (const char* name : {"a", "b", "c"}) recipes.emplace(name, engine::ParseSoundRecipe(kBeep, "x.json"));
+    const SoundLibrary library(std::move(recipes));
+    const auto playedFirst = library.Clip("b");
+    EXPECT_TRUE(library.RenderNext());
+    EXPECT_TRUE(library.RenderNext());
+    EXPECT_FALSE(library.RenderNext());
+    EXPECT_FALSE(library.RenderNext());
+    EXPECT_EQ(library.Clip("b"), playedFirst);
+    for (const char* name : {"a", "c"}) EXPECT_NE(library.Clip(name), nullptr) << name;
 }
 
 TEST(SoundLibrary, UnknownClipLogsTheKnownNames) {

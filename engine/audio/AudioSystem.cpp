@@ -8,6 +8,7 @@
 #include "engine/ThreadPriority.h"
 #include "engine/Time.h"
 #include "engine/audio/MixerAudioBackend.h"
+#include "engine/platform/Threads.h"
 
 namespace engine {
 namespace {
@@ -34,8 +35,11 @@ AudioSystem::AudioSystem(Engine& engine, const ContentFolder& content, std::stri
       library_(SoundLibrary::LoadFolder(content, soundFolder)),
       musicLibrary_(MusicLibrary::LoadFolder(content, musicFolder)),
       mixer_(device ? device->DeviceRate() : SoundClip::kSampleRate),
+      // Without worker threads (the browser) a loop would take a tenth of a second or more of one
+      // frame to render, so the music is only timed there, as it is without a sound device.
       director_(musicLibrary_, mixer_,
-                device ? MusicDirector::Rendering::Worker : MusicDirector::Rendering::TimingOnly) {
+                device && kWorkerThreadsAvailable ? MusicDirector::Rendering::Worker
+                                                  : MusicDirector::Rendering::TimingOnly) {
     if (device) {
         device->AttachMusic(&mixer_);
         backend_ = std::move(device);
@@ -50,15 +54,21 @@ AudioSystem::AudioSystem(Engine& engine, const ContentFolder& content, std::stri
     // Silent, a clip is only timed and never heard: it is rendered when first played. Aloud, a
     // worker renders them all, giving way to the game's thread, which draws the first frames;
     // the effects first, as the first tap wants its click, then the music.
-    if (!silent_)
-        clipMaker_ = std::jthread([this](std::stop_token stop) {
-            LowerThisThreadPriority(10);
-            library_.RenderAll(stop);
-            musicLibrary_.RenderAll(stop);
-        });
+    if (silent_) return;
+    if (!kWorkerThreadsAvailable) {
+        renderBetweenFrames_ = true;
+        return;
+    }
+    clipMaker_ = std::thread([this] {
+        LowerThisThreadPriority(10);
+        while (!stopClipMaker_.load() && (library_.RenderNext() || musicLibrary_.RenderNext())) {
+        }
+    });
 }
 
 AudioSystem::~AudioSystem() {
+    stopClipMaker_.store(true);
+    if (clipMaker_.joinable()) clipMaker_.join();
     engine_.Provide<AudioBackend>(nullptr);
     engine_.Provide<SoundLibrary>(nullptr);
     engine_.Provide<MusicDirector>(nullptr);
@@ -84,6 +94,10 @@ void AudioSystem::OnFrameBegin() {
     mixer_.SetVolume(musicVolume_ * backend_->MasterVolume());
     director_.Update();
     if (silent_) mixer_.Advance(engine_.GetClock().unscaledFrameDelta);
+}
+
+void AudioSystem::OnFrameEnd() {
+    if (renderBetweenFrames_) renderBetweenFrames_ = library_.RenderNext();
 }
 
 }  // namespace engine

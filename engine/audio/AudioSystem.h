@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string_view>
@@ -22,8 +23,9 @@ class MixerAudioBackend;
 /// headless or when no device opens), the library of synthesized clips and the music. Provides
 /// the back end and the library to the engine for SoundPlayer components, and the music's
 /// director for SceneMusic components. With a sound device open, a worker renders every clip
-/// and then every music loop from the start, so the first play of a sound does not stall its
-/// frame making it. Silent, the music is timed with stand-ins and never rendered.
+/// and then every music loop from the start (where there are no threads, one clip a frame and
+/// no music), so the first play of a sound does not stall its frame making it. Silent, the music
+/// is timed with stand-ins and never rendered.
 ///
 /// The music holds (fades out and waits where it is) while the game's time stands still (the
 /// pause panel, a finish or game-over panel) and while the window is hidden, and ducks while an
@@ -57,6 +59,8 @@ public:
     /// would aloud; holds the looping clips and the music while the time scale is 0; ducks the
     /// music under effects; starts a track asked for once it is ready.
     void OnFrameBegin() override;
+    /// Without a worker, renders the next clip not made yet.
+    void OnFrameEnd() override;
 
 private:
     AudioSystem(Engine& engine, const ContentFolder& content, std::string_view soundFolder,
@@ -70,7 +74,9 @@ private:
     SilentAudioBackend* silent_ = nullptr;
     MusicDirector director_;
     float musicVolume_ = 1.0f;
-    std::jthread clipMaker_;  // last: stopped and joined before the library goes
+    bool renderBetweenFrames_ = false;
+    std::atomic<bool> stopClipMaker_{false};
+    std::thread clipMaker_;  // last: stopped and joined before the library goes
 };
 
 }  // namespace engine

@@ -64,12 +64,11 @@ std::shared_ptr<const MusicLoop> MusicLibrary::StandIn(std::string_view name) co
     return std::make_shared<const MusicLoop>(MusicLoop::StandIn(track->first, frames));
 }
 
-void MusicLibrary::RenderAll(std::stop_token stop) const {
-    while (!stop.stop_requested()) {
-        const std::string next = NextToRender();
-        if (next.empty()) return;
-        Loop(next);
-    }
+bool MusicLibrary::RenderNext() const {
+    const std::string next = NextToRender();
+    if (next.empty()) return false;
+    Loop(next);
+    return true;
 }
 
 std::string MusicLibrary::NextToRender() const {

@@ -9,7 +9,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,12 +41,13 @@ public:
     /// A silent loop as long as the track's, made without rendering; null when there is none.
     std::shared_ptr<const MusicLoop> StandIn(std::string_view name) const;
 
-    /// Renders every loop not rendered yet, until `stop` is requested: the one last preferred
-    /// first whenever there is one, the others in name order.
-    void RenderAll(std::stop_token stop) const;
-    /// Asks RenderAll, wherever it runs, to render `name` next: the track a scene waits for.
+    /// Renders one loop not rendered yet, the one last preferred whenever there is one, else the
+    /// first in name order; false when every loop is rendered already. A worker calls it until it
+    /// says false, or until it is told to stop.
+    bool RenderNext() const;
+    /// Asks RenderNext, wherever it runs, to render `name` next: the track a scene waits for.
     void Prefer(std::string_view name) const;
-    /// The loop RenderAll renders next, "" when every one is rendered.
+    /// The loop RenderNext renders next, "" when every one is rendered.
     std::string NextToRender() const;
 
     bool Contains(std::string_view name) const { return tracks_.contains(name); }

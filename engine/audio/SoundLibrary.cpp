@@ -48,11 +48,16 @@ std::shared_ptr<const SoundClip> SoundLibrary::Clip(std::string_view name) const
     return Rendered(recipe->first, recipe->second);
 }
 
-void SoundLibrary::RenderAll(std::stop_token stop) const {
+bool SoundLibrary::RenderNext() const {
     for (const auto& [name, recipe] : recipes_) {
-        if (stop.stop_requested()) return;
+        {
+            std::lock_guard lock(cacheMutex_);
+            if (cache_.contains(name)) continue;
+        }
         Rendered(name, recipe);
+        return true;
     }
+    return false;
 }
 
 // A clip is rendered outside the lock, so one being made on a worker holds up no one asking for

@@ -9,7 +9,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,9 +39,10 @@ public:
     /// Logs the known names and returns null when there is no such recipe.
     std::shared_ptr<const SoundClip> Clip(std::string_view name) const;
 
-    /// Renders every clip not rendered yet, in name order, until `stop` is requested: a worker
-    /// thread makes the clips this way before the game first plays them.
-    void RenderAll(std::stop_token stop) const;
+    /// Renders the first clip, in name order, that is not rendered yet, and returns true; false
+    /// when every clip is made. Clips are made this way ahead of their first play: one after
+    /// another on a worker thread, or one a frame where there are no threads.
+    bool RenderNext() const;
 
     /// Whether a recipe called `name` was loaded.
     bool Contains(std::string_view name) const { return recipes_.contains(name); }

@@ -23,6 +23,7 @@ Uint32 WindowFlags(const RendererOptions& options) {
     // Shown with the first frame drawn (Present), so the player never sees an empty window.
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     return flags;
 }
 

@@ -20,6 +20,9 @@ struct RendererOptions {
     int windowWidth = 450;
     int windowHeight = 750;
     bool resizable = true;
+    /// Draw at the display's own pixels where they are finer than the window's units (a phone's
+    /// browser); the window keeps its size in those units, and input stays in them.
+    bool highDpi = false;
     /// Wait for the display's refresh when presenting (GPU only; see Renderer::HasVsync).
     bool vsync = true;
     RendererChoice choice = RendererChoice::Auto;

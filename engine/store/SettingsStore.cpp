@@ -511,6 +511,7 @@ void SettingsStore::Set(std::string_view key, Value value) {
 void SettingsStore::NoteWritten(std::string_view key, bool written) {
     if (written) {
         if (const auto found = unsaved_.find(key); found != unsaved_.end()) unsaved_.erase(found);
+        if (afterWrite_ && db_ != nullptr) afterWrite_();
     } else {
         unsaved_.emplace(key);
     }

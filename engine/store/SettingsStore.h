@@ -77,6 +77,10 @@ public:
     /// Whether writes reach a file; false for a store that fell back to memory at Open.
     bool IsPersistent() const { return db_ != nullptr; }
 
+    /// Called after every write that reached the file: where the file itself does not last (the
+    /// browser's file system), the platform copies it to lasting storage then. Empty: nothing.
+    void SetAfterWrite(std::function<void()> afterWrite) { afterWrite_ = std::move(afterWrite); }
+
 private:
     using Value = std::variant<int, float, std::string>;
 
@@ -115,6 +119,7 @@ private:
     std::set<std::string, std::less<>> unsaved_;
     // PRAGMA data_version when the rows were last loaded; it moves when another connection commits.
     long long dataVersion_ = 0;
+    std::function<void()> afterWrite_;
 };
 
 }  // namespace engine

@@ -113,4 +113,10 @@ bool DesktopKeys::FocusAllowed(engine::Engine& engine) {
     return true;
 }
 
+void DesktopKeys::PauseLevelInPlay(engine::Engine& engine) {
+    InGameMenu* menu = FindLive<InGameMenu>(engine);
+    if (menu && !menu->IsPaused() && !HideWhenLevelOver::IsOver(HideWhenLevelOver::FindManager(engine)))
+        menu->PlayPause();
+}
+
 }  // namespace game

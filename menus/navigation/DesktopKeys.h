@@ -30,6 +30,10 @@ class DesktopKeys {
 public:
     /// Acts on this frame's key presses; false when the player asked to quit.
     static bool Handle(engine::Engine& engine, const engine::Input& input);
+    /// The game went out of sight (the window hidden, minimised or left, the tab switched, the
+    /// phone locked): a level in play pauses through its own pause, to be resumed only by the
+    /// player. A level already paused, finished or lost, and any other scene, stay as they are.
+    static void PauseLevelInPlay(engine::Engine& engine);
     /// The keys and buttons that move and press the focus.
     static engine::FocusBindings FocusBindings();
     /// Whether the focus may be used in the running scene: a menu, or a level that is paused,

@@ -1,0 +1,16 @@
+# Writes the site's service worker (sw.js) from its template, naming every file of the site and
+# a version made of their contents. Run as: cmake -DSITE=... -DTEMPLATE=... -P WebServiceWorker.cmake
+file(GLOB site_files RELATIVE "${SITE}" "${SITE}/*")
+list(REMOVE_ITEM site_files "sw.js")
+list(SORT site_files)
+set(digests "")
+set(quoted "'./'")
+foreach(name IN LISTS site_files)
+  file(SHA256 "${SITE}/${name}" digest)
+  string(APPEND digests "${name}=${digest}\n")
+  string(APPEND quoted ", '${name}'")
+endforeach()
+string(SHA256 version "${digests}")
+string(SUBSTRING "${version}" 0 16 TIDERUN_SITE_VERSION)
+set(TIDERUN_SITE_FILES "${quoted}")
+configure_file("${TEMPLATE}" "${SITE}/sw.js" @ONLY)
