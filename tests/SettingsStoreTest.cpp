@@ -593,6 +593,32 @@ TEST_F(SettingsStoreTest, AFileFromANewerVersionIsLeftExactlyAsItIsAndThisRunKee
     }
 }
 
+// A store file whose header asks for a file format SQLite will read but not write (its write
+// version byte past 2; the fuzzer made one): the store says so at once and keeps the run in
+// memory, rather than opening as saved and losing every value it then fails to write.
+TEST_F(SettingsStoreTest, AFileSqliteWillNotWriteKeepsTheRunInMemoryAndIsLeftAsItIs) {
+    fs::create_directories(StoreFolder());
+    SettingsStore::Open(StorePath())->SetInt("best.gems.1", 2);
+    {
+        std::fstream file(StorePath(), std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(18);  // the header's file format write version
+        file.put(static_cast<char>(18));
+    }
+    const std::string original = ReadBytes(StorePath());
+    engine::LogCapture capture;
+    {
+        auto store = SettingsStore::Open(StorePath());
+        EXPECT_FALSE(store->IsPersistent());
+        store->SetInt("best.gems.1", 3);
+        EXPECT_EQ(store->GetInt("best.gems.1"), 3) << "kept for this run";
+    }
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    EXPECT_THAT(capture.Lines()[0], HasSubstr("SETTINGS FILE UNAVAILABLE " + StorePath().string() +
+                                              " (it cannot be written: attempt to write a readonly database)"));
+    EXPECT_EQ(ReadBytes(StorePath()), original);
+    EXPECT_THAT(MovedAsideFiles(StoreFolder()), ::testing::IsEmpty());
+}
+
 TEST_F(SettingsStoreTest, AFolderWhereTheFileShouldBeIsNamedAsOne) {
     fs::create_directories(StorePath());
     engine::LogCapture capture;

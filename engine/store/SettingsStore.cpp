@@ -234,6 +234,26 @@ std::optional<OpenProblem> CheckOrCreateSchema(sqlite3* db) {
     return problem;
 }
 
+// SQLite opens for reading a file whose header asks for a newer file format (its write version
+// past 2) but refuses every write to it. Found at the open, such a file keeps the run in memory,
+// saying so once, instead of every later write failing while the store claims to be saved. The
+// check writes a row and takes it back, leaving nothing behind.
+std::optional<OpenProblem> CheckWritable(sqlite3* db) {
+    int rc = Exec(db, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) {
+        rc = Exec(db,
+                  "INSERT INTO settings (key, type, value) VALUES (char(1) || 'write check', 'int', 0) "
+                  "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
+    }
+    std::optional<OpenProblem> problem;
+    if (rc != SQLITE_OK) {
+        problem = ProblemFrom(db, rc);
+        problem->reason = "it cannot be written: " + problem->reason;
+    }
+    Exec(db, "ROLLBACK");
+    return problem;
+}
+
 // A row's value, or what is wrong with the row.
 struct DecodedValue {
     std::optional<StoredValue> value;
@@ -344,7 +364,7 @@ OpenedFile OpenDatabaseOnce(const fs::path& file) {
     auto connected = Connect(file);
     if (auto* problem = std::get_if<OpenProblem>(&connected)) return Failed(std::move(*problem));
     DatabasePtr db = std::move(std::get<DatabasePtr>(connected));
-    for (auto step : {CheckIntegrity, CheckOrCreateSchema, UseWriteAheadLog}) {
+    for (auto step : {CheckIntegrity, CheckOrCreateSchema, UseWriteAheadLog, CheckWritable}) {
         if (auto problem = step(db.get())) return Failed(std::move(*problem));
     }
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
