@@ -3,8 +3,10 @@
 #include "engine/JsonText.h"
 #include "engine/audio/RecipeReader.h"
 
-#include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace engine {
 namespace {
@@ -35,10 +37,17 @@ std::vector<std::string_view> SplitTokens(std::string_view text) {
     return tokens;
 }
 
+// A decimal number as from_chars reads one (no '+', no "inf", no hex), read through strtod: the
+// browser build's standard library has no from_chars for doubles. The game never changes the C
+// locale, so the decimal point is always '.'.
 std::optional<double> PlainNumber(std::string_view text) {
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    if (text.empty() || text.front() == '+' || text.find_first_not_of("0123456789.-+eE") != std::string_view::npos)
+        return std::nullopt;
+    const std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(copy.c_str(), &end);
+    if (errno == ERANGE || end != copy.c_str() + copy.size() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 
@@ -88,8 +97,7 @@ public:
 
 private:
     [[noreturn]] void FailToken(std::size_t index, std::string_view token, const std::string& problem) const {
-        voice_.Fail("notes",
-                    "item " + std::to_string(index + 1) + " \"" + std::string(token) + "\": " + problem);
+        voice_.Fail("notes", "item " + std::to_string(index + 1) + " \"" + std::string(token) + "\": " + problem);
     }
 
     void ReadToken(std::string_view token, std::size_t index, MusicTrack::Voice& into) {
@@ -132,7 +140,8 @@ private:
             std::size_t end = sound.find('+', begin);
             if (end == std::string_view::npos) end = sound.size();
             const auto hz = PitchHz(sound.substr(begin, end - begin));
-            if (!hz) FailToken(index, token, "expected a pitch like C4, F#3 or Bb5 (octaves 0 to 8), a rest r or a hit x");
+            if (!hz)
+                FailToken(index, token, "expected a pitch like C4, F#3 or Bb5 (octaves 0 to 8), a rest r or a hit x");
             note.hz.push_back(*hz);
             begin = end + 1;
         }
@@ -143,15 +152,17 @@ private:
     void CheckBarLine(std::size_t index) const {
         const double bars = beat_ / track_.beatsPerBar;
         if (std::fabs(bars - std::round(bars)) > 1e-6) {
-            FailToken(index, "|", "the bar line falls at beat " + FormatNumber(beat_) + ", inside a bar (a bar has " +
-                                      std::to_string(track_.beatsPerBar) + " beats)");
+            FailToken(index, "|",
+                      "the bar line falls at beat " + FormatNumber(beat_) + ", inside a bar (a bar has " +
+                          std::to_string(track_.beatsPerBar) + " beats)");
         }
     }
 
     void CheckFillsTrack(std::size_t notes) const {
         const double repeats = track_.LengthBeats() / beat_;
         if (std::fabs(repeats - std::round(repeats)) > 1e-6) {
-            voice_.Fail("notes", "the notes last " + FormatNumber(beat_) + " beats, which do not repeat evenly into the " +
+            voice_.Fail("notes", "the notes last " + FormatNumber(beat_) +
+                                     " beats, which do not repeat evenly into the " +
                                      FormatNumber(track_.LengthBeats()) + " beats of the track");
         }
         const double played = std::round(repeats) * static_cast<double>(notes);
@@ -244,8 +255,8 @@ double SoundingSeconds(const MusicTrack& track) {
         const MusicTrack::Instrument& instrument = track.instruments.find(voice.instrument)->second;
         double once = 0.0;
         for (const MusicTrack::Note& note : voice.notes) {
-            const double length = instrument.lengthSeconds.value_or(note.beats * track.BeatSeconds() +
-                                                                    instrument.envelope.release);
+            const double length =
+                instrument.lengthSeconds.value_or(note.beats * track.BeatSeconds() + instrument.envelope.release);
             once += length * static_cast<double>(note.hit ? 1 : note.hz.size());
         }
         seconds += once * std::round(track.LengthBeats() / voice.patternBeats);
