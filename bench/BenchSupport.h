@@ -10,6 +10,7 @@
 
 #include "engine/Entity.h"
 #include "engine/Scene.h"
+#include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteBatch.h"
 
@@ -26,6 +27,25 @@ inline int SeaCreatures(const engine::Scene& scene) {
     for (const auto& e : scene.Entities()) count += IsSeaCreature(*e) ? 1 : 0;
     return count;
 }
+
+/// A cheap player that keeps the swimmer about the middle of the water: it holds while the
+/// swimmer is above it. Its own cost stays out of the frame being measured.
+class MiddleKeeper : public engine::InputSource {
+public:
+    void Follow(const engine::Entity* swimmer) { swimmer_ = swimmer; }
+    std::vector<engine::InputEvent> Poll(std::uint64_t) override {
+        const bool hold = swimmer_ && swimmer_->Position().y > 0.0f;
+        if (hold == holding_) return {};
+        holding_ = hold;
+        engine::InputEvent event;
+        event.type = hold ? engine::InputEvent::Type::MouseDown : engine::InputEvent::Type::MouseUp;
+        return {event};
+    }
+
+private:
+    const engine::Entity* swimmer_ = nullptr;
+    bool holding_ = false;
+};
 
 /// Seconds of play simulated per second of the benchmark, when every iteration is one frame of
 /// `frameSeconds`.

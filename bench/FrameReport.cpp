@@ -25,10 +25,13 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// The drawn frames are those of the first seconds of play: with no input a level's character is
+// caught 5 to 7 s in and the frames after it are a panel's over a stopped world, not play. Half a
+// second of warm-up (the pictures rasterised) and five rounds of 0.8 s end at 4.5 s.
 struct Settings {
     int rounds = 5;
-    int warmUpFrames = 120;
-    int framesPerRound = 240;
+    int warmUpFrames = 30;
+    int framesPerRound = 48;
     int simulatedFramesPerRound = 1200;
 };
 

@@ -30,25 +30,6 @@ constexpr float kStretchEnd = 104.0f;
 constexpr float kBehind = 16.0f;
 constexpr int kWarmUpFrames = 6 * 60;
 
-// A cheap player that keeps the swimmer about the middle of the water: it holds while the
-// swimmer is above it. Its own cost stays out of the frame being measured.
-class MiddleKeeper : public engine::InputSource {
-public:
-    void Follow(const engine::Entity* swimmer) { swimmer_ = swimmer; }
-    std::vector<engine::InputEvent> Poll(std::uint64_t) override {
-        const bool hold = swimmer_ && swimmer_->Position().y > 0.0f;
-        if (hold == holding_) return {};
-        holding_ = hold;
-        engine::InputEvent event;
-        event.type = hold ? engine::InputEvent::Type::MouseDown : engine::InputEvent::Type::MouseUp;
-        return {event};
-    }
-
-private:
-    const engine::Entity* swimmer_ = nullptr;
-    bool holding_ = false;
-};
-
 // The water level in its busiest state: the spawner at a fast rhythm, the swimmer played by
 // a steady hand through open water, with or without drawing.
 class BusyLevel {
@@ -87,7 +68,7 @@ public:
 
 private:
     HeadlessGame game_;
-    MiddleKeeper player_;
+    bench_support::MiddleKeeper player_;
     game::GameManager* manager_ = nullptr;
     engine::Entity* swimmer_ = nullptr;
     bool ok_ = false;

@@ -215,6 +215,66 @@ TEST_F(SpriteTest, MovingInDepthRestacksOnTheNextFrame) {
     EXPECT_EQ(Frame().At(360, 600), kBlue);
 }
 
+// --- a world that does not move -------------------------------------------------------------
+
+// How many window pixels differ between two reads of the window.
+int DifferingPixels(const Pixels& a, const Pixels& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return a.Width() * a.Height() + b.Width() * b.Height();
+    int differing = 0;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) differing += a.At(x, y) == b.At(x, y) ? 0 : 1;
+    return differing;
+}
+
+// A world unchanged for frames on end is composed once and then copied; whatever then changes
+// in it shows on the very next frame.
+struct StillWorldCase {
+    const char* name;
+    void (*change)(engine::SpriteRenderer& red, engine::Camera& camera);
+    int x, y;  // a window pixel the change shows at
+    Rgb shown;
+};
+void PrintTo(const StillWorldCase& c, std::ostream* out) { *out << c.name; }
+
+struct StillWorldTest : RenderScene, ::testing::WithParamInterface<StillWorldCase> {
+    Pixels Window() {
+        engine.RunFrame(1.0f / 60.0f);
+        Pixels pixels(renderer->ReadWindow());
+        EXPECT_TRUE(pixels.Valid());
+        return pixels;
+    }
+};
+
+TEST_P(StillWorldTest, StillFramesRepeatTheFirstAndAChangeShowsAtOnce) {
+    const StillWorldCase& c = GetParam();
+    auto& camera = AddCamera();
+    auto& red = AddSprite("red.png", {0, 0, 0});
+    AddSprite("blue.png", {3, 5, 1}).SetColor({1, 1, 1, 0.5f});  // blended over the background
+    const Pixels first = Window();
+    for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(DifferingPixels(first, Window()), 0) << "still frame " << frame;
+    c.change(red, camera);
+    EXPECT_EQ(Window().At(c.x, c.y), c.shown);
+    EXPECT_EQ(Window().At(c.x, c.y), c.shown) << "on the frame after";
+}
+
+// The window is 450 x 750: the reference frame at 0.625, its centre (the red picture's) at 225, 375.
+INSTANTIATE_TEST_SUITE_P(
+    Changes, StillWorldTest,
+    ::testing::Values(
+        StillWorldCase{"Moved",
+                       [](engine::SpriteRenderer& red, engine::Camera&) {
+                           red.GetEntity().SetPosition({4, 0, 0});
+                       },
+                       225, 375, kGrey},
+        StillWorldCase{"Tinted", [](engine::SpriteRenderer& red, engine::Camera&) { red.SetColor(ToColor(kBlack)); },
+                       225, 375, kBlack},
+        StillWorldCase{"Hidden", [](engine::SpriteRenderer& red, engine::Camera&) { red.GetEntity().SetActive(false); },
+                       225, 375, kGrey},
+        StillWorldCase{"NewBackground",
+                       [](engine::SpriteRenderer&, engine::Camera& camera) { camera.Background = ToColor(kGreen); }, 5,
+                       5, kGreen}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // --- turning and mirroring ------------------------------------------------------------------
 
 TEST(ScreenAngleTest, UpAxisProjectedOnTheScreenGivesTheAngle) {

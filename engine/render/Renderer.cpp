@@ -180,6 +180,7 @@ Renderer::~Renderer() {
     for (Camera* camera : cameras_) camera->renderer_ = nullptr;
     textures_.reset();
     if (frame_) SDL_DestroyTexture(frame_);
+    if (stillWorld_) SDL_DestroyTexture(stillWorld_);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
 }
@@ -312,25 +313,87 @@ void Renderer::DrawInto(SDL_Texture* target, const FrameMapping& mapping) {
     const SDL_Rect frame{SaturatingInt(mapping.origin.x), SaturatingInt(mapping.origin.y), mapping.Width(),
                          mapping.Height()};
     const bool bars = frame.x > 0 || frame.y > 0 || frame.w < width || frame.h < height;
+
+    batch_.Clear();
+    const Camera* camera = ActiveCamera();
+    if (camera) DrawWorld(*camera, mapping);
+    const WorldSetting setting{target, width, height, mapping,
+                               camera ? camera->Background : Camera::kDefaultBackground};
+    SDL_Texture* still = WorldIsStill(setting) ? StillWorld(width, height) : nullptr;
+    if (!still) {
+        stillWorldHolds_ = false;
+        ComposeWorld(frame, bars, setting.background);
+        lastWorld_ = batch_.Draws();
+        lastSetting_ = setting;
+    } else {
+        if (!stillWorldHolds_) {
+            SDL_SetRenderTarget(renderer_, still);
+            ComposeWorld(frame, bars, setting.background);
+            SDL_SetRenderTarget(renderer_, target);
+            stillWorldHolds_ = true;
+        }
+        SDL_RenderCopy(renderer_, still, nullptr, nullptr);
+    }
+    DrawScreenLayers(target, mapping, bars ? &frame : nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void Renderer::ComposeWorld(const SDL_Rect& frame, bool bars, Color background) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
     if (bars) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         SDL_RenderSetClipRect(renderer_, &frame);
     }
-
-    batch_.Clear();
-    const Camera* camera = ActiveCamera();
-    if (camera) DrawWorld(*camera, mapping);
     const std::size_t first = FirstShownDraw(frame);
     // A picture that covers the frame hides the background and everything drawn before it.
     if (batch_.Draws().empty() || !batch_.Draws()[first].Covers(frame)) {
-        SetDrawColor(renderer_, camera ? camera->Background : Camera::kDefaultBackground);
+        SetDrawColor(renderer_, background);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_RenderFillRect(renderer_, &frame);
     }
     batch_.Submit(renderer_, first);
-    DrawScreenLayers(target, mapping, bars ? &frame : nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+namespace {
+
+bool SameDraw(const SpriteDraw& a, const SpriteDraw& b) {
+    return a.texture == b.texture && a.destination.x == b.destination.x && a.destination.y == b.destination.y &&
+           a.destination.w == b.destination.w && a.destination.h == b.destination.h && a.angle == b.angle &&
+           a.center.x == b.center.x && a.center.y == b.center.y && a.flip == b.flip && a.color.r == b.color.r &&
+           a.color.g == b.color.g && a.color.b == b.color.b && a.color.a == b.color.a && a.opaque == b.opaque;
+}
+
+bool SameColor(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+}  // namespace
+
+bool Renderer::WorldIsStill(const WorldSetting& setting) const {
+    const WorldSetting& last = lastSetting_;
+    if (setting.target != last.target || setting.width != last.width || setting.height != last.height ||
+        setting.mapping.scale != last.mapping.scale || setting.mapping.origin != last.mapping.origin ||
+        !SameColor(setting.background, last.background))
+        return false;
+    const std::vector<SpriteDraw>& draws = batch_.Draws();
+    return draws.size() == lastWorld_.size() && std::equal(draws.begin(), draws.end(), lastWorld_.begin(), SameDraw);
+}
+
+SDL_Texture* Renderer::StillWorld(int width, int height) {
+    int haveWidth = 0;
+    int haveHeight = 0;
+    if (stillWorld_ && SDL_QueryTexture(stillWorld_, nullptr, nullptr, &haveWidth, &haveHeight) == 0 &&
+        haveWidth == width && haveHeight == height)
+        return stillWorld_;
+    if (stillWorld_) SDL_DestroyTexture(stillWorld_);
+    stillWorldHolds_ = false;
+    stillWorld_ = SDL_CreateTexture(renderer_, targetFormat_, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!stillWorld_) {
+        LogError(SdlError("cannot make the texture a still world is kept in"));
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(stillWorld_, SDL_BLENDMODE_NONE);
+    return stillWorld_;
 }
 
 void Renderer::DrawWorld(const Camera& camera, const FrameMapping& mapping) {

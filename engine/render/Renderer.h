@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Color.h"
 #include "engine/Subsystem.h"
 #include "engine/render/Letterbox.h"
 #include "engine/render/RenderContent.h"
@@ -122,6 +123,14 @@ private:
         int order;
         std::uint64_t creation;
     };
+    /// What the world's pixels depend on besides its draws.
+    struct WorldSetting {
+        SDL_Texture* target = nullptr;
+        int width = 0;
+        int height = 0;
+        FrameMapping mapping;
+        Color background{0, 0, 0, 0};
+    };
     struct PendingCapture {
         std::filesystem::path file;
         CaptureDone done;
@@ -132,6 +141,14 @@ private:
     /// lying where `mapping` says.
     void DrawInto(SDL_Texture* target, const FrameMapping& mapping);
     void DrawWorld(const Camera& camera, const FrameMapping& mapping);
+    /// Paints the batch over the background into the current target, bars around `frame` when
+    /// it does not fill the target.
+    void ComposeWorld(const SDL_Rect& frame, bool bars, Color background);
+    /// Whether the world just batched would paint exactly what was painted last frame.
+    bool WorldIsStill(const WorldSetting& setting) const;
+    /// The texture the still world is kept in, made or remade at `width` × `height`; null (logged)
+    /// when it cannot be made.
+    SDL_Texture* StillWorld(int width, int height);
     /// The first draw of the batch that shows: the last one that covers the frame, or 0.
     std::size_t FirstShownDraw(const SDL_Rect& frame) const;
     void SortDrawList();
@@ -158,6 +175,13 @@ private:
     std::vector<ScreenLayer*> layers_;
     std::vector<PendingCapture> captures_;
     SpriteBatch batch_;
+    // A world that paints the same pixels two frames running is composed once into
+    // stillWorld_ and copied from it while it stays so: a paused level or a panel over a
+    // stopped world then costs about one copy of the window, not the whole scene blended again.
+    std::vector<SpriteDraw> lastWorld_;
+    WorldSetting lastSetting_;
+    SDL_Texture* stillWorld_ = nullptr;
+    bool stillWorldHolds_ = false;  // stillWorld_ holds what lastWorld_ paints
 };
 
 }  // namespace engine

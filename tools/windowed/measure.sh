@@ -5,6 +5,9 @@
 # game's CPU time (all threads) and its shown frames over SECONDS, and prints
 #   LABEL cpu/s C fps F xvfb/s X peakMB M
 # CLICK_TO_START=1 clicks into the window and presses space first (a title card to dismiss).
+# SETTLE=S waits S seconds of start-up instead of 4 (a Tiderun level left without input is caught
+# 5 to 7 s in: its play is measured from about 1 s, for about 3 s).
+# XVFB_PID names the X server whose CPU is counted; else the Xvfb serving $DISPLAY.
 set -euo pipefail
 label="$1"; cpus="$2"; seconds="$3"; shift 4
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -15,17 +18,17 @@ pin=()
 [ "$cpus" != all ] && pin=(taskset -c "$cpus")
 ticks="$(getconf CLK_TCK)"
 cpu_of() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-xvfb="$(pgrep -o -x Xvfb || true)"
+settle="${SETTLE:-4}"
+xvfb="${XVFB_PID:-$(pgrep -n -f "^Xvfb ${DISPLAY:-:0}( |\$)" || true)}"
 LD_PRELOAD="$shim" PRESENT_LOG="$log" "${pin[@]}" "$@" >/dev/null 2>&1 &
 game=$!
-sleep 2
 if [ -n "${CLICK_TO_START:-}" ]; then
-  sleep 2
+  sleep 4
   window="$(xdotool search --pid "$game" | tail -1)"
   xdotool mousemove --window "$window" 100 100 click 1
   sleep 0.3; xdotool keydown space; sleep 0.2; xdotool keyup space; sleep 2
 fi
-sleep 2
+sleep "$settle"
 c0="$(cpu_of "$game")"; x0="$( [ -n "$xvfb" ] && cpu_of "$xvfb" || echo 0)"; t0="$(date +%s.%N)"
 sleep "$seconds"
 c1="$(cpu_of "$game")"; x1="$( [ -n "$xvfb" ] && cpu_of "$xvfb" || echo 0)"; t1="$(date +%s.%N)"
