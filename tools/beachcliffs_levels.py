@@ -22,6 +22,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import json_layout  # noqa: E402
 import scene_music  # noqa: E402
+import level_kit  # noqa: E402
 import power_ups  # noqa: E402
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
@@ -357,7 +358,7 @@ class Level:
             {"type": "BoxCollider", "IsTrigger": True, "Size": [1, 30]}], [
             e("FinishEffect", [0, 3.5, -3], [{"type": "ParticleEffect", "Effect": "effects/finish.json",
                                              "PlayOnCreate": False}])], tag="Finish"))
-        hud = copy.deepcopy(next(x for x in W["entities"] if x["name"] == "HUD"))
+        hud = level_kit.shared_part(W, "HUD")
         for c in hud["components"]:
             if c["type"] == "InGameMenu":
                 c["nextStageFirstLevelString"] = "Stage5Outro"

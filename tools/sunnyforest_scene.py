@@ -11,6 +11,7 @@ import json
 import math
 import os
 
+import level_kit
 import power_ups
 import scene_music
 
@@ -301,7 +302,7 @@ ents.append(e("Finish", [378, GT + 3.0, 1.5], [
     {"type": "BoxCollider", "IsTrigger": True, "Size": [1, 30]}], [
     e("FinishEffect", [0, 3.5, -3], [{"type": "ParticleEffect", "Effect": "effects/finish.json", "PlayOnCreate": False}])], tag="Finish"))
 
-hud = copy.deepcopy(next(x for x in W["entities"] if x["name"] == "HUD"))
+hud = level_kit.shared_part(W, "HUD")
 for c in hud["components"]:
     if c["type"] == "InGameMenu": c["nextStageFirstLevelString"] = "Stage2Outro"
 ents.append(hud)
