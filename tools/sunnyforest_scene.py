@@ -41,7 +41,7 @@ def tpl(t, name, pos, **kw):
 def r2(v): return round(v, 3)
 
 # --- the game manager, as in the water level -----------------------------------------------
-gm = copy.deepcopy(next(x for x in W["entities"] if x["name"] == "GameManager"))
+gm = level_kit.shared_part(W, "GameManager")
 gm["components"][0]["LevelNameGemSave"] = "SunnyForestLevel1Gems"
 ents.append(gm)
 ents.append({"name": "LastStage", "components": [{"type": "LastStage", "Stage": 1}]})
@@ -84,7 +84,7 @@ ents.append(e("Catcher", [2.0, GT + 0.8, 0], [
 ents.append(e("RunnerCrash", [0, 0, -1], [{"type": "ParticleEffect", "Effect": "effects/rockfall.json", "PlayOnCreate": False}]))
 
 # --- the swimmer, waiting for the water ----------------------------------------------------------
-sw = copy.deepcopy(next(x for x in W["entities"] if x["name"] == "Swimmer"))
+sw = level_kit.shared_part(W, "Swimmer")
 sw["active"] = False
 sw["position"] = [B + 2, -10, sw["position"][2]]  # the water level's depth: in front of the rock
 ps = sw["components"][1]
