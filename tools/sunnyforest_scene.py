@@ -6,7 +6,6 @@ crates, carnies and pickups go) and written as a scene file; the game manager an
 its in-level menu are copied from the water level, so both levels keep one look. Run it from
 anywhere after changing the layout:  python3 tools/sunnyforest_scene.py
 """
-import copy
 import json
 import math
 import os
@@ -265,10 +264,9 @@ ents.append(e("CarnieStop", [369.4, GT + 0.3, 0], [{"type": "BoxCollider", "Size
 tr = []
 def coin(x, y): tr.append(tpl("Trinket", f"Trinket{len(tr)+1:02d}", [r2(x), r2(y), POND_PICKUP_Z if y < SURF else 1]))
 def row(x0, x1, y, n):
-    for k in range(n): coin(x0 + (x1 - x0) * k / max(n - 1, 1), y)
+    for x, y in level_kit.row_points(x0, x1, y, n): coin(x, y)
 def arc(cx, y0, h, half, n):
-    for k in range(n):
-        t = -1 + 2 * k / (n - 1); coin(cx + half * t, y0 + h * (1 - t * t))
+    for x, y in level_kit.arc_points(cx, y0, h, half, n): coin(x, y)
 row(8, 20, GT + 0.9, 7)
 arc(28, GT + 1.2, 2.4, 3.0, 5); arc(42, GT + 1.2, 2.6, 3.0, 5); arc(54, GT + 1.2, 2.4, 3.0, 5); arc(64, GT + 1.2, 2.6, 3.0, 5)
 row(77, 79, -2.3, 3); row(83, 85, 0.5, 3)
