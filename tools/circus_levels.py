@@ -424,7 +424,7 @@ def level2():
     L.drum(130, 140); L.arc(130, h=3.0); L.arc(140, h=3.0)
     # a pyramid of crates with a gem over its top
     L.crate(154); L.crate(155.2); L.crate(155.2, 1); L.crate(156.4); L.crate(156.4, 1); L.crate(157.6)
-    L.row(153.4, 155.2, GT + 2.2, 2)
+    L.coin(153.4, GT + 2.2); L.coin(155.2, GT + 3.4)  # a coin over each step up
     L.gem(156.4, GT + 5.9)
     L.gap(165, 173); L.arc(169, h=3.6, half=3.6)
     L.carnie(196, starts_at=170, speed=-5.0, kill_on_cave=True)
