@@ -7,6 +7,7 @@ Each check takes a `Level` (a scene file read with its templates resolved) and t
 import json
 import os
 import re
+import subprocess
 import sys
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
@@ -211,6 +212,112 @@ def check_pickups_clear(level, story):
 CHECKS = [check_gates, check_story_keys, check_pickups_clear]
 
 
+# --- seams between tiles ------------------------------------------------------------------------
+
+# A join whose edge columns differ by more than this (the mean over the rows of the largest
+# colour difference, 0 to 255) shows as a seam; the tiles that join well measure under 3.
+SEAM_LIMIT = 4.0
+SEAM_RASTER_HEIGHT = 400
+# Joins that show a seam today, each to be made good in its pictures; the check fails on any
+# other seam, and on any of these once it joins well, so that the list only shrinks.
+KNOWN_SEAMS = {
+    ("sprites/beach/sand.svg", "sprites/beach/sand.svg"),
+    ("sprites/beach/cliff.svg", "sprites/beach/cliff.svg"),
+    ("sprites/beach/sea_bed.svg", "sprites/beach/sea_bed.svg"),
+    ("sprites/forest/ground.svg", "sprites/forest/ground.svg"),
+    ("sprites/forest/ground_level3ground.svg", "sprites/forest/ground_level3ground.svg"),
+    ("sprites/forest/ground_level5ground.svg", "sprites/forest/ground_level5ground.svg"),
+    ("sprites/forest/log_roof.svg", "sprites/forest/log_roof.svg"),
+    ("sprites/forest/log_roof_level5log.svg", "sprites/forest/log_roof_level5log.svg"),
+    ("sprites/forest/log_inside.svg", "sprites/forest/log_inside.svg"),
+    ("sprites/forest/log_inside_level5log.svg", "sprites/forest/log_inside_level5log.svg"),
+    ("sprites/forest/cave_back.svg", "sprites/forest/cave_back.svg"),
+    ("sprites/forest/cave_back_level4cave.svg", "sprites/forest/cave_back_level4cave.svg"),
+    ("sprites/forest/cave_rock.svg", "sprites/forest/cave_rock.svg"),
+    ("sprites/forest/cave_rock_level4cave.svg", "sprites/forest/cave_rock_level4cave.svg"),
+    ("sprites/circus/ground.svg", "sprites/circus/ground.svg"),
+    ("sprites/darkforest/ground.svg", "sprites/darkforest/ground.svg"),
+    ("sprites/beach/cliffs_mid.svg", "sprites/beach/cliffs_mid_cove.svg"),
+    ("sprites/beach/cliffs_mid_cove.svg", "sprites/beach/cliffs_mid.svg"),
+    ("sprites/beach/cliffs_mid_cove.svg", "sprites/beach/cliffs_mid_cove.svg"),
+    ("sprites/beach/cliffs_mid_level5.svg", "sprites/beach/cliffs_mid_level5_cove.svg"),
+    ("sprites/beach/cliffs_mid_level5_cove.svg", "sprites/beach/cliffs_mid_level5.svg"),
+    ("sprites/beach/cliffs_mid_level5_cove.svg", "sprites/beach/cliffs_mid_level5_cove.svg"),
+    ("sprites/darkforest/pines_mid.svg", "sprites/darkforest/pines_mid_b.svg"),
+    ("sprites/darkforest/pines_mid_b.svg", "sprites/darkforest/pines_mid.svg"),
+    ("sprites/darkforest/pines_mid_level3.svg", "sprites/darkforest/pines_mid_b_level3.svg"),
+    ("sprites/darkforest/pines_mid_b_level3.svg", "sprites/darkforest/pines_mid_level3.svg"),
+    ("sprites/darkforest/pines_mid_level5.svg", "sprites/darkforest/pines_mid_b_level5.svg"),
+    ("sprites/darkforest/pines_mid_b_level5.svg", "sprites/darkforest/pines_mid_level5.svg"),
+    ("sprites/circus/lamps_near_level1.svg", "sprites/circus/lamps_near_level1.svg"),
+    ("sprites/circus/lamps_near_level2.svg", "sprites/circus/lamps_near_level2.svg"),
+    ("sprites/circus/lamps_near_level3.svg", "sprites/circus/lamps_near_level3.svg"),
+    ("sprites/circus/lamps_near_level4.svg", "sprites/circus/lamps_near_level4.svg"),
+    ("sprites/circus/lamps_near_level5.svg", "sprites/circus/lamps_near_level5.svg"),
+}
+
+
+def tile_joins(level):
+    """Where two pictures of one row meet edge to edge: same height, size and depth, the right
+    edge of one on the left edge of the next, neither mirrored. Gives {(left, right): where}."""
+    rows = {}
+    for p in level.placed:
+        look = p.component("SpriteRenderer")
+        if not look or not look.get("Sprite", "").endswith(".svg") or p.data.get("rotation"):
+            continue
+        if p.sx < 0 or p.sy < 0 or look.get("FlipX") or look.get("FlipY"):
+            continue
+        width, height = look["Size"][0] * p.sx, look["Size"][1] * p.sy
+        depth = p.data.get("position", [0, 0, 0])[2] if len(p.data.get("position", [])) > 2 else 0
+        rows.setdefault((round(p.y, 2), round(height, 2), depth), []).append((p.x - width / 2, p.x + width / 2, look["Sprite"], p.path))
+    joins = {}
+    for row in rows.values():
+        row.sort()
+        for a, b in zip(row, row[1:]):
+            if abs(a[1] - b[0]) < 0.02 and a[1] - a[0] > 4:
+                joins.setdefault((a[2], b[2]), f"{a[3]} and {b[3]} at x {a[1]:g}")
+    return joins
+
+
+def measure_seams(tool, pairs, content=CONTENT):
+    """{(left, right): mean edge difference}, rasterised by the game's rasteriser (tile_seams)."""
+    pairs = sorted(pairs)
+    if not pairs:
+        return {}
+    result = subprocess.run([tool, content, str(SEAM_RASTER_HEIGHT)] + [x for pair in pairs for x in pair],
+                            capture_output=True, text=True)
+    if result.returncode != 0:
+        raise SystemExit(f"levels check: {tool} failed: {result.stderr.strip()}")
+    measured = {}
+    for line in result.stdout.splitlines():
+        left, right, mean, _worst = line.split()
+        measured[(left, right)] = float(mean)
+    return measured
+
+
+def seam_problems(joins, measured, known):
+    """(pieces, problem) for each join that shows a seam and is not known, and each known one
+    that no longer does."""
+    problems = []
+    for pair, where in sorted(joins.items()):
+        seam = measured[pair] > SEAM_LIMIT
+        if seam and pair not in known:
+            problems.append((where, f"{pair[0]} does not join {pair[1]}: their edge columns differ by "
+                                    f"{measured[pair]:.1f} (at most {SEAM_LIMIT:g})"))
+        elif not seam and pair in known:
+            problems.append((where, f"{pair[0]} now joins {pair[1]} ({measured[pair]:.1f}): take the pair "
+                                    f"off the known seams"))
+    return problems
+
+
+def seam_tool():
+    tool = os.environ.get("TIDERUN_TILE_SEAMS", os.path.join(CONTENT, "..", "build", "tile_seams"))
+    if not os.path.exists(tool):
+        raise SystemExit(f"levels check: no {os.path.normpath(tool)} to measure the tiles' seams with: build the "
+                         f"game first (cmake --build build), or name the tool in TIDERUN_TILE_SEAMS")
+    return tool
+
+
 def check_level(level, story):
     return [(check.__name__[len("check_"):], piece, problem)
             for check in CHECKS for piece, problem in check(level, story)]
@@ -261,11 +368,17 @@ def main(args):
     templates = Templates()
     failures = 0
     levels = [s for s in build["scenes"] if stage_and_number(s["name"])]
+    joins = {}
     for entry in levels:
         level = Level(entry["name"], read(entry["file"]), templates)
         for check, piece, problem in check_level(level, story):
             print(f"{entry['file']} ({entry['name']}): {check}: {piece}: {problem}")
             failures += 1
+        for pair, where in tile_joins(level).items():
+            joins.setdefault(pair, f"{entry['name']}: {where}")
+    for where, problem in seam_problems(joins, measure_seams(seam_tool(), joins), KNOWN_SEAMS):
+        print(f"seams: {where}: {problem}")
+        failures += 1
     if failures:
         print(f"levels check: {failures} problems", file=sys.stderr)
         return 1

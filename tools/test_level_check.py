@@ -5,6 +5,7 @@
 import copy
 import os
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -155,6 +156,61 @@ class LevelCheckTest(unittest.TestCase):
         before = copy.deepcopy(scene)
         level_check.check_level(level_check.Level(name, scene, TEMPLATES), story_for(name))
         self.assertEqual(scene, before)
+
+
+def tile(name, x, width=12, y=0.8, z=20, **look):
+    return {"name": name, "position": [x, y, z],
+            "components": [dict({"type": "SpriteRenderer", "Sprite": f"sprites/{name[:1]}.svg", "Size": [width, 20]}, **look)]}
+
+
+# Two pictures 40 x 20 pixels: `a` light to its left edge and dark to its right, `b` all light,
+# so that a after b joins and b after a shows a seam; `c` is `a` mirrored.
+PICTURES = {
+    "a": '<rect width="20" height="20" fill="#e0e0e0"/><rect x="20" width="20" height="20" fill="#202020"/>',
+    "b": '<rect width="40" height="20" fill="#e0e0e0"/>',
+}
+
+
+class TileSeamTest(unittest.TestCase):
+    def joins_of(self, *tiles):
+        scene = {"format": 1, "entities": [{"name": "Scenery", "children": list(tiles)}]}
+        return level_check.tile_joins(level_check.Level("SunnyForestLevel1", scene, {}))
+
+    def test_which_pictures_join(self):
+        cases = [
+            ("edge to edge", [tile("a1", 6), tile("b1", 18)], {("sprites/a.svg", "sprites/b.svg")}),
+            ("out of order in the file", [tile("b1", 18), tile("a1", 6)], {("sprites/a.svg", "sprites/b.svg")}),
+            ("a gap between them", [tile("a1", 6), tile("b1", 19)], set()),
+            ("at other heights", [tile("a1", 6), tile("b1", 18, y=3)], set()),
+            ("at other depths", [tile("a1", 6), tile("b1", 18, z=10)], set()),
+            ("one mirrored", [tile("a1", 6), tile("b1", 18, FlipX=True)], set()),
+            ("small pieces side by side", [tile("a1", 1, width=2), tile("b1", 3, width=2)], set()),
+        ]
+        for what, tiles, expected in cases:
+            with self.subTest(what):
+                self.assertEqual(set(self.joins_of(*tiles)), expected)
+
+    def test_the_rasterised_edges_tell_a_seam(self):
+        tool = level_check.seam_tool()
+        with tempfile.TemporaryDirectory() as content:
+            os.makedirs(os.path.join(content, "sprites"))
+            for name, body in PICTURES.items():
+                with open(os.path.join(content, "sprites", name + ".svg"), "w") as f:
+                    f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 40 20">{body}</svg>')
+            joins = {("sprites/b.svg", "sprites/a.svg"): "b then a", ("sprites/a.svg", "sprites/b.svg"): "a then b",
+                     ("sprites/b.svg", "sprites/b.svg"): "b then b"}
+            measured = level_check.measure_seams(tool, joins, content)
+        cases = [
+            ("a sound join passes", {("sprites/b.svg", "sprites/a.svg")}, set(), []),
+            ("a seam is caught", {("sprites/a.svg", "sprites/b.svg")}, set(), ["a then b"]),
+            ("a known seam passes", {("sprites/a.svg", "sprites/b.svg")}, {("sprites/a.svg", "sprites/b.svg")}, []),
+            ("a known seam made good is caught", {("sprites/b.svg", "sprites/b.svg")},
+             {("sprites/b.svg", "sprites/b.svg")}, ["b then b"]),
+        ]
+        for what, pairs, known, faulty in cases:
+            with self.subTest(what):
+                found = level_check.seam_problems({p: joins[p] for p in pairs}, measured, known)
+                self.assertEqual([where for where, _ in found], faulty)
 
 
 if __name__ == "__main__":
