@@ -195,14 +195,17 @@ class Level(level_kit.Pickups):
     def wave(self, start, end):
         self.waves.append((start, end))
 
-    def deco(self, sprite, x, y, size, z=4.0, color=None, flip=False, shade="a"):
-        """A picture of the scenery; `color` is baked into a copy of it (`shade` tells the
-        copies of one picture in one level apart)."""
+    def deco(self, sprite, x, y, size, z=4.0, color=None, flip=False, shade="a", upside_down=False):
+        """A picture of the scenery, mirrored left to right with `flip` and hung from the roof
+        with `upside_down`; `color` is baked into a copy of it (`shade` tells the copies of one
+        picture in one level apart)."""
         if color:
             sprite = tinted(sprite, color, f"level{self.number}{shade}")
         c = {"type": "SpriteRenderer", "Sprite": "sprites/" + sprite, "Size": [r3(size[0]), r3(size[1])]}
         if flip:
             c["FlipX"] = True
+        if upside_down:
+            c["FlipY"] = True
         self.decor.append({"name": f"Decor{len(self.decor) + 1:02d}", "static": True,
                            "position": [r3(x), r3(y), z], "components": [c]})
 
@@ -597,7 +600,7 @@ def level5():
     for x, y, z, size in ((86, -8.6, 8, 2.2), (99, -9.0, 8, 1.6), (108, 7.8, 8, 1.8), (176, -8.8, 8, 2.0),
                           (188, -8.2, 8, 1.6), (201, -8.7, 8, 2.2), (304, -8.8, 8, 2.0), (312, -9.0, 8, 1.6),
                           (8, -8.8, 8, 1.8)):
-        L.deco("decor/glow_anemone.svg", x, y, (size, size * 0.875), z=z, flip=y > 0)
+        L.deco("decor/glow_anemone.svg", x, y, (size, size * 0.875), z=z, upside_down=y > 0)
     for x in (10, 92, 186, 306):
         L.vent(x)
     return L
