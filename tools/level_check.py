@@ -24,10 +24,11 @@ class Story:
     """What the levels are checked against: the build list's names, the home screen's level
     buttons (scene name to gem key) and the cut scene's panel names."""
 
-    def __init__(self, scene_names, menu_gem_keys, cut_scene_panels):
+    def __init__(self, scene_names, menu_gem_keys, cut_scene_panels, gems_per_level=3):
         self.scene_names = set(scene_names)
         self.menu_gem_keys = menu_gem_keys
         self.cut_scene_panels = set(cut_scene_panels)
+        self.gems_per_level = gems_per_level
 
 
 class Placed:
@@ -209,7 +210,19 @@ def check_pickups_clear(level, story):
     return problems
 
 
-CHECKS = [check_gates, check_story_keys, check_pickups_clear]
+def check_gem_count(level, story):
+    """As many gems as the home screen counts for a level, each with a name of its own."""
+    gems = [p for p in level.placed if p.data.get("template") == "Gem"]
+    problems = []
+    if len(gems) != story.gems_per_level:
+        problems.append(("gems", f"{len(gems)} of them, where the home screen counts {story.gems_per_level} a level"))
+    paths = [g.path for g in gems]
+    for path in sorted({p for p in paths if paths.count(p) > 1}):
+        problems.append((path, "the name of more than one gem"))
+    return problems
+
+
+CHECKS = [check_gates, check_story_keys, check_pickups_clear, check_gem_count]
 
 
 # --- seams between tiles ------------------------------------------------------------------------
@@ -352,14 +365,20 @@ def walk(entities):
 def read_story(build):
     menu_file = next(s["file"] for s in build["scenes"] if s["name"] == "Menu")
     keys = {}
+    per_level = None
     for e in walk(read(menu_file)["entities"]):
+        progress = first_component(e, "HomeProgress")
+        if progress:
+            per_level = progress.get("GemsPerLevel")
         opens = first_component(e, "SceneAvailability")
         loader = next((first_component(c, "MenuGemLoader") for c in walk([e]) if first_component(c, "MenuGemLoader")), None)
         if opens and loader:
             keys[opens["SceneName"]] = loader.get("LevelNameMaxGems")
     cut_file = next(s["file"] for s in build["scenes"] if s["name"] == "CutScene")
     panels = [e.get("name") for e in walk(read(cut_file)["entities"])]
-    return Story([s["name"] for s in build["scenes"]], keys, panels)
+    if per_level is None:
+        raise SystemExit(f"levels check: {menu_file} has no HomeProgress to tell the gems of a level")
+    return Story([s["name"] for s in build["scenes"]], keys, panels, per_level)
 
 
 def main(args):

@@ -50,6 +50,8 @@ def small_level(stage="SunnyForest", number=2):
         {"name": "Trinkets", "static": True, "children": [
             {"template": "Trinket", "name": "Trinket01", "position": [12, -4.0, 1]},
             {"template": "Trinket", "name": "Trinket02", "position": [30, -2.5, 1]}]},
+        {"name": "Gems", "static": True, "children": [
+            {"template": "Gem", "name": f"Gem{k}", "position": [50 * k, 0, 1]} for k in (1, 2, 3)]},
         {"name": "HUD", "components": [menu]},
     ]}
 
@@ -128,6 +130,13 @@ CASES = [
      "story_keys", "a NextLevel button on a stage's last level"),
     ("no way to the next stage", ("DarkForest", 5),
      lambda s, st: component(s, "HUD", "InGameMenu").pop("nextStageButton"), "story_keys", "no nextStageButton"),
+    ("a gem lost", ("SunnyForest", 2), lambda s, st: top(s, "Gems")["children"].pop(), "gem_count",
+     "2 of them, where the home screen counts 3"),
+    ("a gem too many", ("SunnyForest", 2),
+     lambda s, st: top(s, "Gems")["children"].append({"template": "Gem", "name": "Gem4", "position": [60, 0, 1]}),
+     "gem_count", "4 of them"),
+    ("two gems of one name", ("SunnyForest", 2), lambda s, st: child(s, "Gems", "Gem3").__setitem__("name", "Gem2"),
+     "gem_count", "the name of more than one gem"),
     ("a coin inside a crate, placed under a moved parent", ("SunnyForest", 2),
      lambda s, st: child(s, "Trinkets", "Trinket01")["position"].__setitem__(1, -5.0), "pickups_clear",
      "inside a solid, Boxes/Crate"),
