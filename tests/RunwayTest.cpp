@@ -35,17 +35,20 @@ struct Box {
     }
 };
 
-// Every land level, the first stage's water levels aside.
-struct LandLevel {
+struct StoryLevel {
     std::string name;
 };
-void PrintTo(const LandLevel& level, std::ostream* out) { *out << level.name; }
+void PrintTo(const StoryLevel& level, std::ostream* out) { *out << level.name; }
 
-std::vector<LandLevel> LandLevels() {
-    std::vector<LandLevel> levels;
-    for (const char* stage : {"SunnyForest", "DrLockesCircus", "DarkForest", "BeachCliffs"})
+std::vector<StoryLevel> LevelsOf(std::initializer_list<const char*> stages) {
+    std::vector<StoryLevel> levels;
+    for (const char* stage : stages)
         for (int n = 1; n <= 5; ++n) levels.push_back({std::string(stage) + "Level" + std::to_string(n)});
     return levels;
+}
+// Every land level, the first stage's water levels aside.
+std::vector<StoryLevel> LandLevels() {
+    return LevelsOf({"SunnyForest", "DrLockesCircus", "DarkForest", "BeachCliffs"});
 }
 
 // What of the HUD's power-ups can cover the world: both buttons with their names, and the two
@@ -55,8 +58,12 @@ constexpr const char* kPowerUpPanels[] = {
     "HUD/PowerUps/Buttons/Magnet/Caption", "HUD/PowerUps/Buttons/Destroyer/Caption",
     "HUD/PowerUps/PhychicPortrait",        "HUD/PowerUps/DogBoyPortrait"};
 
+// The rest of the HUD that stays over the world while the runner plays: the hearts, the gems
+// taken, the coin count and the pause button.
+constexpr const char* kHudPanels[] = {"HUD/Hearts", "HUD/Gems", "HUD/Trinkets", "HUD/Menu/PauseButton"};
+
 // The level opened headless; everything the runner meets is read from the scene as built.
-struct RunwayTest : ::testing::TestWithParam<LandLevel> {
+struct RunwayTest : ::testing::TestWithParam<StoryLevel> {
     engine::LogCapture log;
     HeadlessGame game;
     engine::ScriptedInputSource idle;
@@ -124,49 +131,88 @@ struct RunwayTest : ::testing::TestWithParam<LandLevel> {
             }
         return met;
     }
+
+    // Sweeps the view from the start to past the finish and fails at the first of `paths` (HUD
+    // panels) that covers anything the runner meets.
+    template <std::size_t N>
+    void ExpectNoPanelCoversTheRunway(const char* const (&paths)[N]) {
+        ExpectNoPanelCovers(
+            paths, [this](float viewBottom) { return Runway(viewBottom); }, 20u);
+    }
+
+    // The same sweep over what `meets` gives for the view's bottom edge, of which there must be
+    // at least `fewest` boxes.
+    template <std::size_t N, typename Meets>
+    void ExpectNoPanelCovers(const char* const (&paths)[N], Meets meets, std::size_t fewest) {
+        Entity& cameraEntity = game.Find("Main Camera");
+        const auto* camera = cameraEntity.GetComponent<engine::Camera>();
+        const auto* follow = cameraEntity.GetComponent<game::FollowObjectScipt>();
+        ASSERT_NE(camera, nullptr);
+        ASSERT_NE(follow, nullptr);
+        ASSERT_FALSE(follow->FollowY) << "on land the view keeps its height";
+
+        std::vector<engine::UiRect> panels;
+        for (const char* path : paths) {
+            const auto rect = engine::RectLayout::FrameRect(game.Find(path));
+            ASSERT_TRUE(rect.has_value()) << path;
+            panels.push_back(*rect);
+        }
+
+        const engine::WorldView start = camera->View();
+        const float halfHeight = 0.5f * static_cast<float>(engine::kReferenceHeight) / start.pixelsPerUnit;
+        const std::vector<Box> met = meets(start.center.y - halfHeight);
+        ASSERT_GE(met.size(), fewest) << "what the player meets in the level was not found";
+        const float finish = game.Find("Finish").Position().x;
+        ASSERT_GT(finish, start.center.x);
+
+        // A step of a tenth of a unit is six reference pixels: no box slips between two views.
+        for (float x = start.center.x; x <= finish + 6.0f; x += 0.1f) {
+            engine::WorldView view = start;
+            view.center.x = x;
+            for (std::size_t p = 0; p < panels.size(); ++p) {
+                const Vec2 a = view.ToWorld(panels[p].min);
+                const Vec2 b = view.ToWorld(panels[p].Max());
+                const Box panel{{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}, ""};
+                for (const Box& thing : met)
+                    ASSERT_FALSE(panel.Overlaps(thing))
+                        << paths[p] << " covers " << thing.what << " with the view's centre at x " << x;
+            }
+        }
+    }
 };
 
 // The camera of a land level follows the runner along x only. Swept from the start to the
 // finish, the view never puts a power-up button, its name or a power-up's portrait over
 // anything the runner meets on the way: ground edges, gullies and pits, hazards or enemies.
-TEST_P(RunwayTest, NoPowerUpButtonOrPortraitCoversWhatTheRunnerMeets) {
-    Entity& cameraEntity = game.Find("Main Camera");
-    const auto* camera = cameraEntity.GetComponent<engine::Camera>();
-    const auto* follow = cameraEntity.GetComponent<game::FollowObjectScipt>();
-    ASSERT_NE(camera, nullptr);
-    ASSERT_NE(follow, nullptr);
-    ASSERT_FALSE(follow->FollowY) << "on land the view keeps its height";
+TEST_P(RunwayTest, NoPowerUpButtonOrPortraitCoversWhatTheRunnerMeets) { ExpectNoPanelCoversTheRunway(kPowerUpPanels); }
 
-    std::vector<engine::UiRect> panels;
-    for (const char* path : kPowerUpPanels) {
-        const auto rect = engine::RectLayout::FrameRect(game.Find(path));
-        ASSERT_TRUE(rect.has_value()) << path;
-        panels.push_back(*rect);
-    }
-
-    const engine::WorldView start = camera->View();
-    const float halfHeight = 0.5f * static_cast<float>(engine::kReferenceHeight) / start.pixelsPerUnit;
-    const std::vector<Box> met = Runway(start.center.y - halfHeight);
-    ASSERT_GT(met.size(), 20u) << "the level's runway was not found";
-    const float finish = game.Find("Finish").Position().x;
-    ASSERT_GT(finish, start.center.x);
-
-    // A step of a tenth of a unit is six reference pixels: no box slips between two views.
-    for (float x = start.center.x; x <= finish + 6.0f; x += 0.1f) {
-        engine::WorldView view = start;
-        view.center.x = x;
-        for (std::size_t p = 0; p < panels.size(); ++p) {
-            const Vec2 a = view.ToWorld(panels[p].min);
-            const Vec2 b = view.ToWorld(panels[p].Max());
-            const Box panel{{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}, ""};
-            for (const Box& thing : met)
-                ASSERT_FALSE(panel.Overlaps(thing))
-                    << kPowerUpPanels[p] << " covers " << thing.what << " with the view's centre at x " << x;
-        }
-    }
-}
+// Nor do the hearts, the gems, the coin count or the pause button hide a hazard or a gully.
+TEST_P(RunwayTest, NoHudPanelCoversWhatTheRunnerMeets) { ExpectNoPanelCoversTheRunway(kHudPanels); }
 
 INSTANTIATE_TEST_SUITE_P(LandLevels, RunwayTest, ::testing::ValuesIn(LandLevels()),
+                         [](const auto& info) { return info.param.name; });
+
+// The water levels' camera follows the swimmer along x only as well.
+using WaterRunwayTest = RunwayTest;
+
+// Their crystals kill at a touch: the HUD never hides one. The rocks of the cave's roof run
+// under the hearts and the gems all along, and are meant to.
+TEST_P(WaterRunwayTest, NoHudPanelCoversACrystal) {
+    ExpectNoPanelCovers(
+        kHudPanels,
+        [this](float) {
+            std::vector<Box> crystals;
+            for (Entity* wall : game.Find("Walls").Children())
+                if (wall->Name().rfind("Crystal", 0) == 0) {
+                    ShapesOf(*wall, crystals);
+                    LooksOf(*wall, crystals);
+                }
+            return crystals;
+        },
+        2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(WaterLevels, WaterRunwayTest, ::testing::ValuesIn(LevelsOf({"UnderWaterKingdom"})),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

@@ -13,15 +13,14 @@ every level keeps one look and one set of controls; the power-ups come from tool
 Run it from anywhere after changing a layout:  python3 tools/beachcliffs_levels.py
 """
 import copy
-import json
 import math
 import os
 import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import json_layout  # noqa: E402
 import scene_music  # noqa: E402
+import level_kit  # noqa: E402
 import power_ups  # noqa: E402
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
@@ -46,46 +45,15 @@ HIGH_GEM = GT + 6.8
 CRAB_BODY = (1.1, 0.8)
 
 
-def r2(v):
-    return round(v, 3)
-
-
-def e(name, pos=None, comps=None, children=None, **kw):
-    d = {"name": name}
-    d.update(kw)
-    if pos is not None:
-        d["position"] = [r2(p) for p in pos]
-    if comps:
-        d["components"] = comps
-    if children:
-        d["children"] = children
-    return d
-
-
-def sprite(path, size, order=0, **kw):
-    c = {"type": "SpriteRenderer", "Sprite": path, "Size": [r2(s) for s in size]}
-    if order:
-        c["Order"] = order
-    c.update(kw)
-    return c
-
-
-def tpl(t, name, pos, **kw):
-    d = {"template": t, "name": name, "position": [r2(p) for p in pos]}
-    d.update(kw)
-    return d
-
-
-def load(relative):
-    return json.load(open(os.path.join(CONTENT, relative)))
+r2 = level_kit.rounded
+e = level_kit.entity
+sprite = level_kit.sprite
+tpl = level_kit.placed
+load = level_kit.load_content
 
 
 def write(relative, data):
-    path = os.path.join(CONTENT, relative)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as out:
-        out.write(json_layout.dumps(data))
-    print("wrote", os.path.normpath(path))
+    print("wrote", level_kit.write_content(relative, data))
 
 
 # --- the ramps out of the coves: one slope each, drawn to match the ground ---------------------
@@ -173,7 +141,7 @@ def stage_templates():
 
 # --- one level ---------------------------------------------------------------------------------
 
-class Level:
+class Level(level_kit.Pickups):
     """A level being laid out: its entities, grouped as the scene holds them."""
 
     def __init__(self, number, sky, mid, spawn_seconds, ground="sand.svg"):
@@ -274,14 +242,8 @@ class Level:
         z = COVE_PICKUP_Z if y < SURF else 1
         self.coins.append(tpl("Trinket", f"Trinket{len(self.coins) + 1:02d}", [x, y, z]))
 
-    def row(self, x0, x1, y, n):
-        for k in range(n):
-            self.coin(x0 + (x1 - x0) * k / max(n - 1, 1), y)
-
     def arc(self, cx, h=2.4, half=3.0, n=5, y0=GT + 1.2):
-        for k in range(n):
-            t = -1 + 2 * k / (n - 1)
-            self.coin(cx + half * t, y0 + h * (1 - t * t))
+        self.coin_arc(cx, y0, h, half, n)
 
     def dip(self, x0, x1, deep, step=2.0, skip=None):
         """Coins down from under the surface to `deep` and back up, leaving out the one at `skip`."""
@@ -299,6 +261,16 @@ class Level:
     def finish(self, x):
         self.end = x + 6.0
         self.finish_x = x
+
+    def check(self):
+        problems = level_kit.Problems(self.name)
+        problems.require(self.end is not None, "finish", "never placed")
+        problems.require(len(self.gems) == 3, "gems", f"{len(self.gems)} of them, where a level has 3")
+        for pickup in self.coins + self.gems:
+            x = pickup["position"][0]
+            problems.require(self.end is None or -12 < x < self.finish_x, pickup["name"],
+                             f"at x {x:g}, outside the level (-12 to the finish)")
+        problems.raise_if_any()
 
     # -- decorations --
     def deco(self, name, look, x, y, size, z=3):
@@ -335,7 +307,7 @@ class Level:
     def scene(self, template_level, stage_end):
         W = template_level
         ents = []
-        gm = copy.deepcopy(next(x for x in W["entities"] if x["name"] == "GameManager"))
+        gm = level_kit.shared_part(W, "GameManager")
         gm["components"][0]["LevelNameGemSave"] = self.name + "Gems"
         # The story's last level: its finish leads straight on to the closing cut scene.
         gm["components"][0]["LastStage"] = stage_end
@@ -357,7 +329,7 @@ class Level:
             {"type": "BoxCollider", "IsTrigger": True, "Size": [1, 30]}], [
             e("FinishEffect", [0, 3.5, -3], [{"type": "ParticleEffect", "Effect": "effects/finish.json",
                                              "PlayOnCreate": False}])], tag="Finish"))
-        hud = copy.deepcopy(next(x for x in W["entities"] if x["name"] == "HUD"))
+        hud = level_kit.shared_part(W, "HUD")
         for c in hud["components"]:
             if c["type"] == "InGameMenu":
                 c["nextStageFirstLevelString"] = "Stage5Outro"
@@ -421,7 +393,7 @@ class Level:
             tag="Checker"))
         out.append(e("RunnerCrash", [0, 0, -1], [{"type": "ParticleEffect", "Effect": "effects/rockfall.json",
                                                   "PlayOnCreate": False}]))
-        sw = copy.deepcopy(next(x for x in W["entities"] if x["name"] == "Swimmer"))
+        sw = level_kit.shared_part(W, "Swimmer")
         sw["active"] = False
         sw["position"] = [r2(self.coves[0][0] + 2), -10, sw["position"][2]]
         ps = sw["components"][1]
@@ -866,6 +838,7 @@ def main():
     W5 = load("scenes/underwater_level5.json")
     for make in LEVELS:
         L = make()
+        L.check()
         last = L.number == 5
         write(f"scenes/beachcliffs_level{L.number}.json", L.scene(W5 if last else W, last))
 

@@ -12,7 +12,6 @@ The pictures are tools/circus_art.py's. Run it after changing a layout:
 
     python3 tools/circus_art.py && python3 tools/circus_levels.py
 """
-import copy
 import json
 import math
 import os
@@ -20,7 +19,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import circus_art  # noqa: E402
-import json_layout  # noqa: E402
+import level_kit  # noqa: E402
 import scene_music  # noqa: E402
 import power_ups  # noqa: E402
 
@@ -40,35 +39,16 @@ def r2(v):
     return round(v, 3)
 
 
-def entity(name, position=None, components=None, children=None, **more):
-    d = {"name": name}
-    d.update(more)
-    if position is not None:
-        d["position"] = [r2(p) for p in position]
-    if components:
-        d["components"] = components
-    if children:
-        d["children"] = children
-    return d
-
-
-def sprite(path, size, order=0, **more):
-    c = {"type": "SpriteRenderer", "Sprite": path, "Size": [r2(s) for s in size]}
-    if order:
-        c["Order"] = order
-    c.update(more)
-    return c
+entity = level_kit.entity
+sprite = level_kit.sprite
 
 
 def copy_of(name, level=FIRST_LAND):
-    return copy.deepcopy(next(e for e in level["entities"] if e.get("name") == name))
+    return level_kit.shared_part(level, name)
 
 
 def write_template(name, entity_data):
-    path = os.path.join(CONTENT, "templates", name + ".json")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as out:
-        out.write(json_layout.dumps({"format": 1, "entity": entity_data}))
+    level_kit.write_content(f"templates/{name}.json", {"format": 1, "entity": entity_data})
 
 
 def templates():
@@ -100,12 +80,13 @@ def templates():
     write_template("circus/Strongman", strongman)
 
 
-class Level:
+class Level(level_kit.Pickups):
     """One level, laid out along x: the stage's ground with its gaps, what stands on it, what
     hangs over it, and what is there to take."""
 
     def __init__(self, number, length, idea):
         self.number = number
+        self.name = f"DrLockesCircusLevel{number}"
         self.length = length        # the finish stands here
         self.idea = idea
         self.solid = []             # ground colliders
@@ -206,20 +187,8 @@ class Level:
         self.carnies.append(t)
 
     # --- pickups ---------------------------------------------------------------------------
-    def coin(self, x, y):
-        self.coins.append((r2(x), r2(y)))
-
-    def row(self, x0, x1, y, n):
-        for k in range(n):
-            self.coin(x0 + (x1 - x0) * k / max(n - 1, 1), y)
-
     def arc(self, cx, h=2.5, half=3.0, n=5, y0=GT + 1.2):
-        for k in range(n):
-            t = -1 + 2 * k / (n - 1)
-            self.coin(cx + half * t, y0 + h * (1 - t * t))
-
-    def gem(self, x, y):
-        self.gems.append((r2(x), r2(y)))
+        self.coin_arc(cx, y0, h, half, n)
 
     # --- decoration ------------------------------------------------------------------------
     def lamp(self, *xs):
@@ -394,10 +363,10 @@ class Level:
             out.write('{\n  "format": 1,\n  "scenes": [\n' + ",\n".join("    " + json.dumps(s) for s in scenes) + "\n  ]\n}\n")
 
     def write(self):
-        assert len(self.gems) == 3, f"level {self.number} has {len(self.gems)} gems"
-        path = os.path.join(CONTENT, "scenes", f"circus_level{self.number}.json")
-        with open(path, "w") as out:
-            out.write(json_layout.dumps(self.scene()))
+        problems = level_kit.Problems(self.name)
+        problems.require(len(self.gems) == 3, "gems", f"{len(self.gems)} of them, where a level has 3")
+        problems.raise_if_any()
+        level_kit.write_content(f"scenes/circus_level{self.number}.json", self.scene())
         print(f"wrote scenes/circus_level{self.number}.json ({self.idea}): {self.length:.0f} units, "
               f"{len(self.coins)} coins, {len(self.carnies)} carnies, {len(self.boxes)} crates")
 
@@ -455,7 +424,7 @@ def level2():
     L.drum(130, 140); L.arc(130, h=3.0); L.arc(140, h=3.0)
     # a pyramid of crates with a gem over its top
     L.crate(154); L.crate(155.2); L.crate(155.2, 1); L.crate(156.4); L.crate(156.4, 1); L.crate(157.6)
-    L.row(153.4, 155.2, GT + 2.2, 2)
+    L.coin(153.4, GT + 2.2); L.coin(155.2, GT + 3.4)  # a coin over each step up
     L.gem(156.4, GT + 5.9)
     L.gap(165, 173); L.arc(169, h=3.6, half=3.6)
     L.carnie(196, starts_at=170, speed=-5.0, kill_on_cave=True)

@@ -14,14 +14,13 @@ the forest's thorns hurt) with the stage's own pictures.
 
 Run it after changing a layout or a picture:  python3 tools/darkforest_levels.py
 """
-import copy
 import json
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import json_layout  # noqa: E402
+import level_kit  # noqa: E402
 import scene_music  # noqa: E402
 import power_ups  # noqa: E402
 from underwater_levels import tinted  # noqa: E402
@@ -44,8 +43,7 @@ def r2(v):
     return round(v, 2)
 
 
-def shared(name):
-    return copy.deepcopy(next(e for e in LAND["entities"] if e.get("name") == name))
+shared = level_kit.shared_parts_finder(LAND)
 
 
 def load_template(name):
@@ -112,16 +110,13 @@ TEMPLATES = {
 
 
 def write_templates():
-    folder = os.path.join(CONTENT, "templates", "darkforest")
-    os.makedirs(folder, exist_ok=True)
     for name, make in TEMPLATES.items():
-        with open(os.path.join(folder, name + ".json"), "w") as f:
-            f.write(json_layout.dumps(make()))
+        level_kit.write_content(f"templates/darkforest/{name}.json", make())
 
 
 # --- a level --------------------------------------------------------------------------------
 
-class Level:
+class Level(level_kit.Pickups):
     """One DarkForest level: the ground with its swamps, what stands on it, and the pickups."""
 
     def __init__(self, number, end, light=None, spawn_every=2.2):
@@ -173,20 +168,10 @@ class Level:
         self.carnies.append((x, wait, speed, bomber, stop_on_rock))
 
     # What there is to take.
-    def coin(self, x, y):
-        self.coins.append((r2(x), r2(y)))
-
-    def row(self, x0, x1, y, n):
-        for k in range(n):
-            self.coin(x0 + (x1 - x0) * k / max(n - 1, 1), y)
+    digits = 2
 
     def arc(self, cx, y0=GT + 1.2, height=2.4, half=3.0, n=5):
-        for k in range(n):
-            t = -1 + 2 * k / (n - 1)
-            self.coin(cx + half * t, y0 + height * (1 - t * t))
-
-    def gem(self, x, y):
-        self.gems.append((r2(x), r2(y)))
+        self.coin_arc(cx, y0, height, half, n)
 
     # What there is to see.
     def mushrooms(self, x, scale=1.0, y=GT):
@@ -330,29 +315,30 @@ class Level:
         return hud
 
     def check(self):
-        assert len(self.gems) == 3, f"{self.name}: three gems"
+        problems = level_kit.Problems(self.name)
+        problems.require(len(self.gems) == 3, "gems", f"{len(self.gems)} of them, where a level has 3")
         for bank, exit_x in self.pools:
-            assert exit_x - bank > 40, f"{self.name}: a swamp long enough for its creatures"
-        for x, _ in self.coins + self.gems:
-            assert -2 < x < self.end, f"{self.name}: pickup at {x} outside the level"
+            problems.require(exit_x - bank > 40, f"swamp from {bank:g} to {exit_x:g}", "too short for its creatures")
         # A pickup sitting on a hazard costs a heart to take; one over a swamp's bank or in the
         # ramp's way is out of the swimmer's band.
         for x, y in self.coins + self.gems:
+            piece = f"pickup at {x}, {y}"
+            problems.require(-2 < x < self.end, piece, f"outside the level (-2 to {self.end:g})")
             for template, (hx, hy, _), scale in self.hazards:
                 reach = (1.3 if template == "Canopy" else 0.9) * scale
-                assert math.hypot(x - hx, y - hy) > reach, f"{self.name}: pickup at {x}, {y} on {template} at {hx}"
+                problems.require(math.hypot(x - hx, y - hy) > reach, piece, f"on {template} at {hx}")
             for bank, exit_x in self.pools:
                 if bank < x < exit_x:
-                    assert FLOOR + 1 < y < SURF - 0.6 or y > GT, f"{self.name}: pickup at {x}, {y} out of the swimmer's reach"
+                    problems.require(FLOOR + 1 < y < SURF - 0.6 or y > GT, piece, "out of the swimmer's reach")
         for x, *_ in self.carnies:
-            assert not any(bank - 1 < x < exit_x + 7 for bank, exit_x in self.pools), f"{self.name}: creature at {x} over a swamp"
+            problems.require(not any(bank - 1 < x < exit_x + 7 for bank, exit_x in self.pools),
+                             f"creature at {x}", "over a swamp")
+        problems.raise_if_any()
 
     def write(self):
         self.check()
-        path = os.path.join(CONTENT, "scenes", f"darkforest_level{self.number}.json")
-        with open(path, "w") as f:
-            f.write(json_layout.dumps(self.scene()))
-        print(f"wrote {os.path.relpath(path, os.path.join(CONTENT, '..'))}: {len(self.coins)} coins, "
+        written = level_kit.write_content(f"scenes/darkforest_level{self.number}.json", self.scene())
+        print(f"wrote {written}: {len(self.coins)} coins, "
               f"{len(self.hazards)} hazards, {len(self.carnies)} creatures, {len(self.pools)} swamps")
 
 

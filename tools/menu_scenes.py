@@ -8,8 +8,9 @@ than kept in step by hand. Change the layout here and run:
     python3 tools/menu_scenes.py
 
 Files written (relative to content/):
-    scenes/menu.json, scenes/menu_with_stage.json, scenes/menu_without_ads.json,
-    scenes/underwater_kingdom.json, scenes/loading.json, templates/InGameMenu.json
+    scenes/menu.json, scenes/menu_with_stage.json, scenes/underwater_kingdom.json,
+    scenes/loading.json, templates/InGameMenu.json
+The build list names scenes/menu.json for both Menu and MenuWithoutAds.
 """
 
 import json
@@ -575,11 +576,11 @@ def write(relative, document):
 
 def main():
     # Menu: the home screen. MenuWithStage: straight to the stage select. MenuWithoutAds: the
-    # game shows no advertising, so it is the home screen too. UnderWaterKingdom: the stage
-    # select on the first stage, where the loading screen leads.
+    # game shows no advertising, so it is the home screen too, and the build list points both
+    # names at one file. UnderWaterKingdom: the stage select on the first stage, where the
+    # loading screen leads.
     write("scenes/menu.json", main_menu_scene(False, True, False))
     write("scenes/menu_with_stage.json", main_menu_scene(False, True, True))
-    write("scenes/menu_without_ads.json", main_menu_scene(False, True, False))
     write("scenes/underwater_kingdom.json", main_menu_scene(False, False, True))
     write("scenes/loading.json", loading_scene())
     write("templates/InGameMenu.json", in_level_menu_template())

@@ -17,7 +17,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import json_layout  # noqa: E402
+import level_kit  # noqa: E402
 import scene_music  # noqa: E402
 import power_ups  # noqa: E402
 from underwater_levels import tinted  # noqa: E402
@@ -42,41 +42,14 @@ def r3(v):
     return round(v, 3)
 
 
-def first(name):
-    return copy.deepcopy(next(e for e in FIRST["entities"] if e.get("name") == name))
+first = level_kit.shared_parts_finder(FIRST)
+entity = level_kit.entity
+sprite = level_kit.sprite
+box = level_kit.box
+template = level_kit.load_template
 
 
-def entity(name, pos=None, comps=None, children=None, **kw):
-    d = {"name": name}
-    d.update(kw)
-    if pos is not None:
-        d["position"] = [r3(p) for p in pos]
-    if comps:
-        d["components"] = comps
-    if children:
-        d["children"] = children
-    return d
-
-
-def sprite(path, size, order=0, **kw):
-    c = {"type": "SpriteRenderer", "Sprite": path, "Size": [r3(size[0]), r3(size[1])]}
-    if order:
-        c["Order"] = order
-    c.update(kw)
-    return c
-
-
-def box(size, **kw):
-    c = {"type": "BoxCollider", "Size": [r3(size[0]), r3(size[1])]}
-    c.update(kw)
-    return c
-
-
-def template(name):
-    return json.load(open(os.path.join(CONTENT, "templates", name + ".json")))["entity"]
-
-
-class Level:
+class Level(level_kit.Pickups):
     """One land level as it is laid out, checked and written as a scene."""
 
     def __init__(self, number, light):
@@ -221,26 +194,7 @@ class Level:
         self.carnies.append(t)
 
     # --- pickups ------------------------------------------------------------------------------
-    def coin(self, x, y):
-        self.coins.append((r3(x), r3(y)))
-
-    def row(self, x0, x1, y, n):
-        for k in range(n):
-            self.coin(x0 + (x1 - x0) * k / max(n - 1, 1), y)
-
-    def arc(self, cx, y0, height, half, n):
-        """Coins along a jump's hump centred on cx."""
-        for k in range(n):
-            t = -1 + 2 * k / (n - 1)
-            self.coin(cx + half * t, y0 + height * (1 - t * t))
-
-    def line(self, x0, y0, x1, y1, n):
-        for k in range(n):
-            t = k / max(n - 1, 1)
-            self.coin(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t)
-
-    def gem(self, x, y):
-        self.gems.append((r3(x), r3(y)))
+    arc = level_kit.Pickups.coin_arc
 
     # --- scenery ------------------------------------------------------------------------------
     def deco(self, picture, x, y, size, z=9.0, flip=False, shade="", order=0):
@@ -489,30 +443,25 @@ class Level:
         return out
 
     def check(self):
-        problems = []
+        problems = level_kit.Problems(self.name)
         boxes = self.hazard_boxes()
         for kind, spots, clear in (("coin", self.coins, 0.75), ("gem", self.gems, 0.9)):
             for (x, y) in spots:
+                piece = f"{kind} at {(x, y)}"
                 for (l, b, r, t, name) in boxes:
                     dx = max(l - x, 0, x - r)
                     dy = max(b - y, 0, y - t)
-                    if math.hypot(dx, dy) < clear:
-                        problems.append(f"{kind} at {(x, y)} is too near {name}")
+                    problems.require(math.hypot(dx, dy) >= clear, piece, f"nearer than {clear} to {name}")
                 g = self.ground_top(x)
-                if g is not None and y < g + 0.5 and not any(p["bank"] <= x <= p["exit"] + 6 for p in self.ponds):
-                    problems.append(f"{kind} at {(x, y)} is in the ground")
-                if not 0 < x < self.finish_x:
-                    problems.append(f"{kind} at {(x, y)} is outside the level")
+                problems.require(g is None or y >= g + 0.5 or any(p["bank"] <= x <= p["exit"] + 6 for p in self.ponds),
+                                 piece, f"in the ground, whose top is at {g}")
+                problems.require(0 < x < self.finish_x, piece, f"outside the level (0 to {self.finish_x:g})")
         for c in self.carnies:
             x = c["position"][0]
-            if self.ground_top(x) is None:
-                problems.append(f"{c['name']} at {x} stands on no ground")
-        if len(self.gems) != 3:
-            problems.append(f"{len(self.gems)} gems")
-        if not 60 <= len(self.coins) <= 130:
-            problems.append(f"{len(self.coins)} coins")
-        if problems:
-            raise SystemExit(f"{self.name}:\n  " + "\n  ".join(problems))
+            problems.require(self.ground_top(x) is not None, f"{c['name']} at {x}", "stands on no ground")
+        problems.require(len(self.gems) == 3, "gems", f"{len(self.gems)} of them, where a level has 3")
+        problems.require(60 <= len(self.coins) <= 130, "coins", f"{len(self.coins)} of them, not 60 to 130")
+        problems.raise_if_any()
 
     def pickup_depth(self, x, y):
         """A pickup under water draws in front of the creatures, one on land as usual."""
@@ -591,12 +540,10 @@ class Level:
 
     def write(self):
         self.check()
-        path = os.path.join(CONTENT, "scenes", f"sunnyforest_level{self.number}.json")
-        with open(path, "w") as f:
-            f.write(json_layout.dumps(self.scene()))
+        written = level_kit.write_content(f"scenes/sunnyforest_level{self.number}.json", self.scene())
         land = sum(r - l for l, r, _ in self.spans)
         water = sum(p["exit"] - p["bank"] for p in self.ponds)
-        print(f"wrote {os.path.relpath(path, os.path.join(CONTENT, '..'))}: {len(self.coins)} coins, "
+        print(f"wrote {written}: {len(self.coins)} coins, "
               f"{len(self.carnies)} carnies, {land:.0f} of ground, {water:.0f} of water, "
               f"about {self.arrival(self.finish_x) / 1.1:.0f} s")
 

@@ -6,11 +6,11 @@ crates, carnies and pickups go) and written as a scene file; the game manager an
 its in-level menu are copied from the water level, so both levels keep one look. Run it from
 anywhere after changing the layout:  python3 tools/sunnyforest_scene.py
 """
-import copy
 import json
 import math
 import os
 
+import level_kit
 import power_ups
 import scene_music
 
@@ -40,7 +40,7 @@ def tpl(t, name, pos, **kw):
 def r2(v): return round(v, 3)
 
 # --- the game manager, as in the water level -----------------------------------------------
-gm = copy.deepcopy(next(x for x in W["entities"] if x["name"] == "GameManager"))
+gm = level_kit.shared_part(W, "GameManager")
 gm["components"][0]["LevelNameGemSave"] = "SunnyForestLevel1Gems"
 ents.append(gm)
 ents.append({"name": "LastStage", "components": [{"type": "LastStage", "Stage": 1}]})
@@ -83,7 +83,7 @@ ents.append(e("Catcher", [2.0, GT + 0.8, 0], [
 ents.append(e("RunnerCrash", [0, 0, -1], [{"type": "ParticleEffect", "Effect": "effects/rockfall.json", "PlayOnCreate": False}]))
 
 # --- the swimmer, waiting for the water ----------------------------------------------------------
-sw = copy.deepcopy(next(x for x in W["entities"] if x["name"] == "Swimmer"))
+sw = level_kit.shared_part(W, "Swimmer")
 sw["active"] = False
 sw["position"] = [B + 2, -10, sw["position"][2]]  # the water level's depth: in front of the rock
 ps = sw["components"][1]
@@ -264,10 +264,9 @@ ents.append(e("CarnieStop", [369.4, GT + 0.3, 0], [{"type": "BoxCollider", "Size
 tr = []
 def coin(x, y): tr.append(tpl("Trinket", f"Trinket{len(tr)+1:02d}", [r2(x), r2(y), POND_PICKUP_Z if y < SURF else 1]))
 def row(x0, x1, y, n):
-    for k in range(n): coin(x0 + (x1 - x0) * k / max(n - 1, 1), y)
+    for x, y in level_kit.row_points(x0, x1, y, n): coin(x, y)
 def arc(cx, y0, h, half, n):
-    for k in range(n):
-        t = -1 + 2 * k / (n - 1); coin(cx + half * t, y0 + h * (1 - t * t))
+    for x, y in level_kit.arc_points(cx, y0, h, half, n): coin(x, y)
 row(8, 20, GT + 0.9, 7)
 arc(28, GT + 1.2, 2.4, 3.0, 5); arc(42, GT + 1.2, 2.6, 3.0, 5); arc(54, GT + 1.2, 2.4, 3.0, 5); arc(64, GT + 1.2, 2.6, 3.0, 5)
 row(77, 79, -2.3, 3); row(83, 85, 0.5, 3)
@@ -301,7 +300,7 @@ ents.append(e("Finish", [378, GT + 3.0, 1.5], [
     {"type": "BoxCollider", "IsTrigger": True, "Size": [1, 30]}], [
     e("FinishEffect", [0, 3.5, -3], [{"type": "ParticleEffect", "Effect": "effects/finish.json", "PlayOnCreate": False}])], tag="Finish"))
 
-hud = copy.deepcopy(next(x for x in W["entities"] if x["name"] == "HUD"))
+hud = level_kit.shared_part(W, "HUD")
 for c in hud["components"]:
     if c["type"] == "InGameMenu": c["nextStageFirstLevelString"] = "Stage2Outro"
 ents.append(hud)

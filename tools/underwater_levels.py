@@ -10,14 +10,13 @@ feel; each level changes only its light, its rhythm and its place. The layout is
 is written: every coin and gem must be reachable without touching rock, and a level that breaks
 that is not written. Run it after changing a layout:  python3 tools/underwater_levels.py
 """
-import copy
 import json
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import json_layout  # noqa: E402
+import level_kit  # noqa: E402
 import scene_music  # noqa: E402
 
 CONTENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
@@ -100,10 +99,7 @@ def first_level_welcome(level):
 
 def first(name):
     """A copy of what the first level holds under `name`, without what only the first level has."""
-    entity = copy.deepcopy(next(e for e in FIRST["entities"] if e.get("name") == name))
-    if name == "HUD":
-        entity["children"] = [c for c in entity["children"] if c.get("name") != HINT]
-    return entity
+    return level_kit.shared_part(FIRST, name)
 
 
 def template_points(name):
@@ -129,7 +125,7 @@ def segment_distance(p, a, b):
     return math.hypot(ax - t * bx, ay - t * by)
 
 
-class Level:
+class Level(level_kit.Pickups):
     """One level as it is laid out: what it holds, checked and written as a scene."""
 
     def __init__(self, number, length, light):
@@ -188,44 +184,28 @@ class Level:
         self.crystal(tx, ty - 0.69 if ceiling else ty + 0.69, down=ceiling)
 
     # --- pickups ------------------------------------------------------------------------------
-    def coin(self, x, y):
-        self.coins.append((r3(x), r3(y)))
-
-    def row(self, x0, x1, y, n):
-        for k in range(n):
-            self.coin(x0 + (x1 - x0) * k / max(n - 1, 1), y)
-
-    def arc(self, cx, y0, height, half, n):
-        """Coins along a hump (or a dip, with a negative height) centred on cx."""
-        for k in range(n):
-            t = -1 + 2 * k / (n - 1)
-            self.coin(cx + half * t, y0 + height * (1 - t * t))
-
-    def line(self, x0, y0, x1, y1, n):
-        for k in range(n):
-            t = k / max(n - 1, 1)
-            self.coin(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t)
+    arc = level_kit.Pickups.coin_arc
 
     def sine(self, x0, x1, y, amplitude, periods, n):
         for k in range(n):
             t = k / (n - 1)
             self.coin(x0 + (x1 - x0) * t, y + amplitude * math.sin(2 * math.pi * periods * t))
 
-    def gem(self, x, y):
-        self.gems.append((r3(x), r3(y)))
-
     # --- the rest -----------------------------------------------------------------------------
     def wave(self, start, end):
         self.waves.append((start, end))
 
-    def deco(self, sprite, x, y, size, z=4.0, color=None, flip=False, shade="a"):
-        """A picture of the scenery; `color` is baked into a copy of it (`shade` tells the
-        copies of one picture in one level apart)."""
+    def deco(self, sprite, x, y, size, z=4.0, color=None, flip=False, shade="a", upside_down=False):
+        """A picture of the scenery, mirrored left to right with `flip` and hung from the roof
+        with `upside_down`; `color` is baked into a copy of it (`shade` tells the copies of one
+        picture in one level apart)."""
         if color:
             sprite = tinted(sprite, color, f"level{self.number}{shade}")
         c = {"type": "SpriteRenderer", "Sprite": "sprites/" + sprite, "Size": [r3(size[0]), r3(size[1])]}
         if flip:
             c["FlipX"] = True
+        if upside_down:
+            c["FlipY"] = True
         self.decor.append({"name": f"Decor{len(self.decor) + 1:02d}", "static": True,
                            "position": [r3(x), r3(y), z], "components": [c]})
 
@@ -245,25 +225,20 @@ class Level:
         return best
 
     def check(self):
-        problems = []
+        problems = level_kit.Problems(self.name)
         for kind, spots, clear in (("coin", self.coins, COIN_CLEAR), ("gem", self.gems, GEM_CLEAR)):
             for p in spots:
+                piece = f"{kind} at {p}"
                 d, name = self.clearance(p)
-                if d < clear:
-                    problems.append(f"{kind} at {p} is {d:.2f} from {name}")
-                if abs(p[1]) > BAND:
-                    problems.append(f"{kind} at {p} is outside the band")
-                if not 0 < p[0] < self.length:
-                    problems.append(f"{kind} at {p} is outside the level")
+                problems.require(d >= clear, piece, f"{d:.2f} from {name}, nearer than {clear}")
+                problems.require(abs(p[1]) <= BAND, piece, f"outside the swimmer's band of +-{BAND}")
+                problems.require(0 < p[0] < self.length, piece, f"outside the level (0 to {self.length:g})")
         for w in self.walls:
-            if w["template"] == "Crystal" and abs(w["position"][1]) >= 9.5:
-                problems.append(f"{w['name']} is out of sight")
-        if len(self.gems) != 3:
-            problems.append(f"{len(self.gems)} gems")
-        if not 50 <= len(self.coins) <= 80:
-            problems.append(f"{len(self.coins)} coins")
-        if problems:
-            raise SystemExit(f"{self.name}:\n  " + "\n  ".join(problems))
+            if w["template"] == "Crystal":
+                problems.require(abs(w["position"][1]) < 9.5, w["name"], "out of sight above or below the view")
+        problems.require(len(self.gems) == 3, "gems", f"{len(self.gems)} of them, where a level has 3")
+        problems.require(50 <= len(self.coins) <= 80, "coins", f"{len(self.coins)} of them, not 50 to 80")
+        problems.raise_if_any()
 
     # --- the scene ------------------------------------------------------------------------------
     def scene(self):
@@ -328,10 +303,8 @@ class Level:
 
     def write(self):
         self.check()
-        path = os.path.join(CONTENT, "scenes", f"underwater_level{self.number}.json")
-        with open(path, "w") as f:
-            f.write(json_layout.dumps(self.scene()))
-        print(f"wrote {os.path.relpath(path, os.path.join(CONTENT, '..'))}: {len(self.coins)} coins, "
+        written = level_kit.write_content(f"scenes/underwater_level{self.number}.json", self.scene())
+        print(f"wrote {written}: {len(self.coins)} coins, "
               f"{sum(1 for w in self.walls if w['template'] != 'Crystal')} rocks, "
               f"{sum(1 for w in self.walls if w['template'] == 'Crystal')} crystals")
 
@@ -627,7 +600,7 @@ def level5():
     for x, y, z, size in ((86, -8.6, 8, 2.2), (99, -9.0, 8, 1.6), (108, 7.8, 8, 1.8), (176, -8.8, 8, 2.0),
                           (188, -8.2, 8, 1.6), (201, -8.7, 8, 2.2), (304, -8.8, 8, 2.0), (312, -9.0, 8, 1.6),
                           (8, -8.8, 8, 1.8)):
-        L.deco("decor/glow_anemone.svg", x, y, (size, size * 0.875), z=z, flip=y > 0)
+        L.deco("decor/glow_anemone.svg", x, y, (size, size * 0.875), z=z, upside_down=y > 0)
     for x in (10, 92, 186, 306):
         L.vent(x)
     return L
@@ -637,10 +610,8 @@ LEVELS = [level2, level3, level4, level5]
 
 
 def main():
-    path = os.path.join(CONTENT, "scenes", "underwater_level1.json")
-    with open(path, "w") as f:
-        f.write(json_layout.dumps(first_level_welcome(FIRST)))
-    print(f"wrote {os.path.relpath(path, os.path.join(CONTENT, '..'))}: the dive hint, an open roof to x "
+    written = level_kit.write_content("scenes/underwater_level1.json", first_level_welcome(FIRST))
+    print(f"wrote {written}: the dive hint, an open roof to x "
           f"{OPEN_ROOF_UNTIL:g}")
     for make in LEVELS:
         make().write()
