@@ -244,6 +244,11 @@ std::vector<CostlyPicture> CostlyPictures() {
          "1000 shapes over a raster of 4096 x 4096 pixels, more than the 2000000000 shape pixels a picture may take"},
         {"a coordinate past a float", Svg(R"(width="10" height="10")", R"(<path d="M795,01e395,0 L1,1 Z"/>)"),
          "its <path> d holds 01e395, past the 1000000 a picture's numbers may reach"},
+        {"a gradient of one stop",
+         Svg(R"(width="10" height="10")",
+             R"(<defs><linearGradient id="g"><stop offset="0" stop-color="#fff"/>)"
+             R"svg(</linearGradient></defs><rect width="10" height="10" fill="url(#g)"/>)svg"),
+         "its <linearGradient> has a single stop, which the rasteriser cannot fill"},
         {"a huge stroke", Svg(R"(width="10" height="10")", R"(<rect width="1" height="1" style="stroke-width:5e6"/>)"),
          "its <rect> style holds 5e6, past the 1000000 a picture's numbers may reach"},
         {"a huge raster at the height asked", Svg(R"(width="100000" height="1")"),

@@ -294,6 +294,23 @@ std::optional<std::string_view> NumberPast(std::string_view value, double larges
     return std::nullopt;
 }
 
+// The rasteriser fills a gradient of exactly one stop by reading a colour past that stop for
+// each of its 256 shades: past the end of its memory (a crash, seen fuzzing). A stop belongs to
+// the gradient element read last before it, as the rasteriser counts them.
+std::string LoneStopProblem(const std::vector<Element>& elements) {
+    std::vector<std::pair<std::string_view, int>> gradients;  // name, stops
+    for (const Element& element : elements) {
+        if (element.name == "linearGradient" || element.name == "radialGradient") {
+            gradients.emplace_back(element.name, 0);
+        } else if (element.name == "stop" && !gradients.empty()) {
+            ++gradients.back().second;
+        }
+    }
+    for (const auto& [name, stops] : gradients)
+        if (stops == 1) return "its <" + std::string(name) + "> has a single stop, which the rasteriser cannot fill";
+    return {};
+}
+
 }  // namespace
 
 std::string ReadPictureFile(const std::filesystem::path& file, std::string& source, const PictureLimits& limits) {
@@ -327,6 +344,7 @@ std::string SvgSourceProblem(std::string_view source, SvgFacts& facts, const Pic
         return "its paths have " + std::to_string(commands) + " commands, more than the " +
                std::to_string(limits.pathCommands) + " a picture may have";
     if (std::string problem = DeclaredSizeProblem(elements, facts); !problem.empty()) return problem;
+    if (std::string problem = LoneStopProblem(elements); !problem.empty()) return problem;
     for (const Element& element : elements)
         for (const Attribute& attribute : element.attributes)
             if (!IsName(attribute.name))
