@@ -13,6 +13,7 @@
 #include "engine/anim/AnimationControllerLibrary.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
+#include "engine/input/RecordingInputSource.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -187,6 +188,13 @@ void Game::SetupOrThrow(const Options& options) {
     }
     input_ = std::make_unique<engine::Input>();
     input_->SetSource(inputSource_.get());
+    if (options.recordFile) {
+        recorder_ = std::make_unique<engine::RecordingInputSource>(inputSource_.get());
+        recordFile_ = options.recordFile;
+        std::string why;
+        if (!WriteRecording(why)) throw std::runtime_error(why);
+        input_->SetSource(recorder_.get());
+    }
     input_->SetMouseActsAsTouch(true);  // the mouse stands in for the finger on a desktop
     engine_ = std::make_unique<engine::Engine>();
     ui_ = std::make_unique<engine::UiSystem>(*engine_, *input_);
@@ -274,6 +282,10 @@ void Game::Shutdown() {
     engine.Provide<engine::AnimationControllerLibrary>(nullptr);
     engine.Provide<engine::SettingsStore>(nullptr);
     engine.Provide<ScreenshotFolder>(nullptr);
+}
+
+bool Game::WriteRecording(std::string& error) const {
+    return !recorder_ || recorder_->Write(*recordFile_, error);
 }
 
 bool Game::Frame(float realSeconds) {
