@@ -29,6 +29,7 @@ class UiSystem;
 
 namespace game {
 
+class GhostFolder;
 class ScreenshotFolder;
 
 /// How the game is set up. Empty paths are found at run time (game/GamePaths.h).
@@ -61,6 +62,9 @@ struct Options {
     /// Where the screenshot key writes, one folder per run inside. Empty: "screenshots" in the
     /// preference folder, beside the settings store's file.
     std::filesystem::path screenshots;
+    /// Where each level's ghost of its best run is kept. Empty: "ghosts" in the preference
+    /// folder, beside the settings store's file.
+    std::filesystem::path ghosts;
 };
 
 /// The composition root: the one place the game's services are made, joined to the engine and
@@ -130,6 +134,7 @@ private:
     std::unique_ptr<engine::ComponentRegistry> registry_;
     std::unique_ptr<engine::SettingsStore> store_;
     std::unique_ptr<ScreenshotFolder> screenshots_;
+    std::unique_ptr<GhostFolder> ghosts_;
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<engine::RenderContent> content_;
     std::unique_ptr<engine::AnimationControllerLibrary> animations_;
