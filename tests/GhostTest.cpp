@@ -14,6 +14,7 @@
 #include "level/PlayerOptions.h"
 #include "level/Tags.h"
 #include "support/HeadlessGame.h"
+#include "support/LevelBots.h"
 #include "support/LevelFixture.h"
 #include "support/RenderScene.h"
 #include "world/ghost/GhostFolder.h"
@@ -369,6 +370,46 @@ TEST(GhostInALevel, TheGhostIsDrawnInTheFrameAndOnlyWhenOn) {
     };
     EXPECT_EQ(differing(*runs[0].frame, *runs[1].frame), 0);
     EXPECT_GT(differing(*runs[1].frame, *runs[2].frame), 500);
+}
+
+// A skilled player finishes the first water level: its path is kept with the gems it took and
+// the time it took, one sample each twentieth of a second, and the next visit shows it.
+TEST(GhostInALevel, AFinishedRunOfTheFirstWaterLevelIsShownOnTheNextVisit) {
+    const std::string level = "UnderWaterKingdomLevel1";
+    testing_support::ScratchFolder scratch{"ghost-level"};
+    const std::filesystem::path storeFile = scratch / "settings.sqlite";
+    testing_support::HeadlessGameOptions options;
+    options.storeFile = storeFile;
+    int gems = -1;
+    {
+        testing_support::HeadlessGame game(options);
+        testing_support::PathBot player(game.Engine());
+        game.Input().SetSource(&player);
+        ASSERT_TRUE(game.Open(level));
+        const auto* manager = game.Find("GameManager").GetComponent<game::GameManager>();
+        for (int frame = 0; frame < 80 * 60 && !manager->GetFinishState() && !manager->getLifeState(); ++frame)
+            game.Frames(1);
+        ASSERT_TRUE(manager->GetFinishState());
+        game.Frames(3);
+        gems = manager->GemCount();
+        game.Input().SetSource(nullptr);
+    }
+    std::string error;
+    const auto kept = GhostPath::Decode(ReadBytes(scratch / "ghosts" / (level + ".ghost")), level, error);
+    ASSERT_TRUE(kept) << error;
+    EXPECT_EQ(kept->gems, gems);
+    EXPECT_GT(kept->finishSeconds, 5.0f);
+    EXPECT_NEAR(static_cast<double>(kept->samples.size()), kept->finishSeconds / GhostPath::kSampleSeconds, 2.0);
+    EXPECT_EQ(kept->looks.front().sprite, "sprites/characters/swimmer.svg");
+
+    testing_support::HeadlessGame again(options);
+    ASSERT_TRUE(again.Open(level));
+    again.Frames(30);
+    const auto* ghost = again.Find("GhostOfTheBestRun").GetComponent<game::GhostRun>();
+    ASSERT_TRUE(ghost->Best());
+    EXPECT_EQ(ghost->Best()->Encode(), kept->Encode());
+    EXPECT_TRUE(ghost->GhostEntity()->ActiveSelf());
+    EXPECT_NEAR(ghost->GhostEntity()->Position().x, ghost->Best()->At(30.0 / 60.0)->x, 0.5f);
 }
 
 }  // namespace
