@@ -135,6 +135,8 @@ TEST(GhostPathFile, ABadFileIsLeftOutWithOneWarningNamingIt) {
     lookOutOfRange.back() = static_cast<char>(0x05);  // the last sample wears look 5 of 2
     std::string otherVersion = good;
     otherVersion[4] = 9;
+    std::string overAnHour = good;
+    overAnHour.replace(18, 4, std::string(4, '\xff'));  // the finish time, after magic, version, name and gems
     struct Case {
         const char* name;
         std::string bytes;
@@ -148,6 +150,7 @@ TEST(GhostPathFile, ABadFileIsLeftOutWithOneWarningNamingIt) {
         {"another level's", SmallPath("TestLevel2").Encode(), "is the ghost of \"TestLevel2\", not of \"TestLevel1\""},
         {"another version", otherVersion, "is of version 9, not 1"},
         {"trailing bytes", good + "xyz", "has 3 bytes after its last sample"},
+        {"a finish past an hour", overAnHour, "finishes after more than an hour"},
         {"a look it lacks", lookOutOfRange, "wears a look it does not have"},
         {"too large", good + std::string(GhostPath::kMostBytes, '\0'), "bytes; a ghost is at most"},
     };

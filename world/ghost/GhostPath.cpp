@@ -14,7 +14,10 @@ constexpr std::uint8_t kVersion = 1;
 constexpr float kUnitsPerStep = 100.0f;    // positions are kept in hundredths of a world unit
 constexpr float kAngleSteps = 256.0f;      // a turn in 256 steps
 constexpr std::uint8_t kFacesLeftBit = 0x80;
-constexpr std::int64_t kFarthestStep = 100'000'000;  // a million world units: no level is as wide
+// A hundred thousand world units: no level is as wide, and a float still holds a hundredth there.
+constexpr std::int64_t kFarthestStep = 10'000'000;
+// An hour: no level takes as long, and a float still holds its thousandths of a second.
+constexpr std::uint32_t kLongestFinishMs = 60 * 60 * 1000;
 constexpr int kMostGems = 1000;
 constexpr float kLargestSize = 10000.0f;
 constexpr float kLargestScale = 1000.0f;
@@ -97,7 +100,12 @@ private:
     std::size_t at_ = 0;
 };
 
-std::int64_t ToSteps(float units) { return std::llround(static_cast<double>(units) * kUnitsPerStep); }
+std::int64_t ToSteps(float units) {
+    if (!std::isfinite(units)) return 0;
+    const double steps = std::clamp(static_cast<double>(units) * kUnitsPerStep, -static_cast<double>(kFarthestStep),
+                                    static_cast<double>(kFarthestStep));
+    return std::llround(steps);
+}
 
 std::uint8_t AngleByte(float degrees) {
     const long steps = std::lround(static_cast<double>(degrees) * kAngleSteps / 360.0);
@@ -132,7 +140,9 @@ GhostPath ReadPath(std::string_view bytes, std::string_view expectedLevel) {
         throw Fault{"is the ghost of \"" + path.level + "\", not of \"" + std::string(expectedLevel) + "\""};
     path.gems = in.U16();
     if (path.gems > kMostGems) throw Fault{"holds " + std::to_string(path.gems) + " gems"};
-    path.finishSeconds = static_cast<float>(in.U32()) / 1000.0f;
+    const std::uint32_t finishMs = in.U32();
+    if (finishMs > kLongestFinishMs) throw Fault{"finishes after more than an hour"};
+    path.finishSeconds = static_cast<float>(finishMs) / 1000.0f;
     const std::size_t lookCount = in.Byte();
     if (lookCount == 0 || lookCount > GhostPath::kMostLooks) throw Fault{"has no looks, or too many"};
     for (std::size_t i = 0; i < lookCount; ++i) path.looks.push_back(ReadLook(in));
@@ -192,7 +202,8 @@ std::string GhostPath::Encode() const {
     out.Byte(static_cast<std::uint8_t>(name.size()));
     out.Bytes(name);
     out.U16(static_cast<std::uint16_t>(std::clamp(gems, 0, kMostGems)));
-    out.U32(static_cast<std::uint32_t>(std::lround(std::max(finishSeconds, 0.0f) * 1000.0f)));
+    const double finishMs = std::clamp(static_cast<double>(finishSeconds) * 1000.0, 0.0, double{kLongestFinishMs});
+    out.U32(static_cast<std::uint32_t>(std::lround(finishMs)));
     out.Byte(static_cast<std::uint8_t>(looks.size()));
     for (const GhostLook& look : looks) {
         const std::string_view sprite = std::string_view(look.sprite).substr(0, 255);
