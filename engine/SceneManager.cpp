@@ -225,6 +225,7 @@ void SceneManager::Open(const BuildEntry& entry, const SceneData& data, LoadMode
     if (mode == LoadMode::Single || !active_) active_ = &scene;
     engine_.BeginBuild();
     data.Build(scene);
+    if (builtListener_) builtListener_(scene);
     engine_.EndBuild();
     LogInfo("Scene \"" + entry.name + "\" opened with " + std::to_string(scene.EntityCount()) + " entities" +
             (mode == LoadMode::Additive ? " beside the open ones" : ""));

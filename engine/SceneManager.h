@@ -90,6 +90,11 @@ public:
         openingListener_ = std::move(listener);
     }
 
+    /// Called with each scene built from its data, before its components are started, so that
+    /// what the caller adds to it starts with the rest. One listener; a later call replaces it,
+    /// an empty function removes it.
+    void SetSceneBuiltListener(std::function<void(Scene& scene)> listener) { builtListener_ = std::move(listener); }
+
 private:
     struct Request {
         BuildEntry entry;
@@ -116,6 +121,7 @@ private:
     std::vector<std::shared_ptr<SceneLoadOperation>> backgroundLoads_;  // still reading or held
     LoadingPriority priority_ = LoadingPriority::Normal;
     std::function<void(const std::string& name)> openingListener_;
+    std::function<void(Scene& scene)> builtListener_;
     bool readOnWorker_;
 };
 

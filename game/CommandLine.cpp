@@ -49,6 +49,7 @@ std::string Usage() {
            "  --screenshot FILE   save the last frame as a PNG\n"
            "  --prefs PATH        keep saved progress in the file PATH\n"
            "  --input FILE        play a recorded input script (JSON)\n"
+           "  --record FILE       write the run's input as a script that --input plays again\n"
            "  --content DIR       read the game's scenes, sprites and sounds from DIR\n"
            "  --no-draw           with --headless: run the game without drawing it (bots, tests, replays)\n"
            "  --renderer KIND     auto (the default), gpu or software\n"
@@ -102,7 +103,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             line.seed = ParseCount<std::uint64_t>("--seed", *v, error);
             if (!line.seed) return std::nullopt;
         } else if (arg == "--scene" || arg == "--screenshot" || arg == "--prefs" || arg == "--input" ||
-                   arg == "--content") {
+                   arg == "--record" || arg == "--content") {
             const std::string* v = value(arg.c_str());
             if (!v) return std::nullopt;
             if (arg == "--scene") line.scene = *v;
@@ -114,6 +115,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             }
             if (arg == "--prefs") line.prefs = *v;
             if (arg == "--input") line.input = *v;
+            if (arg == "--record") line.record = *v;
             if (arg == "--content") line.content = *v;
         } else {
             error = "unknown option \"" + arg + "\"";
@@ -127,6 +129,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     }
     if (line.noDraw && line.screenshot) {
         error = "--screenshot needs drawing: leave out --no-draw";
+        return std::nullopt;
+    }
+    if (line.record && line.input && *line.record == *line.input) {
+        error = "--record would write over the script --input plays: give it another file";
         return std::nullopt;
     }
     return line;

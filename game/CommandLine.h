@@ -18,6 +18,7 @@ struct CommandLine {
     std::optional<std::string> screenshot;  // PNG written after the last frame
     std::optional<std::string> prefs;       // settings store file
     std::optional<std::string> input;       // scripted input (JSON) for headless runs
+    std::optional<std::string> record;      // where the run's input is written as an input script
     std::optional<std::string> content;     // the content folder, instead of the one found beside the game
     bool verbose = false;                   // show the engine's info and debug lines too
     bool noDraw = false;                    // headless without drawing: the simulation alone

@@ -14,6 +14,7 @@
 #include "engine/anim/AnimationControllerLibrary.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
+#include "engine/input/RecordingInputSource.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -30,6 +31,8 @@
 #include "level/PlayerOptions.h"
 #include "menus/navigation/DesktopKeys.h"
 #include "screenshots/ScreenshotFolder.h"
+#include "world/ghost/GhostFolder.h"
+#include "world/ghost/GhostRun.h"
 
 namespace game {
 namespace {
@@ -155,6 +158,8 @@ void Game::SetupOrThrow(const Options& options) {
     const PlayerOptions playerOptions = PlayerOptions::Read(store_.get());
     screenshots_ = std::make_unique<ScreenshotFolder>(
         options.screenshots.empty() ? storeFile.parent_path() / "screenshots" : options.screenshots);
+    ghosts_ = std::make_unique<GhostFolder>(options.ghosts.empty() ? storeFile.parent_path() / "ghosts"
+                                                                   : options.ghosts);
     if (draw_) {
         engine::RendererOptions renderOptions;
         renderOptions.headless = headless_;
@@ -199,6 +204,13 @@ void Game::SetupOrThrow(const Options& options) {
     }
     input_ = std::make_unique<engine::Input>();
     input_->SetSource(inputSource_.get());
+    if (options.recordFile) {
+        recorder_ = std::make_unique<engine::RecordingInputSource>(inputSource_.get());
+        recordFile_ = options.recordFile;
+        std::string why;
+        if (!WriteRecording(why)) throw std::runtime_error(why);
+        input_->SetSource(recorder_.get());
+    }
     input_->SetMouseActsAsTouch(true);  // the mouse stands in for the finger on a desktop
     engine_ = std::make_unique<engine::Engine>();
     ui_ = std::make_unique<engine::UiSystem>(*engine_, *input_);
@@ -242,6 +254,7 @@ void Game::JoinEngine() {
     engine::Engine& engine = *engine_;
     engine.Provide<engine::SettingsStore>(store_.get());
     engine.Provide<ScreenshotFolder>(screenshots_.get());
+    engine.Provide<GhostFolder>(ghosts_.get());
     engine.Provide<engine::AnimationControllerLibrary>(animations_.get());
     engine.Provide<engine::RenderContent>(content_.get());
     engine.Provide<GameBuild>(&build_);
@@ -259,6 +272,7 @@ void Game::JoinEngine() {
     // Another copy of the game may have saved progress since the store was read: each scene
     // (the stage select's best gems, Endless' best) shows what the file holds as it opens.
     engine.Scenes().SetSceneOpeningListener([store = store_.get()](const std::string&) { store->Refresh(); });
+    engine.Scenes().SetSceneBuiltListener([](engine::Scene& scene) { GhostRun::JoinLevel(scene); });
     engine.Scenes().SetSource(std::make_shared<engine::JsonSceneSource>(contentRoot_, *registry_));
     engine.Scenes().SetBuildList(buildList_);
     joined_ = true;
@@ -270,6 +284,7 @@ void Game::Shutdown() {
     engine::Engine& engine = *engine_;
     engine.Scenes().CloseAll();
     engine.Scenes().SetSceneOpeningListener({});
+    engine.Scenes().SetSceneBuiltListener({});
     if (renderer_) {
         renderer_->RemoveScreenLayer(*ui_);
         renderer_->Uninstall();
@@ -286,6 +301,11 @@ void Game::Shutdown() {
     engine.Provide<engine::AnimationControllerLibrary>(nullptr);
     engine.Provide<engine::SettingsStore>(nullptr);
     engine.Provide<ScreenshotFolder>(nullptr);
+    engine.Provide<GhostFolder>(nullptr);
+}
+
+bool Game::WriteRecording(std::string& error) const {
+    return !recorder_ || recorder_->Write(*recordFile_, error);
 }
 
 bool Game::Frame(float realSeconds) {

@@ -17,6 +17,7 @@ class ComponentRegistry;
 class Engine;
 class Input;
 class InputSource;
+class RecordingInputSource;
 class PhysicsWorld;
 class RenderContent;
 class Renderer;
@@ -28,6 +29,7 @@ class UiSystem;
 
 namespace game {
 
+class GhostFolder;
 class ScreenshotFolder;
 
 /// How the game is set up. Empty paths are found at run time (game/GamePaths.h).
@@ -47,6 +49,9 @@ struct Options {
     std::vector<std::filesystem::path> fontFolders;
     /// A recorded input script (JSON) to play instead of the mouse and keyboard.
     std::optional<std::filesystem::path> inputScript;
+    /// Where the run's input is written as an input script when the game shuts down (and,
+    /// empty, as it starts, so that a file that cannot be written stops the game at once).
+    std::optional<std::filesystem::path> recordFile;
     /// Which drawing back end a drawing game uses.
     engine::RendererChoice renderer = engine::RendererChoice::Auto;
     /// Where rasterised pictures are kept from one run to the next (RasterCachePath() for the
@@ -59,6 +64,9 @@ struct Options {
     /// Where the screenshot key writes, one folder per run inside. Empty: "screenshots" in the
     /// preference folder, beside the settings store's file.
     std::filesystem::path screenshots;
+    /// Where each level's ghost of its best run is kept. Empty: "ghosts" in the preference
+    /// folder, beside the settings store's file.
+    std::filesystem::path ghosts;
 };
 
 /// The composition root: the one place the game's services are made, joined to the engine and
@@ -88,6 +96,9 @@ public:
     void WentOutOfSight() { outOfSight_ = true; }
     /// Whether the player has not asked to quit (window closed, Back on the home screen).
     bool Running() const { return running_; }
+    /// Writes the input recorded so far to Options::recordFile; true when there is none to
+    /// write. False, with the file and the reason in `error`, when it cannot be written.
+    bool WriteRecording(std::string& error) const;
     /// Closes every scene and takes the services off the engine; the destructor does it too.
     void Shutdown();
 
@@ -130,11 +141,14 @@ private:
     std::unique_ptr<engine::ComponentRegistry> registry_;
     std::unique_ptr<engine::SettingsStore> store_;
     std::unique_ptr<ScreenshotFolder> screenshots_;
+    std::unique_ptr<GhostFolder> ghosts_;
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<engine::RenderContent> content_;
     std::unique_ptr<engine::AnimationControllerLibrary> animations_;
     std::unique_ptr<engine::PhysicsWorld> physics_;
     std::unique_ptr<engine::InputSource> inputSource_;
+    std::unique_ptr<engine::RecordingInputSource> recorder_;
+    std::optional<std::filesystem::path> recordFile_;
     std::unique_ptr<engine::Input> input_;
     std::unique_ptr<engine::Engine> engine_;
     std::unique_ptr<engine::UiSystem> ui_;

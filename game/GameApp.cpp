@@ -40,6 +40,7 @@ std::optional<Options> OptionsFrom(const CommandLine& commandLine, std::string& 
     options.seed = commandLine.seed;
     if (commandLine.content) options.contentRoot = *commandLine.content;
     if (commandLine.input) options.inputScript = *commandLine.input;
+    if (commandLine.record) options.recordFile = *commandLine.record;
     return options;
 }
 
@@ -106,7 +107,9 @@ int RunGame(const CommandLine& commandLine) {
         renderer->CaptureNextFrame(*commandLine.screenshot, noteFailure);
         game->Frame(0.0f);
     }
+    const bool recorded = game->WriteRecording(error);
     game->Shutdown();
+    if (!recorded) return Fail(error);
     return captureFailed ? 1 : 0;
 }
 

@@ -48,6 +48,11 @@ TEST(CommandLine, ParsesEveryOptionAndRejectsBadOnesWithAReason) {
     EXPECT_EQ(line->prefs, "p.sqlite");
     EXPECT_EQ(line->renderer, engine::RendererChoice::Auto);
     EXPECT_FALSE(line->noDraw);
+    EXPECT_FALSE(line->record);
+    line = game::ParseCommandLine({"--input", "taps.json", "--record", "run.json"}, error);
+    ASSERT_TRUE(line) << error;
+    EXPECT_EQ(line->input, "taps.json");
+    EXPECT_EQ(line->record, "run.json");
     line = game::ParseCommandLine({"--headless", "--no-draw", "--renderer", "software"}, error);
     ASSERT_TRUE(line) << error;
     EXPECT_TRUE(line->noDraw);
@@ -64,7 +69,9 @@ TEST(CommandLine, ParsesEveryOptionAndRejectsBadOnesWithAReason) {
                            Bad{{"--renderer", "vulkan"}, "--renderer takes auto, gpu or software"},
                            Bad{{"--no-draw"}, "--no-draw needs --headless"},
                            Bad{{"--headless", "--no-draw", "--screenshot", "s.png"}, "--screenshot needs drawing"},
-                           Bad{{"--prefs", ""}, "--prefs needs a file to keep saved progress in, not an empty path"}}) {
+                           Bad{{"--prefs", ""}, "--prefs needs a file to keep saved progress in, not an empty path"},
+                           Bad{{"--record"}, "--record needs a value"},
+                           Bad{{"--input", "run.json", "--record", "run.json"}, "--record would write over the script"}}) {
         error.clear();
         EXPECT_FALSE(game::ParseCommandLine(bad.args, error));
         EXPECT_NE(error.find(bad.reason), std::string::npos) << error;
@@ -234,6 +241,55 @@ TEST(CommandLine, AScreenshotOfTheLastFrameIsAPortraitPng) {
     const unsigned height = (header[20] << 24) | (header[21] << 16) | (header[22] << 8) | header[23];
     EXPECT_EQ(width, 720u);
     EXPECT_EQ(height, 1200u);
+}
+
+// The log of a run, less the lines that name its own store file.
+std::string LogWithout(const std::string& log, const std::string& storeFile) {
+    std::string kept;
+    std::size_t start = 0;
+    while (start < log.size()) {
+        const std::size_t end = std::min(log.find('\n', start), log.size());
+        const std::string line = log.substr(start, end - start);
+        if (line.find(storeFile) == std::string::npos) kept += line + "\n";
+        start = end + 1;
+    }
+    return kept;
+}
+
+// A run in the first land level with the runner jumping at a tap: recorded, then played back
+// from the recording, it says the same and ends on the same picture; without the taps it ends
+// elsewhere, so the picture shows the taps were played.
+TEST(CommandLine, ARecordedRunPlaysBackToTheSameLogAndLastFrame) {
+    const std::string dir = ::testing::TempDir() + "tiderun-cli-record/";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream taps(dir + "taps.json");
+        taps << R"({"format": 1, "events": [)";
+        for (int frame = 20; frame <= 260; frame += 30)
+            taps << (frame == 20 ? "" : ",") << R"({"frame": )" << frame
+                 << R"(, "type": "finger_down", "finger": 1, "x": 225, "y": 420},{"frame": )" << frame + 9
+                 << R"(, "type": "finger_up", "finger": 1, "x": 225, "y": 420})";
+        taps << "]}";
+    }
+    const std::string common = "--headless --verbose --frames 300 --seed 11 --scene SunnyForestLevel1";
+    struct Run {
+        std::string name;
+        std::string input;  // extra options
+        ProcessResult result{};
+    };
+    std::array<Run, 3> runs{Run{"recorded", "--input " + dir + "taps.json --record " + dir + "run.json"},
+                            Run{"replayed", "--input " + dir + "run.json"}, Run{"untouched", ""}};
+    for (Run& run : runs) {
+        run.result = RunGame(common + " " + run.input + " --prefs " + dir + run.name + ".sqlite --screenshot " + dir +
+                             run.name + ".png");
+        ASSERT_EQ(run.result.exitCode, 0) << run.name << ":\n" << run.result.output;
+    }
+    EXPECT_EQ(LogWithout(runs[1].result.output, dir + "replayed.sqlite"),
+              LogWithout(runs[0].result.output, dir + "recorded.sqlite"));
+    EXPECT_EQ(ReadFile(dir + "replayed.png"), ReadFile(dir + "recorded.png"));
+    EXPECT_FALSE(ReadFile(dir + "recorded.png").empty());
+    EXPECT_NE(ReadFile(dir + "untouched.png"), ReadFile(dir + "recorded.png"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,16 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/RecordingInputSource.h"
 #include "engine/input/ScriptedInputSource.h"
 
 namespace {
 
+using engine::GamepadAxis;
+using engine::GamepadButton;
 using engine::InputEvent;
+using engine::InputSource;
+using engine::RecordingInputSource;
 using engine::Key;
 using engine::ScriptedInputSource;
 using engine::TouchPhase;
@@ -565,3 +571,101 @@ TEST(ScriptedInput, LoadsAFileAndNamesAMissingOne) {
 }
 
 }  // namespace
+
+namespace recording {
+
+// A source that hands out what a touch screen, a mouse, keys and a controller reported, as SDL
+// would: a finger id as large as a touch screen gives.
+class FixedSource : public InputSource {
+public:
+    std::map<std::uint64_t, std::vector<InputEvent>> events;
+    std::vector<InputEvent> Poll(std::uint64_t frame) override {
+        auto it = events.find(frame);
+        return it == events.end() ? std::vector<InputEvent>{} : it->second;
+    }
+};
+
+InputEvent Heard(InputEvent::Type type, std::int64_t id, Vec2 at) {
+    InputEvent event;
+    event.type = type;
+    event.fingerId = id;
+    event.position = at;
+    return event;
+}
+
+InputEvent HeardPad(InputEvent::Type type, std::int64_t pad, GamepadButton button = GamepadButton::A,
+               GamepadAxis axis = GamepadAxis::LeftX, float value = 0.0f) {
+    InputEvent event;
+    event.type = type;
+    event.gamepad = pad;
+    event.button = button;
+    event.axis = axis;
+    event.value = value;
+    return event;
+}
+
+InputEvent HeardKey(InputEvent::Type type, Key key) {
+    InputEvent event;
+    event.type = type;
+    event.key = key;
+    return event;
+}
+
+}  // namespace recording
+
+// What a recording writes reads back as the same events in the same frames and order, with
+// each finger renumbered the same way throughout, whatever kind of event it is.
+TEST(RecordedInput, EveryKindOfEventReadsBackFromTheScriptItWrites) {
+    using namespace recording;
+    using T = InputEvent::Type;
+    constexpr std::int64_t kTouchScreenId = 0x7ffe12345678LL;
+    FixedSource sdl;
+    sdl.events[1] = {Heard(T::FingerDown, kTouchScreenId, {300.25f, 600.1f}), HeardKey(T::KeyDown, Key::Back)};
+    sdl.events[2] = {Heard(T::FingerMove, kTouchScreenId, {301.0f / 3.0f, 0.3f}), Heard(T::FingerDown, 9, {1, 2}),
+                     Heard(T::MouseMove, 0, {5.5f, 6.5f})};
+    sdl.events[4] = {Heard(T::FingerUp, kTouchScreenId, {7, 8}), Heard(T::MouseDown, 0, {9, 10}),
+                     Heard(T::MouseUp, 0, {11, 12}), HeardKey(T::KeyUp, Key::Back)};
+    sdl.events[7] = {HeardPad(T::GamepadAdded, 3), HeardPad(T::GamepadButtonDown, 3, GamepadButton::DpadLeft),
+                     HeardPad(T::GamepadButtonUp, 3, GamepadButton::Start),
+                     HeardPad(T::GamepadAxisMove, 3, GamepadButton::A, GamepadAxis::LeftY, -0.123456f),
+                     HeardPad(T::GamepadRemoved, 3), Heard(T::FingerUp, 9, {1, 2})};
+    RecordingInputSource recorder(&sdl);
+    for (std::uint64_t frame = 1; frame <= 8; ++frame) EXPECT_EQ(recorder.Poll(frame).size(), sdl.Poll(frame).size());
+
+    auto replay = ScriptedInputSource::Parse(recorder.ToJson(), "recorded.json");
+    ASSERT_TRUE(replay) << recorder.ToJson();
+    const std::map<std::int64_t, std::int64_t> renumbered{{kTouchScreenId, 1}, {9, 2}};
+    for (std::uint64_t frame = 1; frame <= 8; ++frame) {
+        const std::vector<InputEvent> heard = sdl.Poll(frame);
+        const std::vector<InputEvent> played = replay->Poll(frame);
+        ASSERT_EQ(played.size(), heard.size()) << "frame " << frame;
+        for (std::size_t i = 0; i < heard.size(); ++i) {
+            SCOPED_TRACE("frame " + std::to_string(frame) + ", event " + std::to_string(i));
+            const InputEvent& a = heard[i];
+            const InputEvent& b = played[i];
+            EXPECT_EQ(b.type, a.type);
+            const bool finger = a.type == T::FingerDown || a.type == T::FingerMove || a.type == T::FingerUp;
+            const bool pointer = finger || a.type == T::MouseDown || a.type == T::MouseUp || a.type == T::MouseMove;
+            if (finger) { EXPECT_EQ(b.fingerId, renumbered.at(a.fingerId)); }
+            if (pointer) { EXPECT_EQ(b.position, a.position); }
+            if (a.type == T::KeyDown || a.type == T::KeyUp) { EXPECT_EQ(b.key, a.key); }
+            if (a.type >= T::GamepadAdded) { EXPECT_EQ(b.gamepad, a.gamepad); }
+            if (a.type == T::GamepadButtonDown || a.type == T::GamepadButtonUp) { EXPECT_EQ(b.button, a.button); }
+            if (a.type == T::GamepadAxisMove) {
+                EXPECT_EQ(b.axis, a.axis);
+                EXPECT_EQ(b.value, a.value);
+            }
+        }
+    }
+}
+
+TEST(RecordedInput, NothingToRecordWritesAnEmptyScriptAndAnUnwritableFileIsNamed) {
+    RecordingInputSource recorder(nullptr);
+    EXPECT_TRUE(recorder.Poll(1).empty());
+    auto replay = ScriptedInputSource::Parse(recorder.ToJson(), "empty.json");
+    ASSERT_TRUE(replay);
+    EXPECT_EQ(replay->LastFrame(), 0u);
+    std::string error;
+    EXPECT_FALSE(recorder.Write("/nonexistent/folder/run.json", error));
+    EXPECT_EQ(error, "/nonexistent/folder/run.json: the input script could not be written");
+}

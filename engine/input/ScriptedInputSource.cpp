@@ -259,7 +259,54 @@ std::string SizeProblem(std::uintmax_t bytes) {
            std::to_string(ScriptedInputSource::kMostScriptBytes >> 20) + " MiB)";
 }
 
+std::string_view TypeNameOf(InputEvent::Type type) {
+    for (const TypeName& entry : kTypeNames)
+        if (entry.type == type) return entry.name;
+    assert(false && "an event type without a script name");
+    return {};
+}
+
+template <class E>
+std::string NameOf(E value) {
+    return std::string(EnumNames<E>::kNames[static_cast<std::size_t>(value)]);
+}
+
+// The fields ReadEvent reads for the event's type, and no others.
+Json EventJson(std::uint64_t frame, const InputEvent& event) {
+    Json object{{"frame", frame}, {"type", std::string(TypeNameOf(event.type))}};
+    if (IsKeyEvent(event.type)) {
+        object["key"] = NameOf(event.key);
+        return object;
+    }
+    if (IsGamepadEvent(event.type)) {
+        object["gamepad"] = event.gamepad;
+        if (event.type == InputEvent::Type::GamepadButtonDown || event.type == InputEvent::Type::GamepadButtonUp)
+            object["button"] = NameOf(event.button);
+        if (event.type == InputEvent::Type::GamepadAxisMove) {
+            object["axis"] = NameOf(event.axis);
+            object["value"] = event.value;
+        }
+        return object;
+    }
+    if (IsFingerEvent(event.type)) object["finger"] = event.fingerId;
+    // A float widened to a double and printed in full reads back as the same float.
+    object["x"] = event.position.x;
+    object["y"] = event.position.y;
+    return object;
+}
+
 }  // namespace
+
+std::string ScriptedInputSource::ToJson() const {
+    Json events = Json::array();
+    for (const auto& [frame, frameEvents] : events_)
+        for (const InputEvent& event : frameEvents) events.push_back(EventJson(frame, event));
+    // One event a line: a recording stays readable and diffs well.
+    std::string text = "{\"format\": 1, \"events\": [";
+    for (std::size_t i = 0; i < events.size(); ++i) text += (i == 0 ? "\n  " : ",\n  ") + events[i].dump();
+    text += events.empty() ? "]}\n" : "\n]}\n";
+    return text;
+}
 
 std::optional<ScriptedInputSource> ScriptedInputSource::Load(const std::filesystem::path& file) {
     const std::string name = file.string();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -58,6 +59,9 @@ public:
 
     /// The last frame that has an event, or 0 for an empty script.
     std::uint64_t LastFrame() const;
+    /// The script as text Parse reads back to the same events, frame by frame in order; each
+    /// event holds only the fields its type reads.
+    std::string ToJson() const;
     /// The events recorded for `frame`, in the order added; they stay in the script.
     std::vector<InputEvent> Poll(std::uint64_t frame) override;
 
