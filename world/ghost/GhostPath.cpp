@@ -1,8 +1,8 @@
 #include "world/ghost/GhostPath.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -11,8 +11,8 @@ namespace {
 
 constexpr std::string_view kMagic = "TRGH";
 constexpr std::uint8_t kVersion = 1;
-constexpr float kUnitsPerStep = 100.0f;    // positions are kept in hundredths of a world unit
-constexpr float kAngleSteps = 256.0f;      // a turn in 256 steps
+constexpr float kUnitsPerStep = 100.0f;  // positions are kept in hundredths of a world unit
+constexpr float kAngleSteps = 256.0f;    // a turn in 256 steps
 constexpr std::uint8_t kFacesLeftBit = 0x80;
 // A hundred thousand world units: no level is as wide, and a float still holds a hundredth there.
 constexpr std::int64_t kFarthestStep = 10'000'000;
@@ -33,7 +33,12 @@ public:
     void U32(std::uint32_t value) {
         for (int shift = 0; shift < 32; shift += 8) Byte(static_cast<std::uint8_t>(value >> shift));
     }
-    void F32(float value) { U32(std::bit_cast<std::uint32_t>(value)); }
+    // memcpy rather than std::bit_cast, which the browser build's standard library lacks.
+    void F32(float value) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        U32(bits);
+    }
     // Small steps of either sign take one byte: zigzag, then seven bits a byte.
     void Step(std::int64_t value) {
         auto zigzag = static_cast<std::uint64_t>(value < 0 ? ((-value) << 1) - 1 : value << 1);
@@ -77,7 +82,9 @@ public:
         return value;
     }
     float F32(const char* field, float least, float most) {
-        const float value = std::bit_cast<float>(U32());
+        const std::uint32_t bits = U32();
+        float value = 0.0f;
+        std::memcpy(&value, &bits, sizeof value);
         if (!std::isfinite(value) || value < least || value > most)
             throw Fault{std::string(field) + " is out of its range"};
         return value;
@@ -227,8 +234,7 @@ std::string GhostPath::Encode() const {
     return out.Take();
 }
 
-std::optional<GhostPath> GhostPath::Decode(std::string_view bytes, std::string_view expectedLevel,
-                                           std::string& error) {
+std::optional<GhostPath> GhostPath::Decode(std::string_view bytes, std::string_view expectedLevel, std::string& error) {
     if (bytes.size() > kMostBytes) {
         error = "is " + std::to_string(bytes.size()) + " bytes; a ghost is at most " + std::to_string(kMostBytes);
         return std::nullopt;
