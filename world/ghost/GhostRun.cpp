@@ -1,6 +1,7 @@
 #include "world/ghost/GhostRun.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/Engine.h"
@@ -93,14 +94,29 @@ void GhostRun::FindBody() {
 std::uint8_t GhostRun::LookIndex(const GhostLook& look) {
     for (std::size_t i = 0; i < run_.looks.size(); ++i)
         if (run_.looks[i] == look) return static_cast<std::uint8_t>(i);
-    // A character with more looks than the table holds wears its last one from then on.
-    if (run_.looks.size() >= GhostPath::kMostLooks) {
-        if (!lookTableFull_) engine::LogWarning("the ghost of " + run_.level + " keeps no more looks");
-        lookTableFull_ = true;
+    if (run_.looks.size() < GhostPath::kMostLooks) {
+        run_.looks.push_back(look);
         return static_cast<std::uint8_t>(run_.looks.size() - 1);
     }
-    run_.looks.push_back(look);
-    return static_cast<std::uint8_t>(run_.looks.size() - 1);
+    // A character that squashes and stretches as it goes has more looks than the table holds:
+    // from then on it wears the nearest one kept of the same picture, which a faint ghost shows
+    // just as well. Nothing is wrong, so it is said only to a verbose run.
+    if (!lookTableFull_) engine::LogInfo("the ghost of " + run_.level + " keeps no more looks; it wears the nearest");
+    lookTableFull_ = true;
+    std::size_t nearest = run_.looks.size() - 1;
+    float nearestDistance = std::numeric_limits<float>::infinity();
+    for (std::size_t i = 0; i < run_.looks.size(); ++i) {
+        const GhostLook& kept = run_.looks[i];
+        if (kept.sprite != look.sprite) continue;
+        const float distance = std::abs(kept.width - look.width) + std::abs(kept.height - look.height) +
+                               std::abs(kept.scaleX - look.scaleX) + std::abs(kept.scaleY - look.scaleY) +
+                               std::abs(kept.depth - look.depth);
+        if (distance < nearestDistance) {
+            nearestDistance = distance;
+            nearest = i;
+        }
+    }
+    return static_cast<std::uint8_t>(nearest);
 }
 
 void GhostRun::Sample() {
