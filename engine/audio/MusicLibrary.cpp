@@ -1,5 +1,6 @@
 #include "engine/audio/MusicLibrary.h"
 
+#include "engine/audio/RecipeFolder.h"
 #include "engine/audio/Sequencer.h"
 #include "engine/audio/SoundRecipeError.h"
 #include "engine/settings/ContentRoot.h"
@@ -11,23 +12,10 @@ namespace engine {
 MusicLibrary MusicLibrary::LoadFolder(const ContentFolder& content, std::string_view folder, Synthesizer synthesizer) {
     std::map<std::string, MusicTrack, std::less<>> tracks;
     if (folder.empty()) return MusicLibrary(std::move(tracks), synthesizer);
-    const ContentLookup found = content.Find(folder);
-    if (!found.Ok()) throw SoundRecipeError(content.Display(folder) + ": " + found.problem);
-    std::error_code error;
-    std::filesystem::directory_iterator entries(found.path, error);
-    if (error) {
-        throw SoundRecipeError(content.Display(folder) + ": cannot list the music folder: " + error.message());
-    }
-    for (const auto& entry : entries) {
-        if (entry.path().extension() != ".json") continue;
-        // Each file is found again by its real path: a track may be a link leading out.
-        const std::string relative = std::string(folder) + "/" + entry.path().filename().string();
-        const std::string source = content.Display(relative);
-        const ContentLookup file = content.Find(relative);
-        if (!file.Ok()) throw SoundRecipeError(source + ": " + file.problem);
-        if (std::error_code ignored; !std::filesystem::is_regular_file(file.path, ignored)) continue;
-        tracks.emplace(entry.path().stem().string(), LoadMusicTrack(file.path, source));
-    }
+    ForEachRecipeFile(content, folder, "music",
+                      [&](std::string name, const std::filesystem::path& file, const std::string& source) {
+                          tracks.emplace(std::move(name), LoadMusicTrack(file, source));
+                      });
     return MusicLibrary(std::move(tracks), synthesizer);
 }
 

@@ -1,30 +1,18 @@
 #include "engine/audio/SoundLibrary.h"
 
 #include "engine/Log.h"
+#include "engine/audio/RecipeFolder.h"
 #include "engine/audio/SoundRecipeError.h"
 #include "engine/settings/ContentRoot.h"
 
 namespace engine {
 
 SoundLibrary SoundLibrary::LoadFolder(const ContentFolder& content, std::string_view folder, Synthesizer synthesizer) {
-    const ContentLookup found = content.Find(folder);
-    if (!found.Ok()) throw SoundRecipeError(content.Display(folder) + ": " + found.problem);
-    std::error_code error;
-    std::filesystem::directory_iterator entries(found.path, error);
-    if (error) {
-        throw SoundRecipeError(content.Display(folder) + ": cannot list the sound folder: " + error.message());
-    }
     std::map<std::string, SoundRecipe, std::less<>> recipes;
-    for (const auto& entry : entries) {
-        if (entry.path().extension() != ".json") continue;
-        // Each file is found again by its real path: a recipe may be a link leading out.
-        const std::string relative = std::string(folder) + "/" + entry.path().filename().string();
-        const std::string source = content.Display(relative);
-        const ContentLookup file = content.Find(relative);
-        if (!file.Ok()) throw SoundRecipeError(source + ": " + file.problem);
-        if (std::error_code ignored; !std::filesystem::is_regular_file(file.path, ignored)) continue;
-        recipes.emplace(entry.path().stem().string(), LoadSoundRecipe(file.path, source));
-    }
+    ForEachRecipeFile(content, folder, "sound",
+                      [&](std::string name, const std::filesystem::path& file, const std::string& source) {
+                          recipes.emplace(std::move(name), LoadSoundRecipe(file, source));
+                      });
     return SoundLibrary(std::move(recipes), synthesizer);
 }
 
