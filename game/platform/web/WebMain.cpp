@@ -116,8 +116,12 @@ int main() {
         options.windowWidth = static_cast<int>(cssWidth);
         options.windowHeight = static_cast<int>(cssHeight);
     }
-    options.highDpi = true;
-    if (PageWantsSoftwareRenderer()) options.renderer = engine::RendererChoice::Software;
+    // SDL's software renderer in the browser fills only the canvas's CSS size of its backing
+    // store, so on a screen of two device pixels a point it drew into the top-left quarter: it
+    // draws at CSS pixels and the page scales the canvas up instead.
+    const bool software = PageWantsSoftwareRenderer() != 0;
+    options.highDpi = !software;
+    if (software) options.renderer = engine::RendererChoice::Software;
     options.contentRoot = kContentFolder;
     options.fontFolders = {kFontFolder};
     options.storeFile = kStoreFile;
